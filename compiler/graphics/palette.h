@@ -1,0 +1,7 @@
+#pragma once
+#include "render/bitmap.h"
+
+// The fixed palettes of the display bitmaps.
+void palette8(Bitmap& bitmap);  // the scene's colour vocabulary: model colours index into it
+void palette1(Bitmap& bitmap);  // black and white
+void palette4(Bitmap& bitmap);  // the VDP's 16 colours

@@ -1,0 +1,279 @@
+#include "render/bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "render/font.h"
+
+int bitmap_stride(int w, int bpp) { return ((w * bpp + 31) / 32) * 4; }
+
+PrimBitmap::PrimBitmap(int w, int h, int bpp, Byte* caller_data) : zef{w, h, bpp}, stride(bitmap_stride(w, bpp)) {
+  const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(h);
+  if (caller_data) {
+    data = caller_data;
+    std::memset(data, 0, size);
+  } else {
+    owned.assign(size, 0);
+    data = owned.data();
+  }
+}
+
+Bitmap::Bitmap() : Bitmap(1, 1, 24) {}
+
+Bitmap::Bitmap(int w, int h, int bpp, Byte* data) : p(std::make_shared<PrimBitmap>(w, h, bpp, data)) {}
+
+void Bitmap::get_zef_internals(ZEF*& zef, ZEFRGB*& zefrgb, Byte*& data) const {
+  zef = &p->zef;
+  zefrgb = p->zefrgb.data();
+  data = p->data;
+}
+
+static Byte channel(double v) { return static_cast<Byte>(static_cast<int>(v * 255)); }
+
+void Bitmap::set_pal(int i, const Rgb& rgb) { p->zefrgb[i] = ZEFRGB{channel(rgb.r), channel(rgb.g), channel(rgb.b)}; }
+
+Rgb Bitmap::get_pixel(int x, int y) const {
+  const Byte* r = row(y);
+  int index = 0;
+  switch (bpp()) {
+    case 1: index = (r[x / 8] >> (7 - x % 8)) & 1; break;
+    case 4: index = (x % 2 == 0) ? r[x / 2] >> 4 : r[x / 2] & 0x0F; break;
+    case 24: return Rgb{r[3 * x + 2] / 255.0, r[3 * x + 1] / 255.0, r[3 * x] / 255.0};
+    default: index = r[x]; break;
+  }
+  const ZEFRGB& c = p->zefrgb[index];
+  return Rgb{c.r / 255.0, c.g / 255.0, c.b / 255.0};
+}
+
+void Bitmap::set_pixel(int x, int y, int index) {
+  Byte* r = row(y);
+  switch (bpp()) {
+    case 1: {
+      const Byte bit = static_cast<Byte>(0x80 >> (x % 8));
+      r[x / 8] = index ? (r[x / 8] | bit) : (r[x / 8] & ~bit);
+      break;
+    }
+    case 4:
+      r[x / 2] = (x % 2 == 0) ? static_cast<Byte>((r[x / 2] & 0x0F) | ((index & 0x0F) << 4))
+                              : static_cast<Byte>((r[x / 2] & 0xF0) | (index & 0x0F));
+      break;
+    case 8: r[x] = static_cast<Byte>(index); break;
+    default: break;
+  }
+}
+
+void Bitmap::set_pixel(int x, int y, const Rgb& rgb) {
+  if (bpp() != 24) return;
+  Byte* px = row(y) + 3 * x;
+  px[0] = channel(rgb.b);
+  px[1] = channel(rgb.g);
+  px[2] = channel(rgb.r);
+}
+
+void Bitmap::set_pixel(int x, int y, int w, int h, const Rgb& rgb) {
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) set_pixel(i, j, rgb);
+}
+
+void Bitmap::clear(int col) {
+  std::memset(p->data, col & 0xFF, static_cast<std::size_t>(p->stride) * static_cast<std::size_t>(height()));
+}
+
+void Bitmap::plot_clipped(int x, int y, int col) {
+  if (x >= 0 && x < width() && y >= 0 && y < height()) plot(x, y, col);
+}
+
+void Bitmap::rect(int x0, int y0, int x1, int y1, int col) {
+  if (x1 <= x0) return;
+  for (int y = y0; y < y1; ++y) std::memset(row(y) + x0, col & 0xFF, static_cast<std::size_t>(x1 - x0));
+}
+
+void Bitmap::rect_clipped(int x0, int y0, int x1, int y1, int col) {
+  if (x0 < width() && x1 > 0 && y0 < height() && y1 > 0)
+    rect(std::max(x0, 0), std::max(y0, 0), std::min(x1, width()), std::min(y1, height()), col);
+}
+
+// The Bresenham walk shared by lines and polygon edges: visit(x, y) for each of the M + 1 pixels.
+template <typename Visit>
+static void bresenham(int x0, int y0, int x1, int y1, Visit visit) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+  const int adx = dx * sx, ady = dy * sy;
+  int x = x0, y = y0;
+  visit(x, y);
+  if (adx >= ady) {
+    int d = 2 * ady - adx;
+    for (int i = 0; i < adx; ++i) {
+      x += sx;
+      if (d > 0) {
+        y += sy;
+        d -= 2 * adx;
+      }
+      d += 2 * ady;
+      visit(x, y);
+    }
+  } else {
+    int d = 2 * adx - ady;
+    for (int i = 0; i < ady; ++i) {
+      y += sy;
+      if (d > 0) {
+        x += sx;
+        d -= 2 * ady;
+      }
+      d += 2 * adx;
+      visit(x, y);
+    }
+  }
+}
+
+void Bitmap::line(int x0, int y0, int x1, int y1, int col) {
+  bresenham(x0, y0, x1, y1, [&](int x, int y) { plot(x, y, col); });
+}
+
+void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
+  const double xmax = width() - 1, ymax = height() - 1;
+  auto outcode = [&](double x, double y) {
+    int c = 0;
+    if (x < 0) c = 4;
+    else if (x > xmax) c = 8;
+    if (y < 0) c += 2;
+    else if (y > ymax) c += 1;
+    return c;
+  };
+  int c0 = outcode(x0, y0), c1 = outcode(x1, y1);
+  if (c0 & c1) return;
+  while (c0 | c1) {
+    const bool first = c0 != 0;
+    const int c = first ? c0 : c1;
+    double x = 0, y = 0;
+    if (c & 4 || c & 8) {
+      x = (c & 4) ? 0.0 : xmax;
+      y = y0 + (x - x0) / (x1 - x0) * (y1 - y0);
+    } else {
+      y = (c & 2) ? 0.0 : ymax;
+      x = x0 + (y - y0) / (y1 - y0) * (x1 - x0);
+    }
+    if (first) {
+      x0 = x, y0 = y, c0 = outcode(x0, y0);
+    } else {
+      x1 = x, y1 = y, c1 = outcode(x1, y1);
+    }
+    if (c0 & c1) return;
+  }
+  line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), col);
+}
+
+void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
+  if (n <= 0) return;
+  auto& spans = p->spans;
+  if (static_cast<int>(spans.size()) < height()) spans.resize(static_cast<std::size_t>(height()));
+  int ymin = ys[n - 1], ymax = ys[n - 1];
+  spans[ymin] = {xs[n - 1], xs[n - 1]};
+  auto edge = [&](int x0, int y0, int x1, int y1) {
+    for (int y = std::min(y0, y1); y < ymin; ++y) spans[y][0] = -1;
+    for (int y = ymax + 1; y <= std::max(y0, y1); ++y) spans[y][0] = -1;
+    ymin = std::min(ymin, std::min(y0, y1));
+    ymax = std::max(ymax, std::max(y0, y1));
+    bresenham(x0, y0, x1, y1, [&](int x, int y) {
+      auto& s = spans[y];
+      if (s[0] == -1) {
+        s = {x, x};
+      } else {
+        s[0] = std::min(s[0], x);
+        s[1] = std::max(s[1], x);
+      }
+    });
+  };
+  edge(xs[n - 1], ys[n - 1], xs[0], ys[0]);
+  for (int i = 0; i + 1 < n; ++i) edge(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  for (int y = ymin; y <= ymax; ++y) {
+    const auto& s = spans[y];
+    if (s[0] >= 0) std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
+  }
+}
+
+namespace {
+enum class Side { x_ge, x_le, y_ge, y_le };
+
+// One Sutherland-Hodgman pass against a single boundary; a point on the boundary is inside.
+void edge_clip(const std::vector<double>& xs, const std::vector<double>& ys, std::vector<double>& out_xs,
+               std::vector<double>& out_ys, double bound, Side side) {
+  out_xs.clear();
+  out_ys.clear();
+  auto inside = [&](double x, double y) {
+    switch (side) {
+      case Side::x_ge: return x >= bound;
+      case Side::x_le: return x <= bound;
+      case Side::y_ge: return y >= bound;
+      default: return y <= bound;
+    }
+  };
+  auto cross = [&](double x0, double y0, double x1, double y1) {
+    if (side == Side::x_ge || side == Side::x_le) {
+      out_xs.push_back(bound);
+      out_ys.push_back(y0 + (bound - x0) / (x1 - x0) * (y1 - y0));
+    } else {
+      out_xs.push_back(x0 + (bound - y0) / (y1 - y0) * (x1 - x0));
+      out_ys.push_back(bound);
+    }
+  };
+  const std::size_t n = xs.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t prev = (i + n - 1) % n;
+    const bool prev_in = inside(xs[prev], ys[prev]), cur_in = inside(xs[i], ys[i]);
+    if (prev_in) {
+      out_xs.push_back(xs[prev]);
+      out_ys.push_back(ys[prev]);
+      if (!cur_in) cross(xs[prev], ys[prev], xs[i], ys[i]);
+    } else if (cur_in) {
+      cross(xs[prev], ys[prev], xs[i], ys[i]);
+    }
+  }
+}
+}  // namespace
+
+void Bitmap::polygon_clipped(const double* xs, const double* ys, int n, int col) {
+  if (n <= 0) return;
+  auto& ax = p->clip_xs[0];
+  auto& ay = p->clip_ys[0];
+  auto& bx = p->clip_xs[1];
+  auto& by = p->clip_ys[1];
+  ax.assign(xs, xs + n);
+  ay.assign(ys, ys + n);
+  edge_clip(ax, ay, bx, by, 0.0, Side::x_ge);
+  edge_clip(bx, by, ax, ay, width() - 1, Side::x_le);
+  edge_clip(ax, ay, bx, by, 0.0, Side::y_ge);
+  edge_clip(bx, by, ax, ay, height() - 1, Side::y_le);
+  auto& ix = p->int_xs;
+  auto& iy = p->int_ys;
+  ix.resize(ax.size());
+  iy.resize(ay.size());
+  for (std::size_t i = 0; i < ax.size(); ++i) {
+    ix[i] = static_cast<int>(ax[i]);
+    iy[i] = static_cast<int>(ay[i]);
+  }
+  polygon(ix.data(), iy.data(), static_cast<int>(ix.size()), col);
+}
+
+// Codes without a glyph are set as blank cells.
+template <typename Plot>
+static void print_text(int x, int y, const char* text, int col, int bg, Plot plot) {
+  for (; *text; ++text, x += 8) {
+    const int code = static_cast<unsigned char>(*text);
+    const Byte* glyph = (code >= 32 && code <= 127) ? kv_font.data() + (code - 32) * 64 : kv_font.data();
+    for (int r = 0; r < 8; ++r)
+      for (int k = 0; k < 8; ++k) {
+        if (glyph[r * 8 + k]) plot(x + k, y + 7 - r, col);
+        else if (bg != -1) plot(x + k, y + 7 - r, bg);
+      }
+  }
+}
+
+void Bitmap::print(int x, int y, const char* text, int col, int bg) {
+  print_text(x, y, text, col, bg, [this](int px, int py, int c) { plot(px, py, c); });
+}
+
+void Bitmap::print_clipped(int x, int y, const char* text, int col, int bg) {
+  print_text(x, y, text, col, bg, [this](int px, int py, int c) { plot_clipped(px, py, c); });
+}

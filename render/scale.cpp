@@ -1,0 +1,74 @@
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "render/bitmap.h"
+
+namespace {
+// The row routines know only these depths; others are treated as the nearest of them.
+int effective_bpp(int bpp) {
+  if (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24) return bpp;
+  if (bpp < 4) return 4;
+  return 8;
+}
+
+void scale_row(const Byte* src, Byte* dst, int sw, int dw, int bpp, const std::vector<int>& col) {
+  if (sw == dw) {
+    const int bytes = bpp == 1 ? (dw + 7) / 8 : bpp == 4 ? (dw + 1) / 2 : bpp == 24 ? 3 * dw : dw;
+    std::memcpy(dst, src, static_cast<std::size_t>(bytes));
+    return;
+  }
+  switch (bpp) {
+    case 1: {
+      Byte acc = 0;
+      int bits = 0;
+      for (int i = 0; i < dw; ++i) {
+        const int s = col[i];
+        acc = static_cast<Byte>((acc << 1) | ((src[s / 8] >> (7 - s % 8)) & 1));
+        if (++bits == 8) {
+          *dst++ = acc;
+          acc = 0;
+          bits = 0;
+        }
+      }
+      if (bits) *dst = static_cast<Byte>(acc << (8 - bits));
+      break;
+    }
+    case 4:
+      for (int i = 0; i < dw; ++i) {
+        const int s = col[i];
+        const int nibble = (s % 2 == 0) ? src[s / 2] >> 4 : src[s / 2] & 0x0F;
+        if (i % 2 == 0) dst[i / 2] = static_cast<Byte>(nibble << 4);
+        else dst[i / 2] = static_cast<Byte>(dst[i / 2] | nibble);
+      }
+      break;
+    case 24:
+      for (int i = 0; i < dw; ++i) std::memcpy(dst + 3 * i, src + 3 * col[i], 3);
+      break;
+    default:
+      for (int i = 0; i < dw; ++i) dst[i] = src[col[i]];
+      break;
+  }
+}
+}  // namespace
+
+int zef_simple_scale(const Byte* src, int sw, int sh, Byte* dst, int dw, int dh, int bpp) {
+  bpp = effective_bpp(bpp);
+  std::vector<int> col, row_step;
+  try {
+    col.resize(static_cast<std::size_t>(dw) + 1);
+    row_step.resize(static_cast<std::size_t>(dh) + 1);
+  } catch (const std::bad_alloc&) {
+    return 1;
+  }
+  for (int i = 0; i <= dw; ++i) col[i] = static_cast<int>(static_cast<long>(i) * sw / dw);
+  for (int j = 0; j < dh; ++j)
+    row_step[j] = static_cast<int>(static_cast<long>(j + 1) * sh / dh - static_cast<long>(j) * sh / dh);
+  const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
+  for (int j = 0; j < dh; ++j) {
+    scale_row(src, dst, sw, dw, bpp, col);
+    dst += dst_stride;
+    src += static_cast<long>(src_stride) * row_step[j];
+  }
+  return 0;
+}
