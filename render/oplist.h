@@ -1,0 +1,186 @@
+#pragma once
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+#include "render/matrix.h"
+#include "render/xyz.h"
+
+class Bitmap;
+class View;
+
+// One display-list operation. Shapes name vertices relatively: 0 is the newest vertex before the shape,
+// 1 the one before it, up to 31; so lists join by plain concatenation.
+class Op {
+ public:
+  enum Kind : unsigned char { col_kind, vertex_kind, edge_kind, polygon_kind };
+
+  Kind kind() const { return kind_; }
+  // 0 for a colour, 1 for a vertex, 2 for a shape (edges and polygons share it).
+  int opcode() const { return kind_ == polygon_kind ? 2 : kind_; }
+
+  int col() const { return a_; }            // colour: the palette index of the following shapes
+  const Xyz& xyz() const { return xyz_; }   // vertex
+  int from() const { return a_; }           // edge
+  int to() const { return b_; }             // edge
+  int n() const { return b_; }              // polygon: number of references
+
+ private:
+  friend class OpList;
+  Kind kind_ = col_kind;
+  int a_ = 0;  // colour index, edge start, or a polygon's first entry in its list's reference store
+  int b_ = 0;  // edge end, or a polygon's reference count
+  Xyz xyz_;
+};
+
+// The operations live in one contiguous array, polygon references in a second one; copies and
+// transforms are plain array copies.
+class OpList {
+ public:
+  std::span<const Op> ops() const { return ops_; }
+  // The vertex references of a polygon operation of this list, in order.
+  std::span<const int> refs(const Op& polygon) const {
+    return {refs_.data() + polygon.a_, static_cast<std::size_t>(polygon.b_)};
+  }
+  std::size_t size() const { return ops_.size(); }
+  bool is_empty() const { return ops_.empty(); }
+  // Drops every operation.
+  void empty() {
+    ops_.clear();
+    refs_.clear();
+  }
+
+ protected:
+  void append_col(int index);
+  void append_vertex(const Xyz& p);
+  void append_edge(int i, int j);
+  void append_polygon(int n, const int* is);
+  // Appends a copy of every operation of other; other may be this list.
+  void append(const OpList& other);
+  template <typename Move>
+  void transform_into(OpList& out, Move move) const {
+    out.ops_ = ops_;
+    out.refs_ = refs_;
+    for (Op& op : out.ops_)
+      if (op.kind_ == Op::vertex_kind) op.xyz_ = move(op.xyz_);
+  }
+
+ private:
+  std::vector<Op> ops_;
+  std::vector<int> refs_;
+};
+
+// The building operations and transforms shared by both kinds of list, each returning the list's own type.
+template <typename List>
+class OpListOf : public OpList {
+ public:
+  List& col(int index) {
+    append_col(index);
+    return self();
+  }
+  List& vertex(const Xyz& p) {
+    append_vertex(p);
+    return self();
+  }
+  List& operator+=(const List& other) {
+    append(other);
+    return self();
+  }
+
+  List trans(const Xyz& d) const {
+    return moved([&](const Xyz& p) { return p + d; });
+  }
+  List trans_x(double d) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x + d, p.y, p.z); });
+  }
+  List trans_y(double d) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x, p.y + d, p.z); });
+  }
+  List trans_z(double d) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x, p.y, p.z + d); });
+  }
+  List rot_x(double a) const {
+    return moved([&](const Xyz& p) { return p.rot_x(a); });
+  }
+  List rot_y(double a) const {
+    return moved([&](const Xyz& p) { return p.rot_y(a); });
+  }
+  List rot_z(double a) const {
+    return moved([&](const Xyz& p) { return p.rot_z(a); });
+  }
+  List scale(const Xyz& k) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x * k.x, p.y * k.y, p.z * k.z); });
+  }
+  List scale(double k) const {
+    return moved([&](const Xyz& p) { return p * k; });
+  }
+  List scale_x(double k) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x * k, p.y, p.z); });
+  }
+  List scale_y(double k) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x, p.y * k, p.z); });
+  }
+  List scale_z(double k) const {
+    return moved([&](const Xyz& p) { return Xyz(p.x, p.y, p.z * k); });
+  }
+  List mult_matrix(const Matrix3& m) const {
+    return moved([&](const Xyz& p) { return m * p; });
+  }
+  List mult_matrix(const Matrix4& m) const {
+    return moved([&](const Xyz& p) { return m * p; });
+  }
+
+ private:
+  List& self() { return static_cast<List&>(*this); }
+  template <typename Move>
+  List moved(Move move) const {
+    List out;
+    transform_into(out, move);
+    return out;
+  }
+};
+
+// A list of edges, for the wireframe view.
+class WireOpList : public OpListOf<WireOpList> {
+ public:
+  // A line from vertex i to vertex j (relative references).
+  WireOpList& edge(int i, int j) {
+    append_edge(i, j);
+    return *this;
+  }
+
+  // Draws the edges, clipped to the camera's view volume, in list order; 0 when the bitmap has no area.
+  int render(const View& view, Bitmap& bitmap) const;
+};
+
+// A list of polygons, for the filled view. A polygon is drawn only when its vertices, in the order given,
+// run counter-clockwise as seen from the camera.
+class PolygonOpList : public OpListOf<PolygonOpList> {
+ public:
+  PolygonOpList& polygon(int i0, int i1, int i2) { return polygon({i0, i1, i2}); }
+  PolygonOpList& polygon(int i0, int i1, int i2, int i3) { return polygon({i0, i1, i2, i3}); }
+  PolygonOpList& polygon(int i0, int i1, int i2, int i3, int i4) { return polygon({i0, i1, i2, i3, i4}); }
+  PolygonOpList& polygon(int i0, int i1, int i2, int i3, int i4, int i5) {
+    return polygon({i0, i1, i2, i3, i4, i5});
+  }
+  PolygonOpList& polygon(int i0, int i1, int i2, int i3, int i4, int i5, int i6) {
+    return polygon({i0, i1, i2, i3, i4, i5, i6});
+  }
+  PolygonOpList& polygon(int i0, int i1, int i2, int i3, int i4, int i5, int i6, int i7) {
+    return polygon({i0, i1, i2, i3, i4, i5, i6, i7});
+  }
+  PolygonOpList& polygon(int n, const int* is) {
+    append_polygon(n, is);
+    return *this;
+  }
+
+  // Draws the front-facing polygons as flat fills, nearest on top; the colour rises by
+  // int(shades x cos(angle to light)) on polygons facing the light. 0 when the bitmap has no area.
+  int render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const;
+
+ private:
+  PolygonOpList& polygon(std::initializer_list<int> is) {
+    return polygon(static_cast<int>(is.size()), is.begin());
+  }
+};

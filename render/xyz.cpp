@@ -1,0 +1,37 @@
+#include "render/xyz.h"
+
+#include <cmath>
+
+double Xyz::magnitude() const { return std::sqrt(magnitude2()); }
+
+Xyz Xyz::unit() const {
+  const double m = magnitude();
+  return {x / m, y / m, z / m};
+}
+
+Xyz Xyz::rot_x(double a) const {
+  const double c = std::cos(a), s = std::sin(a);
+  return {x, y * c - z * s, z * c + y * s};
+}
+
+Xyz Xyz::rot_y(double a) const {
+  const double c = std::cos(a), s = std::sin(a);
+  return {x * c + z * s, y, z * c - x * s};
+}
+
+Xyz Xyz::rot_z(double a) const {
+  const double c = std::cos(a), s = std::sin(a);
+  return {x * c - y * s, y * c + x * s, z};
+}
+
+// Bring the axis onto +x with two axis rotations, turn about +x, and undo them.
+Xyz Xyz::rot(const Xyz& axis, double a) const {
+  const double phi = std::atan2(axis.y, axis.x);
+  const Xyz r = axis.rot_z(-phi);
+  const double psi = std::atan2(r.z, r.x);
+  return rot_z(-phi).rot_y(psi).rot_x(a).rot_y(-psi).rot_z(phi);
+}
+
+Xyz Xyz::rot(const Xyz& centre, const Xyz& axis, double a) const {
+  return (*this - centre).rot(axis, a) + centre;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A 3D vector or point. World space is right-handed with z up; angles are radians.
+struct Xyz {
+  double x = 0.0, y = 0.0, z = 0.0;
+
+  constexpr Xyz() = default;
+  constexpr Xyz(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+
+  double magnitude2() const { return x * x + y * y + z * z; }
+  double magnitude() const;
+  Xyz unit() const;
+
+  // Right-handed rotations about the axes through the origin.
+  Xyz rot_x(double a) const;
+  Xyz rot_y(double a) const;
+  Xyz rot_z(double a) const;
+  // About the line through the origin along axis (its length doesn't matter; a zero axis means +x).
+  Xyz rot(const Xyz& axis, double a) const;
+  // About the line through centre along axis.
+  Xyz rot(const Xyz& centre, const Xyz& axis, double a) const;
+
+  Xyz& operator+=(const Xyz& q) {
+    x += q.x, y += q.y, z += q.z;
+    return *this;
+  }
+  Xyz& operator-=(const Xyz& q) {
+    x -= q.x, y -= q.y, z -= q.z;
+    return *this;
+  }
+  Xyz& operator*=(double k) {
+    x *= k, y *= k, z *= k;
+    return *this;
+  }
+  bool operator==(const Xyz&) const = default;
+};
+
+inline Xyz operator+(const Xyz& p, const Xyz& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+inline Xyz operator-(const Xyz& p, const Xyz& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
+inline Xyz operator*(const Xyz& p, double k) { return {p.x * k, p.y * k, p.z * k}; }
+// Cross product.
+inline Xyz operator*(const Xyz& p, const Xyz& q) {
+  return {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+}
+inline double dot(const Xyz& p, const Xyz& q) { return p.x * q.x + p.y * q.y + p.z * q.z; }
