@@ -1,0 +1,97 @@
+#include "compiler/vdp/heal.h"
+
+namespace {
+// While healing, a pixel above 15 is pending: fav1 * 16 + fav2, the two colours its run keeps.
+constexpr Byte last_colour = 15;
+
+bool is_pending(Byte v) { return v > last_colour; }
+
+// True when the run holds at most two distinct values; the common case, checked without counting.
+bool has_two_colours_at_most(const Byte* run) {
+  const Byte a = run[0];
+  int i = 1;
+  while (i < 8 && run[i] == a) ++i;
+  if (i == 8) return true;
+  const Byte b = run[i];
+  for (++i; i < 8; ++i)
+    if (run[i] != a && run[i] != b) return false;
+  return true;
+}
+
+// Phase 1: picks each clashing run's two colours and marks its other pixels pending. True when any run clashed.
+bool mark_clashes(Byte* data8, int stride8, int w, int h) {
+  bool need_to_heal = false;
+  for (int y = 0; y < h; ++y) {
+    Byte* row = data8 + static_cast<long>(y) * stride8;
+    for (int x = 0; x < w; ++x)
+      // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
+      if (is_pending(row[x])) row[x] &= last_colour;
+    for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
+      Byte* run = row + x0;
+      if (has_two_colours_at_most(run)) continue;
+      std::array<int, 16> counts{};
+      for (int i = 0; i < 8; ++i) ++counts[run[i]];
+      const int fav1 = favorite(counts);
+      counts[fav1] = 0;
+      const int fav2 = favorite(counts);
+      const Byte marker = static_cast<Byte>(fav1 * 16 + fav2);
+      for (int i = 0; i < 8; ++i)
+        if (run[i] != fav1 && run[i] != fav2) run[i] = marker;
+      need_to_heal = true;
+    }
+  }
+  return need_to_heal;
+}
+
+// Phase 2, one pass: decides what it can, writing each choice at once so later pixels see it.
+// True when some pixel is still pending.
+bool resolve_pass(Byte* data8, int stride8, int w, int h) {
+  bool undecided = false;
+  for (int y = 0; y < h; ++y) {
+    Byte* row = data8 + static_cast<long>(y) * stride8;
+    for (int x = 0; x < w; ++x) {
+      if (!is_pending(row[x])) continue;
+      const int colour = try_to_heal(data8, stride8, x, y, w, h, row[x] >> 4, row[x] & last_colour);
+      if (colour == heal_undecided)
+        undecided = true;
+      else
+        row[x] = static_cast<Byte>(colour);
+    }
+  }
+  return undecided;
+}
+}  // namespace
+
+int favorite(const std::array<int, 16>& counts) {
+  int best = 0;
+  for (int i = 1; i < 16; ++i)
+    if (counts[i] > counts[best]) best = i;
+  return best;
+}
+
+int try_to_heal(const Byte* data8, int stride8, int x, int y, int w, int h, int fav1, int fav2) {
+  const auto at = [&](int px, int py) -> int {
+    if (px < 0 || px >= w || py < 0 || py >= h) return 0;
+    return data8[static_cast<long>(py) * stride8 + px];
+  };
+  const int neighbours[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+  int n_fav1 = 0, n_fav2 = 0;
+  for (int v : neighbours) {
+    n_fav1 += v == fav1;
+    n_fav2 += v == fav2;
+  }
+  for (int n = 4; n >= 1; --n) {
+    if (n_fav1 == n) return fav1;
+    if (n_fav2 == n) return fav2;
+  }
+  return heal_undecided;
+}
+
+void vdp_heal(Byte* data8, int w, int h) {
+  const int stride8 = bitmap_stride(w, 8);
+  if (!mark_clashes(data8, stride8, w, h)) return;
+  // Every clashing run still holds both of its colours and its pending pixels touch them through the run,
+  // so each pass settles at least one more pixel of every unfinished run.
+  while (resolve_pass(data8, stride8, w, h)) {
+  }
+}

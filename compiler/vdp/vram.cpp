@@ -1,0 +1,55 @@
+#include "compiler/vdp/vram.h"
+
+namespace {
+constexpr int not_solid = 255;
+
+// The player fills patterns 240 to 255 of each bank with one colour each, so a solid cell needs no pattern bytes.
+constexpr int solid_pattern_base = 240;
+
+// Character (xc, yc) starts at stored row h - 1 - 8 * yc: rows are stored bottom-up, characters counted top-down.
+const Byte* character_top_row(const Byte* data8, int xc, int yc, int h, int stride8) {
+  return data8 + static_cast<long>(h - 1 - 8 * yc) * stride8 + 8 * xc;
+}
+
+// One pattern row: bit 7 is the leftmost pixel and always foreground; the background is the first other colour.
+void encode_row(const Byte* p, Byte& gen, Byte& col) {
+  const int p0 = p[0];
+  int bits = 0x80;
+  int background = -1;
+  for (int j = 1; j < 8; ++j) {
+    if (p[j] == p0)
+      bits |= 0x80 >> j;
+    else if (background < 0)
+      background = p[j];
+  }
+  if (background < 0) background = p0;
+  gen = static_cast<Byte>(bits);
+  col = static_cast<Byte>(p0 * 16 + background);
+}
+}  // namespace
+
+int solid_square(const Byte* data8, int xc, int yc, int h, int stride8) {
+  const Byte* top = character_top_row(data8, xc, yc, h, stride8);
+  const Byte q = top[0];
+  for (int k = 0; k < 8; ++k) {
+    const Byte* row = top - static_cast<long>(k) * stride8;
+    for (int j = 0; j < 8; ++j)
+      if (row[j] != q) return not_solid;
+  }
+  return q;
+}
+
+void vdp_make_vram(const Byte* data8, int w, int h, Byte* patnam, Byte* patgen, Byte* patcol) {
+  const int stride8 = bitmap_stride(w, 8);
+  const int columns = w / 8;
+  for (int yc = 0; yc < h / 8; ++yc) {
+    for (int xc = 0; xc < columns; ++xc) {
+      const int cn = yc * columns + xc;
+      const int q = solid_square(data8, xc, yc, h, stride8);
+      patnam[cn] = static_cast<Byte>(q == not_solid ? cn : solid_pattern_base + q);
+      const Byte* top = character_top_row(data8, xc, yc, h, stride8);
+      for (int k = 0; k < 8; ++k)
+        encode_row(top - static_cast<long>(k) * stride8, patgen[cn * 8 + k], patcol[cn * 8 + k]);
+    }
+  }
+}

@@ -1,0 +1,95 @@
+#include "compiler/vdp/heal.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+std::vector<Byte> heal_row(const std::vector<Byte>& pixels) {
+  const int w = static_cast<int>(pixels.size());
+  Bitmap picture(w, 1, 8);
+  for (int x = 0; x < w; ++x) picture.plot(x, 0, pixels[x]);
+  vdp_heal(picture.row(0), w, 1);
+  return {picture.row(0), picture.row(0) + w};
+}
+
+struct RowCase {
+  const char* name;
+  std::vector<Byte> before;
+  std::vector<Byte> after;
+};
+
+TEST(VdpHeal, RepaintsOneRowRuns) {
+  const RowCase cases[] = {
+      {"two colours are kept", {3, 9, 9, 3, 3, 9, 3, 3}, {3, 9, 9, 3, 3, 9, 3, 3}},
+      {"one colour is kept", {4, 4, 4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4, 4, 4}},
+      // 3 and 5 tie; the lower goes first. The 7s follow their left neighbour 3.
+      {"three colours keep the two most frequent", {5, 5, 5, 3, 3, 3, 7, 7}, {5, 5, 5, 3, 3, 3, 3, 3}},
+      // Favourites 4 and 6. Pixel 0 sees only the edge (0) and a pending pixel, so it waits for a second pass.
+      {"four pairs keep the two lowest", {9, 9, 4, 4, 12, 12, 6, 6}, {4, 4, 4, 4, 4, 4, 6, 6}},
+      // Favourites 3 and 0: the edges count as colour 0, so the outer pixels become 0 rather than 3.
+      {"outside neighbours count as colour 0", {7, 3, 3, 3, 0, 0, 5, 5}, {0, 3, 3, 3, 0, 0, 0, 0}},
+      // Favourites 0 and 2: the pending value 0 * 16 + 2 is the colour 2 itself.
+      {"colour 0 first favourite paints the second", {0, 0, 0, 5, 5, 9, 2, 2}, {0, 0, 0, 2, 2, 2, 2, 2}},
+      {"each run is healed on its own",
+       {1, 1, 2, 2, 3, 1, 1, 1, 6, 6, 6, 6, 6, 6, 6, 6},
+       {1, 1, 2, 2, 1, 1, 1, 1, 6, 6, 6, 6, 6, 6, 6, 6}},
+  };
+  for (const RowCase& c : cases) EXPECT_EQ(heal_row(c.before), c.after) << c.name;
+}
+
+TEST(VdpHeal, StrayValuesAboveFifteenKeepTheirColourBits) {
+  EXPECT_EQ(heal_row({0x23, 0x23, 0x23, 3, 3, 3, 3, 3}), (std::vector<Byte>{3, 3, 3, 3, 3, 3, 3, 3}));
+}
+
+TEST(Favorite, LowestIndexWinsATie) {
+  std::array<int, 16> counts{};
+  EXPECT_EQ(favorite(counts), 0);
+  counts[9] = 2;
+  counts[4] = 2;
+  counts[12] = 1;
+  EXPECT_EQ(favorite(counts), 4);
+  counts[15] = 3;
+  EXPECT_EQ(favorite(counts), 15);
+}
+
+// A 3 x 3 picture: the centre pixel is pending between fav1 = 6 and fav2 = 2.
+struct Neighbours {
+  const char* name;
+  Byte l, r, d, u;
+  int expected;
+};
+
+TEST(TryToHeal, CountsNeighboursInPriorityOrder) {
+  constexpr Byte pending = 6 * 16 + 2;
+  const Neighbours cases[] = {
+      {"three fav1 beat one fav2", 2, 6, 6, 6, 6},
+      {"three fav2 beat one fav1", 6, 2, 2, 2, 2},
+      {"two and two go to fav1", 2, 2, 6, 6, 6},
+      {"one and one go to fav1", 9, 2, 6, 9, 6},
+      {"fav2 alone", 9, 9, 2, 9, 2},
+      {"pending neighbours match neither", pending, pending, 9, 2, 2},
+      {"nothing matches", pending, 9, 0, 15, heal_undecided},
+  };
+  for (const Neighbours& c : cases) {
+    Bitmap picture(3, 3, 8);
+    picture.clear(9);
+    picture.plot(1, 1, pending);
+    picture.plot(0, 1, c.l);
+    picture.plot(2, 1, c.r);
+    picture.plot(1, 0, c.d);
+    picture.plot(1, 2, c.u);
+    EXPECT_EQ(try_to_heal(picture.row(0), picture.stride(), 1, 1, 3, 3, 6, 2), c.expected) << c.name;
+  }
+}
+
+TEST(TryToHeal, OutsideNeighboursCountAsZero) {
+  Bitmap picture(3, 1, 8);
+  picture.clear(5);
+  // At the end of a one-row picture three neighbours are outside: 0 outvotes the favourite 5.
+  EXPECT_EQ(try_to_heal(picture.row(0), picture.stride(), 0, 0, 3, 1, 5, 0), 0);
+  // In the middle it is two against two, which goes to fav1.
+  EXPECT_EQ(try_to_heal(picture.row(0), picture.stride(), 1, 0, 3, 1, 5, 0), 5);
+}
+}  // namespace
