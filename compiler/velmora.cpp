@@ -1,1 +1,28 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "compiler/cli_options.h"
+#include "compiler/headless.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = parse_cli(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  switch (options->mode) {
+    case CliOptions::Mode::help:
+      std::fputs(cli_usage, stdout);
+      return 0;
+    case CliOptions::Mode::version:
+      std::printf("velmora %s\n", VELMORA_VERSION);
+      return 0;
+    case CliOptions::Mode::headless:
+      return run_headless(*options);
+    case CliOptions::Mode::interactive:
+      break;
+  }
+  std::fprintf(stderr, "velmora: this build has no X viewer yet; use --headless\n");
+  return 1;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the command line asks for.
+struct CliOptions {
+  enum class Mode { interactive, headless, help, version } mode = Mode::interactive;
+  std::string keys;      // keys typed into the main window, escapes resolved
+  long frames = 0;       // 0: no frame limit
+  std::string out_dir;   // where the five pictures go after the last frame; empty: nowhere
+};
+
+// Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
+std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error);
+
+extern const char* const cli_usage;

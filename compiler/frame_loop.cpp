@@ -1,0 +1,164 @@
+#include "compiler/frame_loop.h"
+
+#include <cstdio>
+
+#include "compiler/graphics/palette.h"
+#include "compiler/pacing.h"
+
+namespace {
+// Whole degrees converted with pi taken as 3.14159265359.
+constexpr double deg5 = 0.08726646259972222;
+constexpr double deg10 = 0.17453292519944444;
+constexpr double deg30 = 0.5235987755983333;
+constexpr double deg45 = 0.7853981633975;
+
+// Frames that come faster than this are held back by as long again.
+constexpr std::int64_t pacing_window_ms = 61;
+
+// Text of the main picture: white on black.
+constexpr int text_col = 41;
+constexpr int text_bg = 40;
+
+Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
+  Bitmap b(w, h, bpp);
+  if (palette) palette(b);
+  return b;
+}
+}  // namespace
+
+FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace)
+    : pacing_(pace),
+      bitmap_main_(make_bitmap(768, 512, 8, palette8)),
+      viewer_main_(make_viewer(bitmap_main_, 256, "VM Main")),
+      bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),
+      bitmap_bw_(make_bitmap(192, 128, 1, palette1)),
+      viewer_bw_(make_viewer(bitmap_bw_, 2, "VM B/W")),
+      bitmap_bw_by4_(make_bitmap(768, 512, 1, palette1)),
+      viewer_bw_by4_(make_viewer(bitmap_bw_by4_, 2, "VM B/W x4")),
+      bitmap_col_prep_(make_bitmap(193, 129, 8, nullptr)),
+      bitmap_col_(make_bitmap(192, 128, 8, palette4)),
+      viewer_col_(make_viewer(bitmap_col_, 16, "VM Colour")),
+      bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)),
+      viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
+      ms_last_(get_millis()) {
+  controls_.turn = deg5;
+  reset_free_camera();
+  view_train_ = view_;
+}
+
+void FrameLoop::reset_free_camera() { view_ = CameraValues{{10, 10, 5}, {0, 0, -1}, {0, 1, 0}}; }
+
+int FrameLoop::run() {
+  while (step()) {
+  }
+  return 0;
+}
+
+bool FrameLoop::step() {
+  render_frame();
+  pace();
+  const int k = controls_.go ? viewer_main_->keypress() : viewer_main_->wait_keypress();
+  if (!act_on_key(k)) return false;
+  ms_last_ = ms_;
+  return true;
+}
+
+void FrameLoop::render_frame() {
+  ++frames_;
+  bitmap_main_.clear(0);
+  bitmap_bw_prep_.clear(0);
+  bitmap_col_prep_.clear(0);
+  overlay_text();
+  viewer_main_->refresh();
+
+  viewer_bw_->refresh();
+  zef_simple_scale(bitmap_bw_.row(0), 192, 128, bitmap_bw_by4_.row(0), 768, 512, 1);
+  viewer_bw_by4_->refresh();
+
+  show_colour();
+}
+
+void FrameLoop::overlay_text() {
+  const CameraValues& v = controls_.view_flag ? view_train_ : view_;
+  char line[128];
+  const struct {
+    int y;
+    char name;
+    const std::array<double, 3>& xyz;
+  } rows[] = {{16, 'e', v.eye}, {8, 'f', v.forward}, {0, 'u', v.up}};
+  for (const auto& r : rows) {
+    std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz[0], r.xyz[1], r.xyz[2]);
+    bitmap_main_.print_clipped(0, r.y, line, text_col, text_bg);
+  }
+}
+
+void FrameLoop::show_colour() {
+  viewer_col_->refresh();
+  zef_simple_scale(bitmap_col_.row(0), 192, 128, bitmap_col_by4_.row(0), 768, 512, 8);
+  viewer_col_by4_->refresh();
+}
+
+void FrameLoop::pace() {
+  ms_ = get_millis();
+  if (pacing_ && ms_ - ms_last_ <= pacing_window_ms) delay_millis(ms_ - ms_last_);
+}
+
+bool FrameLoop::act_on_key(int k) {
+  Controls& c = controls_;
+  switch (k) {
+    case 27:
+    case 'q':
+    case 'x':
+    case -1:
+      return false;
+    case 'S':
+      if (c.step < 1.0) c.step += 0.1;
+      break;
+    case 's':
+      if (c.step > 0.2) c.step -= 0.1;
+      break;
+    case 'T':
+      if (c.turn < deg45) c.turn += deg5;
+      break;
+    case 't':
+      if (c.turn > deg10) c.turn -= deg5;
+      break;
+    case 'I':
+      if (c.skyward < deg30) c.skyward += deg5;
+      break;
+    case 'i':
+      if (c.skyward > -deg30) c.skyward -= deg5;
+      break;
+    case 'Z':
+      reset_free_camera();
+      c.turn = deg5;
+      c.step = 0.1;
+      break;
+    case 'c':
+      c.view_flag = !c.view_flag;
+      break;
+    case 'W':
+      c.style = !c.style;
+      break;
+    case 'G':
+      c.go = !c.go;
+      break;
+    case 'F':
+      c.fast = !c.fast;
+      break;
+    case 'v':
+      patnam_prev_.fill(0);
+      patgen_prev_.fill(0);
+      patcol_prev_.fill(0);
+      break;
+    default:
+      if (k >= '0' && k <= '9') {
+        const int d = k - '0';
+        hacks_[d] = !hacks_[d];
+        std::printf("hack[%d]=%d\n", d, hacks_[d]);
+        std::fflush(stdout);
+      }
+      break;
+  }
+  return true;
+}

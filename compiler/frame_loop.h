@@ -1,0 +1,82 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "render/bitmap.h"
+#include "render/viewer.h"
+
+// Camera vectors until the camera type joins the loop.
+struct CameraValues {
+  std::array<double, 3> eye, forward, up;
+};
+
+// The tool: owns the scene, the working bitmaps, their viewers, the cameras and the VDP tables, and runs
+// frames until a quit key. Only the main viewer is asked for keys.
+class FrameLoop {
+ public:
+  using ViewerFactory = std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title)>;
+
+  // pace: sleep between frames as the interactive tool does; headless runs go flat out.
+  FrameLoop(const ViewerFactory& make_viewer, bool pace);
+
+  // Runs frames until a quit key; returns the exit status (0).
+  int run();
+  // One frame: render and show, pace, then take one key and act on it. False once the key quits.
+  bool step();
+
+  struct Controls {
+    int view_flag = 0;  // 0: free camera, 1: cab camera
+    int style = 0;      // 0: filled polygons, 1: wireframe
+    bool go = false;    // the train runs: frames only poll for keys
+    bool fast = false;
+    double step = 0.1;
+    double turn;
+    double skyward = 0.0;
+  };
+  const Controls& controls() const { return controls_; }
+  const CameraValues& free_camera() const { return view_; }
+  long frames() const { return frames_; }
+  const std::array<int, 10>& hacks() const { return hacks_; }
+
+  // The five displayed pictures, in window order: main, B/W, B/W x4, colour, colour x4.
+  std::array<Bitmap, 5> displayed() const {
+    return {bitmap_main_, bitmap_bw_, bitmap_bw_by4_, bitmap_col_, bitmap_col_by4_};
+  }
+
+ private:
+  void render_frame();
+  void overlay_text();
+  void show_colour();
+  void pace();
+  bool act_on_key(int k);  // false on a quit key
+  void reset_free_camera();
+
+  const bool pacing_;
+  Bitmap bitmap_main_;
+  std::unique_ptr<Viewer> viewer_main_;
+  Bitmap bitmap_bw_prep_;
+  Bitmap bitmap_bw_;
+  std::unique_ptr<Viewer> viewer_bw_;
+  Bitmap bitmap_bw_by4_;
+  std::unique_ptr<Viewer> viewer_bw_by4_;
+  Bitmap bitmap_col_prep_;
+  Bitmap bitmap_col_;
+  std::unique_ptr<Viewer> viewer_col_;
+  Bitmap bitmap_col_by4_;
+  std::unique_ptr<Viewer> viewer_col_by4_;
+
+  CameraValues view_;
+  CameraValues view_train_;
+  Controls controls_;
+  std::int64_t ms_last_;
+  std::int64_t ms_ = 0;
+
+  // VDP tables, top half first; the _prev copies stand for what the target's VRAM holds.
+  std::array<Byte, 384> patnam_{}, patnam_prev_{};
+  std::array<Byte, 3072> patgen_{}, patgen_prev_{}, patcol_{}, patcol_prev_{};
+
+  std::array<int, 10> hacks_{};
+  long frames_ = 0;
+};

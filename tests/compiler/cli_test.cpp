@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/paths.h"
+#include "support/png_read.h"
+#include "support/run.h"
+
+namespace {
+RunResult velmora(const std::vector<std::string>& args, const std::string& dir = {}) {
+  return run_program(test_paths::velmora_bin(), args, dir);
+}
+
+TEST(Cli, HeadlessRunsQuitWithStatusZero) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--headless", "--keys", "ST", "--frames", "3"},
+           {"--headless", "--keys", "q"},
+           {"--headless", "--keys", "\\e"},
+           {"--headless", "--keys", "ab\\\\"},
+           {"--headless"},
+       }) {
+    const auto r = velmora(args);
+    EXPECT_EQ(r.status, 0) << args.back() << r.err;
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"},
+           {"--headless", "--frames", "0"},
+           {"--headless", "--frames", "3x"},
+           {"--headless", "--frames"},
+           {"--headless", "--keys", "\\n"},
+           {"--keys", "q"},
+       }) {
+    TempDir dir;
+    const auto r = velmora(args, dir.path());
+    EXPECT_EQ(r.status, 2) << args.back();
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  const auto help = velmora({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const auto version = velmora({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("velmora ", 0), 0u);
+}
+
+TEST(Cli, OutWritesTheFivePicturesInTheirPalettes) {
+  TempDir dir;
+  ASSERT_EQ(velmora({"--headless", "--keys", "", "--out", dir.path()}).status, 0);
+  const struct {
+    const char* name;
+    int w, h, depth;
+  } files[] = {{"main.png", 768, 512, 8},
+               {"bw.png", 192, 128, 1},
+               {"bw_x4.png", 768, 512, 1},
+               {"colour.png", 192, 128, 8},
+               {"colour_x4.png", 768, 512, 8}};
+  for (const auto& f : files) {
+    const auto png = read_png(dir.path() + "/" + f.name);
+    ASSERT_TRUE(png) << f.name;
+    EXPECT_EQ(png->width, f.w) << f.name;
+    EXPECT_EQ(png->height, f.h) << f.name;
+    EXPECT_EQ(png->bit_depth, f.depth) << f.name;
+    EXPECT_TRUE(png->paletted);
+  }
+  // The camera lines are the bottom-left corner: the last line of the picture is text, the first is not.
+  const auto main = read_png(dir.path() + "/main.png");
+  EXPECT_EQ(main->index(0, 511), 40);
+  EXPECT_EQ(main->index(0, 0), 0);
+  EXPECT_EQ(main->palette[41], (std::array<unsigned char, 3>{255, 255, 255}));
+}
+
+TEST(Cli, UnwritableOutFolderIsReported) {
+  const auto r = velmora({"--headless", "--out", "/nonexistent/folder"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("can't write /nonexistent/folder/main.png"), std::string::npos) << r.err;
+}
+}  // namespace

@@ -1,0 +1,106 @@
+#include "compiler/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// A loop whose main window types the given keys, one per frame; the other windows are blind.
+struct ScriptedLoop {
+  explicit ScriptedLoop(std::string keys, long frame_limit = 0)
+      : loop(
+            [&, keys, frame_limit](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
+              if (std::string(title) != "VM Main") return std::make_unique<ScriptedViewer>();
+              auto v = std::make_unique<ScriptedViewer>(keys, frame_limit);
+              main = v.get();
+              return v;
+            },
+            false) {}
+  ScriptedViewer* main = nullptr;
+  FrameLoop loop;
+};
+
+TEST(FrameLoop, LimitsOfStepTurnAndSkyward) {
+  const struct {
+    std::string keys;
+    double step, turn, skyward;
+  } cases[] = {
+      {std::string(10, 'S'), 1.0999999999999999, 0.08726646259972222, 0},
+      {std::string(11, 'S'), 1.0999999999999999, 0.08726646259972222, 0},
+      {std::string(10, 'S') + std::string(20, 's'), 0.10000000000000003, 0.08726646259972222, 0},
+      {"t", 0.1, 0.08726646259972222, 0},
+      {std::string(8, 'T'), 0.1, 0.7853981633975001, 0},
+      {std::string(9, 'T'), 0.1, 0.7853981633975001, 0},
+      {std::string(7, 'I'), 0.1, 0.08726646259972222, 0.5235987755983333},
+      {std::string(7, 'i'), 0.1, 0.08726646259972222, -0.5235987755983333},
+  };
+  for (const auto& c : cases) {
+    ScriptedLoop s(c.keys);
+    EXPECT_EQ(s.loop.run(), 0);
+    EXPECT_EQ(s.loop.controls().step, c.step) << c.keys;
+    EXPECT_EQ(s.loop.controls().turn, c.turn) << c.keys;
+    EXPECT_NEAR(s.loop.controls().skyward, c.skyward, 1e-15) << c.keys;
+  }
+}
+
+TEST(FrameLoop, EveryKeyRendersExactlyOneMoreFrame) {
+  ScriptedLoop s("ab?~S");
+  EXPECT_EQ(s.loop.run(), 0);
+  EXPECT_EQ(s.loop.frames(), 6);  // the first frame, one per key, and the one that meets the end of the keys
+}
+
+TEST(FrameLoop, QuitKeysEndTheLoopAtOnce) {
+  for (const char* keys : {"q", "x", "\x1b", "qS"}) {
+    ScriptedLoop s(keys);
+    EXPECT_EQ(s.loop.run(), 0);
+    EXPECT_EQ(s.loop.frames(), 1) << keys;
+    EXPECT_EQ(s.loop.controls().step, 0.1);
+  }
+}
+
+TEST(FrameLoop, TogglesAndReset) {
+  ScriptedLoop s("cWGFSSTZ");
+  s.loop.run();
+  const auto& c = s.loop.controls();
+  EXPECT_EQ(c.view_flag, 1);
+  EXPECT_EQ(c.style, 1);
+  EXPECT_TRUE(c.go);
+  EXPECT_TRUE(c.fast);
+  EXPECT_EQ(c.step, 0.1);
+  EXPECT_EQ(c.turn, 0.08726646259972222);
+}
+
+TEST(FrameLoop, GoModePollsSoFramesFollowWithoutKeys) {
+  ScriptedLoop s("G", 5);
+  s.loop.run();
+  EXPECT_EQ(s.loop.frames(), 5);
+}
+
+TEST(FrameLoop, DigitKeysToggleAndPrintHacks) {
+  testing::internal::CaptureStdout();
+  ScriptedLoop s("337");
+  s.loop.run();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "hack[3]=1\nhack[3]=0\nhack[7]=1\n");
+  EXPECT_EQ(s.loop.hacks()[3], 0);
+  EXPECT_EQ(s.loop.hacks()[7], 1);
+}
+
+TEST(FrameLoop, BitmapsHaveTheirSizesAndCameraLinesSitBottomLeft) {
+  ScriptedLoop s("");
+  s.loop.run();
+  const auto pictures = s.loop.displayed();
+  const int sizes[5][3] = {{768, 512, 8}, {192, 128, 1}, {768, 512, 1}, {192, 128, 8}, {768, 512, 8}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(pictures[i].width(), sizes[i][0]);
+    EXPECT_EQ(pictures[i].height(), sizes[i][1]);
+    EXPECT_EQ(pictures[i].bpp(), sizes[i][2]);
+  }
+  // "e=(+10.00,+10.00, +5.00)" and its two companions: 24 cells of text, in rows 0 to 23.
+  const Bitmap& main = pictures[0];
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 24 * 8; ++x) EXPECT_TRUE(main.row(y)[x] == 41 || main.row(y)[x] == 40) << x << "," << y;
+    EXPECT_EQ(main.row(y)[24 * 8], 0);
+  }
+  EXPECT_EQ(main.row(24)[0], 0);
+}
+}  // namespace

@@ -1,0 +1,247 @@
+#include "render/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace {
+using Pixels = std::set<std::pair<int, int>>;
+
+// Every pixel of an 8-bpp bitmap that is not 0.
+Pixels inked(const Bitmap& b) {
+  Pixels p;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if (b.row(y)[x]) p.insert({x, y});
+  return p;
+}
+
+TEST(Bitmap, StrideIsRowBytesPaddedToFour) {
+  const struct {
+    int w, h, bpp, stride;
+  } cases[] = {{192, 128, 1, 24}, {192, 128, 8, 192}, {193, 129, 8, 196}, {1, 1, 24, 4}, {5, 1, 4, 4}, {9, 1, 4, 8}};
+  for (const auto& c : cases) EXPECT_EQ(Bitmap(c.w, c.h, c.bpp).stride(), c.stride) << c.w << "x" << c.bpp;
+  EXPECT_EQ(Bitmap().stride(), 4);
+  EXPECT_EQ(Bitmap().bpp(), 24);
+}
+
+TEST(Bitmap, LinesSetTheBresenhamPixels) {
+  const struct {
+    int x0, y0, x1, y1;
+    Pixels expected;
+  } cases[] = {
+      {5, 5, 5, 5, {{5, 5}}},
+      {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {0, 0, 2, 2, {{0, 0}, {1, 1}, {2, 2}}},
+      {3, 1, 0, 0, {{3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+      {0, 0, 1, 3, {{0, 0}, {0, 1}, {1, 2}, {1, 3}}},
+      {4, 0, 0, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+  };
+  for (const auto& c : cases) {
+    Bitmap b(8, 8, 8);
+    b.line(c.x0, c.y0, c.x1, c.y1, 7);
+    EXPECT_EQ(inked(b), c.expected) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+  }
+}
+
+TEST(Bitmap, ALineAndItsReverseMayDifferWhereTheDecisionIsZero) {
+  Bitmap forward(8, 8, 8), backward(8, 8, 8);
+  forward.line(0, 0, 4, 2, 1);
+  backward.line(4, 2, 0, 0, 1);
+  EXPECT_EQ(inked(forward), (Pixels{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}));
+  EXPECT_EQ(inked(backward), (Pixels{{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}));
+}
+
+TEST(Bitmap, ClippedLinesDrawOnlyTheInsidePart) {
+  {
+    Bitmap b(10, 10, 8);
+    b.line_clipped(-5.0, 2.0, 20.0, 2.0, 1);
+    Pixels row2;
+    for (int x = 0; x < 10; ++x) row2.insert({x, 2});
+    EXPECT_EQ(inked(b), row2);
+  }
+  const struct {
+    double x0, y0, x1, y1;
+  } nothing[] = {
+      {-5, 1, -1, 8},    // wholly left
+      {2, 10, 8, 30},    // wholly above
+      {-3, 6, 3, 12.5},  // passes outside the top-left corner after one clipping step
+  };
+  for (const auto& c : nothing) {
+    Bitmap b(10, 10, 8);
+    b.line_clipped(c.x0, c.y0, c.x1, c.y1, 1);
+    EXPECT_TRUE(inked(b).empty()) << c.x0 << "," << c.y0;
+  }
+}
+
+TEST(Bitmap, TriangleFillsEachRowBetweenItsEdgePixels) {
+  Bitmap b(8, 8, 8);
+  const int xs[] = {0, 4, 0}, ys[] = {0, 0, 4};
+  b.polygon(xs, ys, 3, 9);
+  Pixels expected;
+  const int right_end[] = {4, 3, 2, 1, 0};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x <= right_end[y]; ++x) expected.insert({x, y});
+  EXPECT_EQ(inked(b), expected);
+
+  Bitmap point(8, 8, 8);
+  const int px[] = {3}, py[] = {6};
+  point.polygon(px, py, 1, 9);
+  EXPECT_EQ(inked(point), (Pixels{{3, 6}}));
+  point.polygon(px, py, 0, 9);
+  EXPECT_EQ(inked(point), (Pixels{{3, 6}}));
+}
+
+TEST(Bitmap, ClippedPolygonIsCutToTheBitmap) {
+  Bitmap b(4, 4, 8);
+  const double xs[] = {-10, 10, 10, -10}, ys[] = {-10, -10, 10, 10};
+  b.polygon_clipped(xs, ys, 4, 5);
+  EXPECT_EQ(inked(b).size(), 16u);
+
+  Bitmap outside(4, 4, 8);
+  const double ox[] = {5, 9, 7}, oy[] = {0, 0, 3};
+  outside.polygon_clipped(ox, oy, 3, 5);
+  EXPECT_TRUE(inked(outside).empty());
+}
+
+TEST(Bitmap, RectExcludesItsUpperEnds) {
+  Bitmap b(12, 12, 8);
+  b.rect(2, 3, 2, 9, 1);
+  b.rect(2, 3, 9, 3, 1);
+  EXPECT_TRUE(inked(b).empty());
+  b.rect(1, 1, 3, 2, 1);
+  EXPECT_EQ(inked(b), (Pixels{{1, 1}, {2, 1}}));
+  Bitmap c(4, 4, 8);
+  c.rect_clipped(-2, -2, 1, 1, 1);
+  c.rect_clipped(4, 0, 9, 9, 1);
+  EXPECT_EQ(inked(c), (Pixels{{0, 0}}));
+}
+
+TEST(Bitmap, TextCellsSitOnTheirLowerLeftPixel) {
+  Bitmap b(768, 512, 8);
+  b.print_clipped(0, 504, "ab", 41, 40);
+  Pixels cells;
+  for (int y = 504; y < 512; ++y)
+    for (int x = 0; x < 16; ++x) cells.insert({x, y});
+  EXPECT_EQ(inked(b), cells);
+  // Every pixel of the cells is ink or background: nothing transparent.
+  for (int y = 504; y < 512; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_TRUE(b.row(y)[x] == 41 || b.row(y)[x] == 40);
+}
+
+TEST(Bitmap, TransparentBackgroundLeavesPixelsAlone) {
+  Bitmap b(8, 8, 8);
+  b.clear(3);
+  b.print(0, 0, " ", 41, -1);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(b.row(y)[x], 3);
+  b.print(0, 0, " ", 41, 40);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(b.row(y)[x], 40);
+}
+
+TEST(Bitmap, ClippedTextOutsideTheBitmapDrawsNothing) {
+  Bitmap b(16, 16, 8);
+  b.print_clipped(-100, -100, "xyz", 41, 40);
+  b.print_clipped(20, 0, "xyz", 41, 40);
+  EXPECT_TRUE(inked(b).empty());
+  b.print_clipped(-4, -4, "W", 41, 40);
+  for (const auto& p : inked(b)) EXPECT_TRUE(p.first < 4 && p.second < 4);
+}
+
+TEST(Bitmap, HandlesShareOneStore) {
+  Bitmap copy;
+  {
+    Bitmap first(4, 4, 8);
+    first.plot(1, 1, 6);
+    copy = first;
+    EXPECT_EQ(first.share_count(), 2);
+    Bitmap third(first);
+    third.plot(2, 2, 7);
+    EXPECT_EQ(first.row(2)[2], 7);
+  }
+  EXPECT_EQ(copy.share_count(), 1);
+  EXPECT_EQ(copy.row(1)[1], 6);
+  EXPECT_EQ(copy.row(2)[2], 7);
+  const Bitmap& alias = copy;
+  copy = alias;
+  EXPECT_EQ(copy.row(1)[1], 6);
+  EXPECT_EQ(copy.share_count(), 1);
+  copy.set_pal(5, {1, 0, 0});
+  Bitmap other = copy;
+  EXPECT_EQ(other.pal(5).r, 255);
+}
+
+TEST(Bitmap, CallerBufferIsClearedAndUsed) {
+  Byte buffer[8 * 2];
+  for (Byte& b : buffer) b = 0xAA;
+  Bitmap b(5, 2, 8, buffer);
+  for (Byte v : buffer) EXPECT_EQ(v, 0);
+  b.plot(4, 1, 9);
+  EXPECT_EQ(buffer[8 + 4], 9);
+}
+
+TEST(Bitmap, PixelsAtEveryDepth) {
+  Bitmap one(16, 1, 1);
+  one.set_pal(1, {1, 1, 1});
+  one.set_pixel(0, 0, 1);
+  one.set_pixel(9, 0, 5);
+  EXPECT_EQ(one.row(0)[0], 0x80);
+  EXPECT_EQ(one.row(0)[1], 0x40);
+  EXPECT_EQ(one.get_pixel(9, 0).g, 1.0);
+  one.set_pixel(9, 0, 0);
+  EXPECT_EQ(one.row(0)[1], 0x00);
+
+  Bitmap four(4, 1, 4);
+  four.set_pixel(0, 0, 0xA);
+  four.set_pixel(1, 0, 0x3);
+  EXPECT_EQ(four.row(0)[0], 0xA3);
+
+  Bitmap deep(2, 2, 24);
+  deep.set_pixel(1, 1, {0.9, 0.5, 0.1});
+  EXPECT_EQ(deep.row(1)[3], 25);   // blue first
+  EXPECT_EQ(deep.row(1)[4], 127);
+  EXPECT_EQ(deep.row(1)[5], 229);
+  deep.set_pixel(0, 0, 2, 1, {1, 1, 1});
+  EXPECT_EQ(deep.row(0)[5], 255);
+  EXPECT_DOUBLE_EQ(deep.get_pixel(1, 1).r, 229 / 255.0);
+}
+
+TEST(Scale, OnePixelBecomesAFourByFourBlock) {
+  Bitmap src(192, 128, 1), dst(768, 512, 1);
+  src.row(0)[0] = 0x80;
+  ASSERT_EQ(zef_simple_scale(src.row(0), 192, 128, dst.row(0), 768, 512, 1), 0);
+  for (int y = 0; y < 512; ++y)
+    for (int i = 0; i < 96; ++i) ASSERT_EQ(dst.row(y)[i], (y < 4 && i == 0) ? 0xF0 : 0x00) << y << "," << i;
+}
+
+TEST(Scale, EveryDepthSamplesNearestPixels) {
+  Bitmap src8(3, 2, 8), dst8(6, 4, 8);
+  const Byte values[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) src8.plot(x, y, values[y][x]);
+  zef_simple_scale(src8.row(0), 3, 2, dst8.row(0), 6, 4, 8);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(dst8.row(y)[x], values[y / 2][x / 2]);
+
+  Bitmap src4(2, 1, 4), dst4(4, 1, 4);
+  src4.row(0)[0] = 0x1F;
+  zef_simple_scale(src4.row(0), 2, 1, dst4.row(0), 4, 1, 4);
+  EXPECT_EQ(dst4.row(0)[0], 0x11);
+  EXPECT_EQ(dst4.row(0)[1], 0xFF);
+
+  Bitmap src24(1, 1, 24), dst24(2, 1, 24);
+  src24.set_pixel(0, 0, {1, 0, 0});
+  zef_simple_scale(src24.row(0), 1, 1, dst24.row(0), 2, 1, 24);
+  EXPECT_EQ(dst24.row(0)[2], 255);
+  EXPECT_EQ(dst24.row(0)[5], 255);
+
+  // Equal widths copy whole rows; a taller destination repeats them.
+  Bitmap same(8, 1, 1), tall(8, 2, 1);
+  same.row(0)[0] = 0x5A;
+  zef_simple_scale(same.row(0), 8, 1, tall.row(0), 8, 2, 1);
+  EXPECT_EQ(tall.row(0)[0], 0x5A);
+  EXPECT_EQ(tall.row(1)[0], 0x5A);
+}
+}  // namespace
