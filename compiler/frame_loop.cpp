@@ -12,6 +12,11 @@ constexpr double deg10 = 0.17453292519944444;
 constexpr double deg30 = 0.5235987755983333;
 constexpr double deg45 = 0.7853981633975;
 
+// Both cameras see 90 degrees across and atan(2/3) either side vertically: tan(vangle) / tan(hangle) = 2/3,
+// the height-to-width ratio of every picture.
+constexpr double camera_hangle = 0.7853981633974483;
+constexpr double camera_vangle = 0.5880026035475675;
+
 // Frames that come faster than this are held back by as long again.
 constexpr std::int64_t pacing_window_ms = 61;
 
@@ -42,11 +47,18 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace)
       viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
       ms_last_(get_millis()) {
   controls_.turn = deg5;
+  for (View* v : {&view_, &view_train_}) {
+    v->hangle = camera_hangle;
+    v->vangle = camera_vangle;
+  }
   reset_free_camera();
-  view_train_ = view_;
 }
 
-void FrameLoop::reset_free_camera() { view_ = CameraValues{{10, 10, 5}, {0, 0, -1}, {0, 1, 0}}; }
+void FrameLoop::reset_free_camera() {
+  view_.eye = {10, 10, 5};
+  view_.forward = {0, 0, -1};
+  view_.up = {0, 1, 0};
+}
 
 int FrameLoop::run() {
   while (step()) {
@@ -79,15 +91,15 @@ void FrameLoop::render_frame() {
 }
 
 void FrameLoop::overlay_text() {
-  const CameraValues& v = controls_.view_flag ? view_train_ : view_;
+  const View& v = controls_.view_flag ? view_train_ : view_;
   char line[128];
   const struct {
     int y;
     char name;
-    const std::array<double, 3>& xyz;
+    const Xyz& xyz;
   } rows[] = {{16, 'e', v.eye}, {8, 'f', v.forward}, {0, 'u', v.up}};
   for (const auto& r : rows) {
-    std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz[0], r.xyz[1], r.xyz[2]);
+    std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz.x, r.xyz.y, r.xyz.z);
     bitmap_main_.print_clipped(0, r.y, line, text_col, text_bg);
   }
 }
@@ -111,6 +123,18 @@ bool FrameLoop::act_on_key(int k) {
     case 'x':
     case -1:
       return false;
+    case 'f': view_.step_forward(c.step); break;
+    case 'b': view_.step_backward(c.step); break;
+    case 'l': view_.step_left(c.step); break;
+    case 'r': view_.step_right(c.step); break;
+    case 'u': view_.step_up(c.step); break;
+    case 'd': view_.step_down(c.step); break;
+    case 'L': view_.turn_left(c.turn); break;
+    case 'R': view_.turn_right(c.turn); break;
+    case 'U': view_.turn_up(c.turn); break;
+    case 'D': view_.turn_down(c.turn); break;
+    case 'A': view_.turn_anticlockwise(c.turn); break;
+    case 'C': view_.turn_clockwise(c.turn); break;
     case 'S':
       if (c.step < 1.0) c.step += 0.1;
       break;

@@ -5,12 +5,8 @@
 #include <memory>
 
 #include "render/bitmap.h"
+#include "render/view.h"
 #include "render/viewer.h"
-
-// Camera vectors until the camera type joins the loop.
-struct CameraValues {
-  std::array<double, 3> eye, forward, up;
-};
 
 // The tool: owns the scene, the working bitmaps, their viewers, the cameras and the VDP tables, and runs
 // frames until a quit key. Only the main viewer is asked for keys.
@@ -36,7 +32,8 @@ class FrameLoop {
     double skyward = 0.0;
   };
   const Controls& controls() const { return controls_; }
-  const CameraValues& free_camera() const { return view_; }
+  const View& free_camera() const { return view_; }
+  const View& cab_camera() const { return view_train_; }
   long frames() const { return frames_; }
   const std::array<int, 10>& hacks() const { return hacks_; }
 
@@ -67,8 +64,8 @@ class FrameLoop {
   Bitmap bitmap_col_by4_;
   std::unique_ptr<Viewer> viewer_col_by4_;
 
-  CameraValues view_;
-  CameraValues view_train_;
+  View view_;
+  View view_train_;
   Controls controls_;
   std::int64_t ms_last_;
   std::int64_t ms_ = 0;

@@ -70,6 +70,44 @@ TEST(FrameLoop, TogglesAndReset) {
   EXPECT_EQ(c.turn, 0.08726646259972222);
 }
 
+TEST(FrameLoop, CameraKeysMoveAndTurnTheFreeCamera) {
+  const Xyz eye(10, 10, 5), forward(0, 0, -1), up(0, 1, 0);
+  const double turn = 0.08726646259972222;
+  const struct {
+    std::string keys;
+    Xyz eye, forward, up;
+  } cases[] = {
+      {"f", {10, 10, 4.9}, forward, up},
+      {"b", {10, 10, 5.1}, forward, up},
+      {"r", {10.1, 10, 5}, forward, up},
+      {"l", {9.9, 10, 5}, forward, up},
+      {"u", {10, 10.1, 5}, forward, up},
+      {"d", {10, 9.9, 5}, forward, up},
+      {"SS", eye, forward, up},
+      {"SSf", {10, 10, 4.7}, forward, up},
+      {"L", eye, forward.rot_y(turn), up},  // toward -x, the left-hand side
+      {"R", eye, forward.rot_y(-turn), up},
+      {"U", eye, forward.rot_x(turn), up.rot_x(turn)},
+      {"D", eye, forward.rot_x(-turn), up.rot_x(-turn)},
+      {"C", eye, forward, up.rot_z(-turn)},
+      {"A", eye, forward, up.rot_z(turn)},
+      {"cf", {10, 10, 4.9}, forward, up},  // the keys steer the free camera while the cab camera shows
+      {"fUrZ", eye, forward, up},
+  };
+  for (const auto& c : cases) {
+    ScriptedLoop s(c.keys);
+    s.loop.run();
+    const View& v = s.loop.free_camera();
+    for (const auto& [got, want] : {std::pair{v.eye, c.eye}, {v.forward, c.forward}, {v.up, c.up}}) {
+      EXPECT_NEAR(got.x, want.x, 1e-12) << c.keys;
+      EXPECT_NEAR(got.y, want.y, 1e-12) << c.keys;
+      EXPECT_NEAR(got.z, want.z, 1e-12) << c.keys;
+    }
+    EXPECT_EQ(v.hangle, 0.7853981633974483);
+    EXPECT_EQ(v.vangle, 0.5880026035475675);
+  }
+}
+
 TEST(FrameLoop, GoModePollsSoFramesFollowWithoutKeys) {
   ScriptedLoop s("G", 5);
   s.loop.run();
