@@ -1,0 +1,60 @@
+#include "compiler/graphics/dither.h"
+
+#include <cstring>
+
+const std::array<std::array<Byte, 4>, 13> dither_patterns = {{
+    {0x00, 0x00, 0x00, 0x00},
+    {0x00, 0x44, 0x00, 0x11},
+    {0x55, 0x00, 0x55, 0x00},
+    {0xAA, 0x00, 0xAA, 0x00},
+    {0x22, 0x88, 0x22, 0x88},
+    {0xAA, 0x44, 0xAA, 0x00},
+    {0x55, 0xAA, 0x55, 0xAA},
+    {0x66, 0x99, 0x66, 0x99},
+    {0x55, 0xAA, 0xAA, 0x55},
+    {0xAA, 0xAA, 0xAA, 0xAA},
+    {0x00, 0xFF, 0x00, 0xFF},
+    {0x55, 0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0xFF, 0xFF},
+}};
+
+std::array<Byte, 256> col2dither{};
+
+void dither_init() {
+  // Levels of render palette indices 0 to 55, in index order.
+  static const Byte levels[56] = {
+      7,  2,  1,  12, 0, 0,  0,  0,  0, 0,  // 0 to 9
+      12, 0,  0,  0,  0, 12, 3,  10, 9, 6,  // 10 to 19
+      10, 9,  6,  10, 9, 6,  10, 9,  6, 4,  // 20 to 29
+      4,  4,  4,  4,  4, 4,  4,  5,  5, 5,  // 30 to 39
+      0,  12, 0,  11, 8, 8,  8,  8,  8, 8,  // 40 to 49
+      8,  8,  8,  8,  8, 8,                 // 50 to 55
+  };
+  col2dither.fill(0);
+  std::memcpy(col2dither.data(), levels, sizeof levels);
+}
+
+void dither(const Byte* data8, Byte* data1, int w, int h) {
+  const int stride8 = bitmap_stride(w + 1, 8);
+  const int stride1 = bitmap_stride(w, 1);
+  for (int y = 0; y < h; ++y) {
+    const Byte* row = data8 + static_cast<long>(y) * stride8;
+    const Byte* above = row + stride8;  // the next stored row is one line up on the screen
+    Byte* out = data1 + static_cast<long>(y) * stride1;
+    const int pattern_row = y % 4;
+    for (int x0 = 0; x0 < w; x0 += 8) {
+      int bits = 0;
+      for (int i = 0; i < 8; ++i) {
+        const int x = x0 + i;
+        const int mask = 0x80 >> i;
+        const Byte p = row[x];
+        if (p == row[x + 1] && p == above[x])
+          bits |= dither_patterns[col2dither[p]][pattern_row] & mask;
+        else
+          bits |= mask;  // a boundary: outline in white
+      }
+      out[x0 / 8] = static_cast<Byte>(bits);
+    }
+    std::memset(out + w / 8, 0, static_cast<std::size_t>(stride1 - w / 8));
+  }
+}

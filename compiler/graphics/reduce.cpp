@@ -1,0 +1,55 @@
+#include "compiler/graphics/reduce.h"
+
+#include <cstring>
+
+std::array<Byte, 256> col2vdpcol{};
+std::array<Byte, 16> vdpcol_crease{};
+
+void reduce_init() {
+  // VDP colours of render palette indices 0 to 43, in index order; all group 0.
+  static const Byte colours[44] = {
+      7,  12, 14, 15, 6,  8,  9,  6,  8,  6,   // 0 to 9
+      15, 13, 8,  9,  1,  15, 14, 6,  8,  9,   // 10 to 19
+      4,  5,  1,  4,  5,  1,  4,  5,  13, 8,   // 20 to 29
+      2,  4,  11, 13, 7,  14, 15, 11, 10, 14,  // 30 to 39
+      1,  15, 4,  11,                          // 40 to 43
+  };
+  col2vdpcol.fill(0);
+  std::memcpy(col2vdpcol.data(), colours, sizeof colours);
+  // The twelve greens are all VDP colour 2, each in a group of its own, so neighbouring green faces stay apart.
+  for (int i = 0; i < 12; ++i) col2vdpcol[44 + i] = static_cast<Byte>(16 * i + 18);
+}
+
+void crease_init() { vdpcol_crease = {0, 14, 12, 2, 5, 4, 8, 5, 6, 8, 11, 10, 2, 4, 15, 14}; }
+
+void reduce(Byte* data8, int w, int h) {
+  const int stride8 = bitmap_stride(w, 8);
+  for (int y = 0; y < h; ++y) {
+    Byte* row = data8 + static_cast<long>(y) * stride8;
+    for (int x = 0; x < w; ++x) row[x] = col2vdpcol[row[x]];
+  }
+}
+
+namespace {
+// Same VDP colour, different group.
+bool is_crease(Byte p, Byte q) {
+  const int d = p ^ q;
+  return d != 0 && (d & 0x0F) == 0;
+}
+}  // namespace
+
+void creases(const Byte* data8i, Byte* data8o, int w, int h) {
+  const int stride_in = bitmap_stride(w + 1, 8);
+  const int stride_out = bitmap_stride(w, 8);
+  for (int y = 0; y < h; ++y) {
+    const Byte* row = data8i + static_cast<long>(y) * stride_in;
+    const Byte* above = row + stride_in;  // the next stored row is one line up on the screen
+    Byte* out = data8o + static_cast<long>(y) * stride_out;
+    for (int x = 0; x < w; ++x) {
+      const Byte p = row[x];
+      const Byte colour = p & 0x0F;
+      out[x] = is_crease(p, row[x + 1]) || is_crease(p, above[x]) ? vdpcol_crease[colour] : colour;
+    }
+    std::memset(out + w, 0, static_cast<std::size_t>(stride_out - w));
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <array>
+
+#include "render/bitmap.h"
+
+// VDP colour (low 4 bits) and crease group (high 4 bits) of each render palette index. Faces of one VDP colour
+// but different groups get a crease between them. Indices the scene never uses stay colour 0, group 0.
+extern std::array<Byte, 256> col2vdpcol;
+
+// The colour of a crease drawn on each VDP colour.
+extern std::array<Byte, 16> vdpcol_crease;
+
+void reduce_init();
+void crease_init();
+
+// Replaces every pixel of an 8-bit w x h picture by its col2vdpcol entry, in place.
+void reduce(Byte* data8, int w, int h);
+
+// From a reduced picture of (w + 1) x (h + 1) pixels, writes the w x h picture of plain VDP colours with a
+// crease on the left or lower side of every boundary between two groups of one colour. The extra column and
+// row are only read as neighbours.
+void creases(const Byte* data8i, Byte* data8o, int w, int h);
