@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "compiler/graphics/dither.h"
 #include "compiler/graphics/palette.h"
+#include "compiler/graphics/reduce.h"
 #include "compiler/pacing.h"
+#include "compiler/vdp/heal.h"
+#include "compiler/vdp/vram.h"
 
 namespace {
 // Whole degrees converted with pi taken as 3.14159265359.
@@ -46,6 +50,9 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace)
       bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)),
       viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
       ms_last_(get_millis()) {
+  dither_init();
+  reduce_init();
+  crease_init();
   controls_.turn = deg5;
   for (View* v : {&view_, &view_train_}) {
     v->hangle = camera_hangle;
@@ -83,11 +90,25 @@ void FrameLoop::render_frame() {
   overlay_text();
   viewer_main_->refresh();
 
+  show_bw();
+  convert_colour();
+  show_colour();
+}
+
+void FrameLoop::show_bw() {
+  dither(bitmap_bw_prep_.row(0), bitmap_bw_.row(0), 192, 128);
   viewer_bw_->refresh();
   zef_simple_scale(bitmap_bw_.row(0), 192, 128, bitmap_bw_by4_.row(0), 768, 512, 1);
   viewer_bw_by4_->refresh();
+}
 
-  show_colour();
+void FrameLoop::convert_colour() {
+  reduce(bitmap_col_prep_.row(0), 193, 129);
+  creases(bitmap_col_prep_.row(0), bitmap_col_.row(0), 192, 128);
+  vdp_heal(bitmap_col_.row(0), 192, 128);
+  // Top half (stored rows 64 to 127) into the first half of each table, bottom half into the second.
+  vdp_make_vram(bitmap_col_.row(64), 192, 64, patnam_.data(), patgen_.data(), patcol_.data());
+  vdp_make_vram(bitmap_col_.row(0), 192, 64, patnam_.data() + 192, patgen_.data() + 1536, patcol_.data() + 1536);
 }
 
 void FrameLoop::overlay_text() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -140,5 +141,28 @@ TEST(FrameLoop, BitmapsHaveTheirSizesAndCameraLinesSitBottomLeft) {
     EXPECT_EQ(main.row(y)[24 * 8], 0);
   }
   EXPECT_EQ(main.row(24)[0], 0);
+}
+TEST(FrameLoop, ConvertedPicturesAreWhatTheVdpCanShow) {
+  ScriptedLoop s("");
+  s.loop.run();
+  const auto pictures = s.loop.displayed();
+  const Bitmap& bw = pictures[1];
+  bool any_white = false;
+  for (int y = 0; y < 128; ++y)
+    for (int b = 0; b < 24; ++b) any_white |= bw.row(y)[b] != 0;
+  EXPECT_TRUE(any_white) << "the dither filled nothing";
+  const Bitmap& colour = pictures[3];
+  for (int y = 0; y < 128; ++y)
+    for (int x0 = 0; x0 < 192; x0 += 8) {
+      std::array<bool, 256> seen{};
+      int n_colours = 0;
+      for (int x = x0; x < x0 + 8; ++x) {
+        const Byte v = colour.row(y)[x];
+        EXPECT_LE(v, 15) << x << "," << y;
+        n_colours += !seen[v];
+        seen[v] = true;
+      }
+      EXPECT_LE(n_colours, 2) << x0 << "," << y;
+    }
 }
 }  // namespace
