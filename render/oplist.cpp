@@ -33,15 +33,16 @@ void OpList::append_polygon(int n, const int* is) {
 }
 
 void OpList::append(const OpList& other) {
-  // Sizes are taken first and elements read by index, so appending a list to itself copies what it held.
-  const std::size_t n_ops = other.ops_.size(), n_refs = other.refs_.size();
-  const int shift = static_cast<int>(refs_.size());
-  ops_.reserve(ops_.size() + n_ops);
-  refs_.reserve(refs_.size() + n_refs);
-  for (std::size_t i = 0; i < n_ops; ++i) {
-    Op op = other.ops_[i];
-    if (op.kind_ == Op::polygon_kind) op.a_ += shift;
-    ops_.push_back(op);
+  if (&other == this) {
+    const OpList held = other;  // a list appended to itself gains a copy of what it held
+    append(held);
+    return;
   }
-  for (std::size_t i = 0; i < n_refs; ++i) refs_.push_back(other.refs_[i]);
+  const std::size_t at = ops_.size();
+  const int shift = static_cast<int>(refs_.size());
+  ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());
+  refs_.insert(refs_.end(), other.refs_.begin(), other.refs_.end());
+  if (shift != 0)
+    for (std::size_t i = at; i < ops_.size(); ++i)
+      if (ops_[i].kind_ == Op::polygon_kind) ops_[i].a_ += shift;
 }

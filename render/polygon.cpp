@@ -1,0 +1,281 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "render/bitmap.h"
+#include "render/oplist.h"
+#include "render/pixel.h"
+#include "render/view.h"
+
+namespace {
+constexpr double z_near = 1e-10;
+// Planes closer than this in every coefficient are one plane.
+constexpr double coplanar_eps = 1e-15;
+// Split pieces drop a vertex this close in x, y and z to the one before it.
+constexpr double duplicate_eps = 1e-10;
+
+enum class Bound { near, left, right, bottom, top };
+
+bool inside(Bound b, const Xyz& p) {
+  switch (b) {
+    case Bound::near: return p.z >= z_near;
+    case Bound::left: return p.x >= -p.z;
+    case Bound::right: return p.x <= p.z;
+    case Bound::bottom: return p.y >= -p.z;
+    case Bound::top: return p.y <= p.z;
+  }
+  return true;
+}
+
+// Where the segment from p to q crosses the boundary.
+Xyz crossing(Bound b, const Xyz& p, const Xyz& q) {
+  double t = 0;
+  switch (b) {
+    case Bound::near: t = (z_near - p.z) / (q.z - p.z); break;
+    case Bound::left: t = -(p.x + p.z) / ((q.x - p.x) + (q.z - p.z)); break;
+    case Bound::right: t = -(p.z - p.x) / ((q.z - p.z) - (q.x - p.x)); break;
+    case Bound::bottom: t = -(p.y + p.z) / ((q.y - p.y) + (q.z - p.z)); break;
+    case Bound::top: t = -(p.z - p.y) / ((q.z - p.z) - (q.y - p.y)); break;
+  }
+  Xyz x = t <= 0 ? p : t >= 1 ? q : p + (q - p) * t;
+  if (b == Bound::near) x.z = z_near;
+  return x;
+}
+
+// One Sutherland-Hodgman pass; the output starts with the last input vertex when it is inside.
+void plane_clip(const std::vector<Xyz>& in, std::vector<Xyz>& out, Bound b) {
+  out.clear();
+  const std::size_t n = in.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Xyz& prev = in[i == 0 ? n - 1 : i - 1];
+    const Xyz& cur = in[i];
+    const bool cur_in = inside(b, cur);
+    if (inside(b, prev)) {
+      out.push_back(prev);
+      if (!cur_in) out.push_back(crossing(b, prev, cur));
+    } else if (cur_in) {
+      out.push_back(crossing(b, prev, cur));
+    }
+  }
+}
+
+// A polygon, or a piece of one, in view-volume space: n vertices from `first` in the vertex pool, and
+// its plane nx x + ny y + nz z + d = 0 with the camera on the positive side.
+struct Poly {
+  std::size_t first;
+  std::size_t n;
+  double nx, ny, nz, d;
+  int col;
+};
+
+// The binary space partition of one render call, drawn back to front. Lists of records are kept on
+// one stack of indices (each list stored last record first, so a list's front is its back), and the
+// work on an explicit stack, so a deep partition needs no call-stack depth.
+class Partition {
+ public:
+  Partition(Bitmap& bitmap, int w, int h) : bitmap_(bitmap), w_(w), h_(h), viewport_(to_viewport(w, h)) {}
+
+  bool is_empty() const { return lists_.empty(); }
+
+  // Puts a record at the front of the working list.
+  void add(const std::vector<Xyz>& vertices, const Xyz& normal, double d, int col) {
+    polys_.push_back({pool_.size(), vertices.size(), normal.x, normal.y, normal.z, d, col});
+    pool_.insert(pool_.end(), vertices.begin(), vertices.end());
+    lists_.push_back(static_cast<int>(polys_.size() - 1));
+  }
+
+  // Draws the working list: behind the splitter, the splitter's plane, then in front, at every level.
+  void draw() {
+    tasks_.push_back({false, 0, lists_.size()});
+    while (!tasks_.empty()) {
+      const Task t = tasks_.back();
+      tasks_.pop_back();
+      if (t.draw) {
+        for (std::size_t i = t.end; i-- > t.begin;) fill(polys_[static_cast<std::size_t>(lists_[i])]);
+        lists_.resize(t.begin);
+      } else {
+        split_list(t.begin, t.end);
+      }
+    }
+  }
+
+ private:
+  struct Task {
+    bool draw;  // draw the chain of one plane; otherwise partition the list
+    std::size_t begin, end;
+  };
+
+  void split_list(std::size_t begin, std::size_t end) {
+    const int splitter = lists_[end - 1];
+    const Poly p = polys_[static_cast<std::size_t>(splitter)];  // a copy: splitting adds records
+    chain_.assign(1, splitter);
+    behind_.clear();
+    in_front_.clear();
+    for (std::size_t i = end - 1; i-- > begin;) {
+      const int q = lists_[i];
+      if (coplanar(p, polys_[static_cast<std::size_t>(q)]))
+        chain_.push_back(q);
+      else
+        split(p, q);
+    }
+    lists_.resize(begin);
+    // Stacked so that behind is worked on first, then the chain, then in front.
+    const std::size_t front_at = lists_.size();
+    lists_.insert(lists_.end(), in_front_.begin(), in_front_.end());
+    const std::size_t chain_at = lists_.size();
+    lists_.insert(lists_.end(), chain_.begin(), chain_.end());
+    const std::size_t behind_at = lists_.size();
+    lists_.insert(lists_.end(), behind_.begin(), behind_.end());
+    if (!in_front_.empty()) tasks_.push_back({false, front_at, chain_at});
+    tasks_.push_back({true, chain_at, behind_at});
+    if (!behind_.empty()) tasks_.push_back({false, behind_at, lists_.size()});
+  }
+
+  static bool coplanar(const Poly& p, const Poly& q) {
+    return std::fabs(q.nx - p.nx) < coplanar_eps && std::fabs(q.ny - p.ny) < coplanar_eps &&
+           std::fabs(q.nz - p.nz) < coplanar_eps && std::fabs(q.d - p.d) < coplanar_eps;
+  }
+
+  // Cuts record q by p's plane into the piece behind it (on the plane counts as behind) and the piece in
+  // front; q's storage takes the first piece that fits in it.
+  void split(const Poly& p, int q_index) {
+    const Poly q = polys_[static_cast<std::size_t>(q_index)];
+    auto side = [&](const Xyz& v) { return p.nx * v.x + p.ny * v.y + p.nz * v.z + p.d; };
+    piece_behind_.clear();
+    piece_front_.clear();
+    for (std::size_t i = 0; i < q.n; ++i) {
+      const Xyz& a = pool_[q.first + (i == 0 ? q.n - 1 : i - 1)];
+      const Xyz& b = pool_[q.first + i];
+      const double sa = side(a);
+      const bool a_front = sa > 0, b_front = side(b) > 0;
+      (a_front ? piece_front_ : piece_behind_).push_back(a);
+      if (a_front != b_front) {
+        const Xyz x = cut(p, sa, a, b);
+        piece_behind_.push_back(x);
+        piece_front_.push_back(x);
+      }
+    }
+    bool slot_free = true;
+    for (auto [piece, list] : {std::pair{&piece_behind_, &behind_}, {&piece_front_, &in_front_}}) {
+      drop_duplicates(*piece);
+      if (piece->size() < 3) continue;
+      if (slot_free && piece->size() <= q.n) {
+        slot_free = false;
+        std::copy(piece->begin(), piece->end(), pool_.begin() + static_cast<std::ptrdiff_t>(q.first));
+        polys_[static_cast<std::size_t>(q_index)].n = piece->size();
+        list->push_back(q_index);
+      } else {
+        polys_.push_back({pool_.size(), piece->size(), q.nx, q.ny, q.nz, q.d, q.col});
+        pool_.insert(pool_.end(), piece->begin(), piece->end());
+        list->push_back(static_cast<int>(polys_.size() - 1));
+      }
+    }
+  }
+
+  // Where the edge from a to b meets p's plane; s_a is a's side value.
+  static Xyz cut(const Poly& p, double s_a, const Xyz& a, const Xyz& b) {
+    const Xyz ab = b - a;
+    const double f = p.nx * ab.x + p.ny * ab.y + p.nz * ab.z;
+    if (f == 0) return b;
+    const double t = -s_a / f;
+    return t <= 0 ? a : t >= 1 ? b : a + ab * t;
+  }
+
+  // Drops every vertex within duplicate_eps of the one before it (the last for the first).
+  static void drop_duplicates(std::vector<Xyz>& piece) {
+    const std::size_t n = piece.size();
+    if (n <= 2) return;
+    const Xyz last = piece[n - 1];
+    std::size_t kept = 0;
+    Xyz prev = last;
+    for (std::size_t i = 0; i < n; ++i) {
+      const Xyz v = piece[i];
+      if (!(std::fabs(v.x - prev.x) < duplicate_eps && std::fabs(v.y - prev.y) < duplicate_eps &&
+            std::fabs(v.z - prev.z) < duplicate_eps))
+        piece[kept++] = v;
+      prev = v;
+    }
+    piece.resize(kept);
+  }
+
+  void fill(const Poly& p) {
+    xs_.clear();
+    ys_.clear();
+    for (std::size_t i = 0; i < p.n; ++i) {
+      const Xyz s = viewport_ * pool_[p.first + i];
+      xs_.push_back(to_pixel(s.x + 0.5, w_ - 1));
+      ys_.push_back(to_pixel(s.y + 0.5, h_ - 1));
+    }
+    bitmap_.polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
+  }
+
+  Bitmap& bitmap_;
+  const int w_, h_;
+  const Matrix4 viewport_;
+  std::vector<Xyz> pool_;   // vertices of every record
+  std::vector<Poly> polys_;
+  std::vector<int> lists_;  // the lists still to draw, innermost on top
+  std::vector<Task> tasks_;
+  std::vector<int> chain_, behind_, in_front_;
+  std::vector<Xyz> piece_behind_, piece_front_;
+  std::vector<int> xs_, ys_;
+};
+}  // namespace
+
+int PolygonOpList::render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const {
+  const int w = bitmap.width(), h = bitmap.height();
+  if (w < 1 || h < 1 || bitmap.bpp() != 8) return 0;
+  const Xyz l = light.unit();
+  const Matrix4 v = view.to_view_volume();
+
+  // The 32 newest vertices: world positions, and view-volume positions once a front face needs them.
+  std::array<Xyz, 32> world{}, seen{};
+  std::array<bool, 32> transformed{};
+  int latest = 0;
+  int col = 0;
+  std::vector<Xyz> a, b;
+  Partition partition(bitmap, w, h);
+  for (const Op& op : ops()) {
+    if (op.kind() == Op::col_kind) {
+      col = op.col();
+    } else if (op.kind() == Op::vertex_kind) {
+      latest = (latest + 1) & 31;
+      world[latest] = op.xyz();
+      transformed[latest] = false;
+    } else if (op.kind() == Op::polygon_kind) {
+      const std::span<const int> r = refs(op);
+      if (r.size() < 3) continue;
+      auto slot = [&](int k) { return static_cast<std::size_t>((latest - k) & 31); };
+      const Xyz &w0 = world[slot(r[0])], &w1 = world[slot(r[1])], &w2 = world[slot(r[2])];
+      const Xyz n = (w1 - w0) * (w2 - w1);
+      if (!(dot(view.eye - w0, n) > 0)) continue;  // seen from behind or edge-on
+
+      a.clear();
+      for (int k : r) {
+        const std::size_t i = slot(k);
+        if (!transformed[i]) {
+          seen[i] = v * world[i];
+          transformed[i] = true;
+        }
+        a.push_back(seen[i]);
+      }
+      for (Bound bound : {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top}) {
+        plane_clip(a, b, bound);
+        std::swap(a, b);
+      }
+      if (a.size() < 3) continue;
+
+      const double brightness = dot(n.unit(), l);
+      const int fill = brightness > 0 ? col + static_cast<int>(brightness * shades) : col;
+      const Xyz c = (a[0] - a[1]) * (a[1] - a[2]);
+      const Xyz plane = Xyz(-c.x, -c.y, -c.z).unit();
+      partition.add(a, plane, -dot(plane, a[0]), fill);
+    }
+  }
+  if (!partition.is_empty()) partition.draw();
+  return 1;
+}

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "drawn.h"
+#include "render/oplist.h"
+#include "render/view.h"
+
+namespace {
+const Xyz light(1, 1, 5);
+
+// A polygon through the given points, in order, in colour col.
+PolygonOpList face(const std::vector<Xyz>& points, int col) {
+  PolygonOpList list;
+  list.col(col);
+  std::vector<int> refs;
+  for (const Xyz& p : points) list.vertex(p);
+  for (int k = static_cast<int>(points.size()) - 1; k >= 0; --k) refs.push_back(k);
+  list.polygon(static_cast<int>(refs.size()), refs.data());
+  return list;
+}
+
+// A square of side 2 r about (x, y) at height z, counter-clockwise seen from above.
+PolygonOpList square(double x, double y, double z, double r, int col) {
+  return face({{x - r, y - r, z}, {x + r, y - r, z}, {x + r, y + r, z}, {x - r, y + r, z}}, col);
+}
+
+std::map<std::pair<int, int>, int> render(const PolygonOpList& list, const View& view = View(), int w = 768,
+                                          int h = 512, double shades = 0, const Xyz& l = light) {
+  Bitmap b(w, h, 8);
+  EXPECT_EQ(list.render(view, b, l, shades), 1);
+  return drawn(b);
+}
+
+TEST(PolygonRender, DrawsOnlyCounterClockwiseFaces) {
+  // Seen from (0, 0, 5) looking down: corners at pixels (384, 256), (460, 256) and (384, 307).
+  const auto got = render(face({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 7));
+  ASSERT_FALSE(got.empty());
+  for (const auto& [xy, col] : got) {
+    EXPECT_EQ(col, 7);
+    EXPECT_TRUE(xy.first >= 384 && xy.first <= 460 && xy.second >= 256 && xy.second <= 307);
+  }
+  for (auto corner : {std::pair{384, 256}, {460, 256}, {384, 307}}) EXPECT_TRUE(got.count(corner));
+
+  EXPECT_TRUE(render(face({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, 7)).empty());
+  EXPECT_TRUE(render(face({{0, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 7)).empty()) << "edge-on";
+}
+
+TEST(PolygonRender, ClipsToTheViewVolume) {
+  EXPECT_TRUE(render(face({{0, 0, 10}, {0, 1, 10}, {1, 0, 10}}, 7)).empty()) << "behind the camera";
+  EXPECT_TRUE(render(square(100, 0, 0, 1, 7)).empty()) << "beside the view";
+
+  // Ground that runs under the camera: cut at the near plane, it fills the bottom of the picture.
+  View v;
+  v.eye = {0, 0, 1};
+  v.forward = {0, 1, 0};
+  v.up = {0, 0, 1};
+  const auto got = render(square(0, 0, 0, 10, 7), v);
+  for (int x = 0; x < 768; ++x) EXPECT_TRUE(got.count({x, 0})) << x;
+  for (const auto& [xy, col] : got) EXPECT_LT(xy.second, 256);
+
+  // Much larger than the view on every side: every pixel.
+  Bitmap b(768, 512, 8);
+  square(0, 0, 0, 1000, 7).render(View(), b, light, 0);
+  for (int y = 0; y < 512; ++y) EXPECT_EQ(std::count(b.row(y), b.row(y) + 768, 7), 768) << y;
+}
+
+TEST(PolygonRender, NearerPolygonsCoverFartherOnesInEitherOrder) {
+  PolygonOpList far_first = square(0, 0, 0, 1, 3);
+  far_first += square(0, 0, 1, 0.5, 4);
+  PolygonOpList near_first = square(0, 0, 1, 0.5, 4);
+  near_first += square(0, 0, 0, 1, 3);
+  for (const PolygonOpList* list : {&far_first, &near_first}) {
+    const auto got = render(*list);
+    EXPECT_EQ(got.at({384, 256}), 4);
+    EXPECT_EQ(got.at({384 + 70, 256}), 3);
+  }
+}
+
+TEST(PolygonRender, InterpenetratingPolygonsAreEachPartlyOnTop) {
+  // Planes z = x and z = -x meet along x = 0, the picture's middle column.
+  const PolygonOpList rising = face({{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, -1}}, 5);
+  const PolygonOpList falling = face({{-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, 1}}, 6);
+  PolygonOpList ab = rising, ba = falling;
+  ab += falling;
+  ba += rising;
+  for (const PolygonOpList* list : {&ab, &ba}) {
+    const auto got = render(*list);
+    EXPECT_EQ(got.at({420, 256}), 5);
+    EXPECT_EQ(got.at({347, 256}), 6);
+    EXPECT_EQ(got.at({420, 300}), 5);
+    EXPECT_EQ(got.at({347, 200}), 6);
+  }
+}
+
+TEST(PolygonRender, CoplanarPolygonsKeepListOrder) {
+  PolygonOpList list = square(0, 0, 0, 1, 3);
+  list += square(0.2, 0, 0, 1, 4);
+  list += square(0.4, 0, 0, 1, 5);
+  const auto got = render(list);
+  EXPECT_EQ(got.at({384, 256}), 5);
+  EXPECT_EQ(got.at({384 - 70, 256}), 3);
+}
+
+TEST(PolygonRender, ShadesBrightenFacesTowardTheLight) {
+  const PolygonOpList up_facing = face({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 10);
+  const struct {
+    double shades;
+    Xyz light;
+    int col;
+  } cases[] = {
+      {0, {0, 0, 1}, 10},
+      {4, {0, 0, 1}, 14},
+      {4, {0, 0, -1}, 10},
+      {4, {1, 0, 0}, 10},
+      {4, {0, 3, 4}, 13},  // 0.8 x 4, truncated
+      {2, {0, -3, 4}, 11},
+  };
+  for (const auto& c : cases) {
+    const auto got = render(up_facing, View(), 768, 512, c.shades, c.light);
+    EXPECT_EQ(got.at({390, 260}), c.col) << c.shades << " " << c.light.y;
+  }
+}
+
+TEST(PolygonRender, DeepPartitionsDrawNearestOnTop) {
+  // Every square is wholly on one side of every other: a partition as deep as the list is long.
+  constexpr int n = 1000;
+  PolygonOpList up, down;
+  for (int i = 0; i < n; ++i) {
+    up += square(0, 0, i * 0.001, 1, 1 + i % 200);
+    down += square(0, 0, (n - 1 - i) * 0.001, 1, 1 + (n - 1 - i) % 200);
+  }
+  for (const PolygonOpList* list : {&up, &down}) {
+    Bitmap b(193, 129, 8);
+    list->render(View(), b, light, 0);
+    EXPECT_EQ(b.row(64)[96], 1 + (n - 1) % 200);
+  }
+}
+
+TEST(PolygonRender, SameListIntoAnyBitmapSize) {
+  PolygonOpList list = square(0, 0, 0, 3, 3);
+  list += face({{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, -1}}, 5);
+  list += square(100, 0, 0, 1, 4);
+  for (auto [w, h] : {std::pair{193, 129}, {1, 1}, {2, 1}, {768, 512}}) {
+    const auto got = render(list, View(), w, h);
+    EXPECT_FALSE(got.empty()) << w << "x" << h;
+    for (const auto& [xy, col] : got) EXPECT_TRUE(col == 3 || col == 5);
+  }
+}
+
+TEST(PolygonRender, NothingToDrawOrNowhereToDraw) {
+  EXPECT_TRUE(render(PolygonOpList()).empty());
+  PolygonOpList vertices_only;
+  vertices_only.col(3).vertex({0, 0, 0}).vertex({1, 0, 0});
+  EXPECT_TRUE(render(vertices_only).empty());
+
+  const PolygonOpList list = square(0, 0, 0, 1, 3);
+  for (auto [w, h] : {std::pair{0, 0}, {0, 5}, {5, 0}}) {
+    Bitmap none(w, h, 8);
+    EXPECT_EQ(list.render(View(), none, light, 0), 0) << w << "x" << h;
+  }
+}
+}  // namespace
