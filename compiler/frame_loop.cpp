@@ -6,8 +6,7 @@
 #include "compiler/graphics/palette.h"
 #include "compiler/graphics/reduce.h"
 #include "compiler/pacing.h"
-#include "compiler/vdp/heal.h"
-#include "compiler/vdp/vram.h"
+#include "compiler/vdp/convert.h"
 
 namespace {
 // Whole degrees converted with pi taken as 3.14159265359.
@@ -91,7 +90,7 @@ void FrameLoop::render_frame() {
   viewer_main_->refresh();
 
   show_bw();
-  convert_colour();
+  vdp_convert(bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(), patgen_.data(), patcol_.data());
   show_colour();
 }
 
@@ -100,15 +99,6 @@ void FrameLoop::show_bw() {
   viewer_bw_->refresh();
   zef_simple_scale(bitmap_bw_.row(0), 192, 128, bitmap_bw_by4_.row(0), 768, 512, 1);
   viewer_bw_by4_->refresh();
-}
-
-void FrameLoop::convert_colour() {
-  reduce(bitmap_col_prep_.row(0), 193, 129);
-  creases(bitmap_col_prep_.row(0), bitmap_col_.row(0), 192, 128);
-  vdp_heal(bitmap_col_.row(0), 192, 128);
-  // Top half (stored rows 64 to 127) into the first half of each table, bottom half into the second.
-  vdp_make_vram(bitmap_col_.row(64), 192, 64, patnam_.data(), patgen_.data(), patcol_.data());
-  vdp_make_vram(bitmap_col_.row(0), 192, 64, patnam_.data() + 192, patgen_.data() + 1536, patcol_.data() + 1536);
 }
 
 void FrameLoop::overlay_text() {

@@ -45,8 +45,7 @@ class FrameLoop {
  private:
   void render_frame();
   void overlay_text();
-  void show_bw();         // dither, then the picture and its x4 enlargement
-  void convert_colour();  // reduce, crease, heal, then both halves' VDP tables
+  void show_bw();  // dither, then the picture and its x4 enlargement
   void show_colour();
   void pace();
   bool act_on_key(int k);  // false on a quit key

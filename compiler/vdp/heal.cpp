@@ -1,21 +1,38 @@
 #include "compiler/vdp/heal.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 // While healing, a pixel above 15 is pending: fav1 * 16 + fav2, the two colours its run keeps.
 constexpr Byte last_colour = 15;
 
-bool is_pending(Byte v) { return v > last_colour; }
+// A run's 8 pixels are looked at as one 64-bit word, so that clean runs are passed over in a few operations.
+constexpr std::uint64_t each_byte = 0x0101010101010101;
+constexpr std::uint64_t high_nibbles = 0xF0 * each_byte;
+constexpr std::uint64_t low_seven_bits = 0x7F * each_byte;
 
-// True when the run holds at most two distinct values; the common case, checked without counting.
-bool has_two_colours_at_most(const Byte* run) {
-  const Byte a = run[0];
-  int i = 1;
-  while (i < 8 && run[i] == a) ++i;
-  if (i == 8) return true;
-  const Byte b = run[i];
-  for (++i; i < 8; ++i)
-    if (run[i] != a && run[i] != b) return false;
-  return true;
+std::uint64_t load_run(const Byte* run) {
+  std::uint64_t v;
+  std::memcpy(&v, run, sizeof v);
+  return v;
+}
+
+bool is_pending(Byte v) { return v > last_colour; }
+bool has_pending(const Byte* run) { return (load_run(run) & high_nibbles) != 0; }
+
+// The top bit of every zero byte of v, and nothing else.
+std::uint64_t zero_bytes(std::uint64_t v) { return ~(((v & low_seven_bits) + low_seven_bits) | v | low_seven_bits); }
+
+// True when the run holds at most two distinct values: every byte equals the first or the first other one.
+bool has_two_colours_at_most(std::uint64_t run) {
+  const std::uint64_t from_first = run ^ ((run & 0xFF) * each_byte);
+  if (from_first == 0) return true;
+  const int other_at = std::countr_zero(from_first) / 8 * 8;
+  const std::uint64_t from_other = run ^ (((run >> other_at) & 0xFF) * each_byte);
+  return (zero_bytes(from_first) | zero_bytes(from_other)) == 0x80 * each_byte;
 }
 
 // Phase 1: picks each clashing run's two colours and marks its other pixels pending. True when any run clashed.
@@ -23,12 +40,15 @@ bool mark_clashes(Byte* data8, int stride8, int w, int h) {
   bool need_to_heal = false;
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
-    for (int x = 0; x < w; ++x)
-      // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
-      if (is_pending(row[x])) row[x] &= last_colour;
     for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
       Byte* run = row + x0;
-      if (has_two_colours_at_most(run)) continue;
+      std::uint64_t v = load_run(run);
+      if (v & high_nibbles) {
+        // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
+        v &= ~high_nibbles;
+        std::memcpy(run, &v, sizeof v);
+      }
+      if (has_two_colours_at_most(v)) continue;
       std::array<int, 16> counts{};
       for (int i = 0; i < 8; ++i) ++counts[run[i]];
       const int fav1 = favorite(counts);
@@ -49,13 +69,16 @@ bool resolve_pass(Byte* data8, int stride8, int w, int h) {
   bool undecided = false;
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
-    for (int x = 0; x < w; ++x) {
-      if (!is_pending(row[x])) continue;
-      const int colour = try_to_heal(data8, stride8, x, y, w, h, row[x] >> 4, row[x] & last_colour);
-      if (colour == heal_undecided)
-        undecided = true;
-      else
-        row[x] = static_cast<Byte>(colour);
+    for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
+      if (!has_pending(row + x0)) continue;
+      for (int x = x0; x < x0 + 8; ++x) {
+        if (!is_pending(row[x])) continue;
+        const int colour = try_to_heal(data8, stride8, x, y, w, h, row[x] >> 4, row[x] & last_colour);
+        if (colour == heal_undecided)
+          undecided = true;
+        else
+          row[x] = static_cast<Byte>(colour);
+      }
     }
   }
   return undecided;
@@ -63,10 +86,9 @@ bool resolve_pass(Byte* data8, int stride8, int w, int h) {
 }  // namespace
 
 int favorite(const std::array<int, 16>& counts) {
-  int best = 0;
-  for (int i = 1; i < 16; ++i)
-    if (counts[i] > counts[best]) best = i;
-  return best;
+  // The largest count first, then the first colour that has it: two short loops the compiler can vectorise.
+  const int most = std::ranges::max(counts);
+  return static_cast<int>(std::ranges::find(counts, most) - counts.begin());
 }
 
 int try_to_heal(const Byte* data8, int stride8, int x, int y, int w, int h, int fav1, int fav2) {
