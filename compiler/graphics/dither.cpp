@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "compiler/graphics/byte_lanes.h"
+
 const std::array<std::array<Byte, 4>, 13> dither_patterns = {{
     {0x00, 0x00, 0x00, 0x00},
     {0x00, 0x44, 0x00, 0x11},
@@ -35,6 +37,7 @@ void dither_init() {
 }
 
 void dither(const Byte* data8, Byte* data1, int w, int h) {
+  using namespace byte_lanes;
   const int stride8 = bitmap_stride(w + 1, 8);
   const int stride1 = bitmap_stride(w, 1);
   for (int y = 0; y < h; ++y) {
@@ -43,6 +46,12 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
     Byte* out = data1 + static_cast<long>(y) * stride1;
     const int pattern_row = y % 4;
     for (int x0 = 0; x0 < w; x0 += 8) {
+      // Inside a face all 8 pixels, their right and their upper neighbours are one colour: the pattern byte.
+      const std::uint64_t face = repeat(row[x0]);
+      if (load(row + x0) == face && load(row + x0 + 1) == face && load(above + x0) == face) {
+        out[x0 / 8] = dither_patterns[col2dither[row[x0]]][pattern_row];
+        continue;
+      }
       int bits = 0;
       for (int i = 0; i < 8; ++i) {
         const int x = x0 + i;

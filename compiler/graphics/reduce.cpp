@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "compiler/graphics/byte_lanes.h"
+
 std::array<Byte, 256> col2vdpcol{};
 std::array<Byte, 16> vdpcol_crease{};
 
@@ -31,25 +33,42 @@ void reduce(Byte* data8, int w, int h) {
 }
 
 namespace {
-// Same VDP colour, different group.
-bool is_crease(Byte p, Byte q) {
-  const int d = p ^ q;
-  return d != 0 && (d & 0x0F) == 0;
+// The output pixel at x: on a crease when its right or upper neighbour has the same VDP colour in another group.
+Byte crease_pixel(const Byte* row, const Byte* above, int x) {
+  const auto is_crease = [](Byte p, Byte q) {
+    const int d = p ^ q;
+    return d != 0 && (d & 0x0F) == 0;
+  };
+  const Byte colour = row[x] & 0x0F;
+  return is_crease(row[x], row[x + 1]) || is_crease(row[x], above[x]) ? vdpcol_crease[colour] : colour;
+}
+
+// The top bit of each lane where p and q differ in the group only.
+std::uint64_t crease_lanes(std::uint64_t p, std::uint64_t q) {
+  using namespace byte_lanes;
+  const std::uint64_t d = p ^ q;
+  return zero_bytes(d & low_nibbles) & ~zero_bytes(d);
 }
 }  // namespace
 
 void creases(const Byte* data8i, Byte* data8o, int w, int h) {
+  using namespace byte_lanes;
   const int stride_in = bitmap_stride(w + 1, 8);
   const int stride_out = bitmap_stride(w, 8);
   for (int y = 0; y < h; ++y) {
     const Byte* row = data8i + static_cast<long>(y) * stride_in;
     const Byte* above = row + stride_in;  // the next stored row is one line up on the screen
     Byte* out = data8o + static_cast<long>(y) * stride_out;
-    for (int x = 0; x < w; ++x) {
-      const Byte p = row[x];
-      const Byte colour = p & 0x0F;
-      out[x] = is_crease(p, row[x + 1]) || is_crease(p, above[x]) ? vdpcol_crease[colour] : colour;
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      // Most runs have no crease: their colours are the low nibbles, eight at a time.
+      const std::uint64_t p = load(row + x);
+      if ((crease_lanes(p, load(row + x + 1)) | crease_lanes(p, load(above + x))) == 0)
+        store(out + x, p & low_nibbles);
+      else
+        for (int i = x; i < x + 8; ++i) out[i] = crease_pixel(row, above, i);
     }
+    for (; x < w; ++x) out[x] = crease_pixel(row, above, x);
     std::memset(out + w, 0, static_cast<std::size_t>(stride_out - w));
   }
 }

@@ -1,38 +1,23 @@
 #include "compiler/vdp/heal.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
+
+#include "compiler/graphics/byte_lanes.h"
 
 namespace {
 // While healing, a pixel above 15 is pending: fav1 * 16 + fav2, the two colours its run keeps.
 constexpr Byte last_colour = 15;
 
-// A run's 8 pixels are looked at as one 64-bit word, so that clean runs are passed over in a few operations.
-constexpr std::uint64_t each_byte = 0x0101010101010101;
-constexpr std::uint64_t high_nibbles = 0xF0 * each_byte;
-constexpr std::uint64_t low_seven_bits = 0x7F * each_byte;
-
-std::uint64_t load_run(const Byte* run) {
-  std::uint64_t v;
-  std::memcpy(&v, run, sizeof v);
-  return v;
-}
-
 bool is_pending(Byte v) { return v > last_colour; }
-bool has_pending(const Byte* run) { return (load_run(run) & high_nibbles) != 0; }
-
-// The top bit of every zero byte of v, and nothing else.
-std::uint64_t zero_bytes(std::uint64_t v) { return ~(((v & low_seven_bits) + low_seven_bits) | v | low_seven_bits); }
+bool has_pending(const Byte* run) { return (byte_lanes::load(run) & byte_lanes::high_nibbles) != 0; }
 
 // True when the run holds at most two distinct values: every byte equals the first or the first other one.
 bool has_two_colours_at_most(std::uint64_t run) {
-  const std::uint64_t from_first = run ^ ((run & 0xFF) * each_byte);
-  if (from_first == 0) return true;
-  const int other_at = std::countr_zero(from_first) / 8 * 8;
-  const std::uint64_t from_other = run ^ (((run >> other_at) & 0xFF) * each_byte);
-  return (zero_bytes(from_first) | zero_bytes(from_other)) == 0x80 * each_byte;
+  using namespace byte_lanes;
+  const std::uint64_t first = zero_bytes(run ^ repeat(lane(run, 0)));
+  if (first == top_bits) return true;
+  const std::uint64_t other = zero_bytes(run ^ repeat(lane(run, first_lane(~first & top_bits))));
+  return (first | other) == top_bits;
 }
 
 // Phase 1: picks each clashing run's two colours and marks its other pixels pending. True when any run clashed.
@@ -42,11 +27,11 @@ bool mark_clashes(Byte* data8, int stride8, int w, int h) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
     for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
       Byte* run = row + x0;
-      std::uint64_t v = load_run(run);
-      if (v & high_nibbles) {
+      std::uint64_t v = byte_lanes::load(run);
+      if (v & byte_lanes::high_nibbles) {
         // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
-        v &= ~high_nibbles;
-        std::memcpy(run, &v, sizeof v);
+        v &= byte_lanes::low_nibbles;
+        byte_lanes::store(run, v);
       }
       if (has_two_colours_at_most(v)) continue;
       std::array<int, 16> counts{};

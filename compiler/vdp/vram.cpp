@@ -1,5 +1,7 @@
 #include "compiler/vdp/vram.h"
 
+#include "compiler/graphics/byte_lanes.h"
+
 namespace {
 constexpr int not_solid = 255;
 
@@ -13,17 +15,13 @@ const Byte* character_top_row(const Byte* data8, int xc, int yc, int h, int stri
 
 // One pattern row: bit 7 is the leftmost pixel and always foreground; the background is the first other colour.
 void encode_row(const Byte* p, Byte& gen, Byte& col) {
-  const int p0 = p[0];
-  int bits = 0x80;
-  int background = -1;
-  for (int j = 1; j < 8; ++j) {
-    if (p[j] == p0)
-      bits |= 0x80 >> j;
-    else if (background < 0)
-      background = p[j];
-  }
-  if (background < 0) background = p0;
-  gen = static_cast<Byte>(bits);
+  using namespace byte_lanes;
+  const std::uint64_t run = load(p);
+  const Byte p0 = lane(run, 0);
+  const std::uint64_t same = zero_bytes(run ^ repeat(p0));
+  const std::uint64_t other = ~same & top_bits;
+  const Byte background = other ? lane(run, first_lane(other)) : p0;
+  gen = leftmost_first(same);
   col = static_cast<Byte>(p0 * 16 + background);
 }
 }  // namespace
@@ -31,11 +29,9 @@ void encode_row(const Byte* p, Byte& gen, Byte& col) {
 int solid_square(const Byte* data8, int xc, int yc, int h, int stride8) {
   const Byte* top = character_top_row(data8, xc, yc, h, stride8);
   const Byte q = top[0];
-  for (int k = 0; k < 8; ++k) {
-    const Byte* row = top - static_cast<long>(k) * stride8;
-    for (int j = 0; j < 8; ++j)
-      if (row[j] != q) return not_solid;
-  }
+  const std::uint64_t solid = byte_lanes::repeat(q);
+  for (int k = 0; k < 8; ++k)
+    if (byte_lanes::load(top - static_cast<long>(k) * stride8) != solid) return not_solid;
   return q;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -88,6 +89,26 @@ TEST_F(Dither, BoundaryBetweenFacesIsOneWhiteLine) {
     EXPECT_EQ(white(98, y), pattern_bit(2, 98, y)) << y;
     EXPECT_TRUE(white(99, y)) << y;
     EXPECT_EQ(white(100, y), pattern_bit(7, 100, y)) << y;
+  }
+}
+// The dither rule pixel by pixel, to hold the byte-at-a-time path to it on busy pictures.
+TEST_F(Dither, MatchesThePixelRuleOnRandomFaces) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> index(0, 60), coord(0, w), size(1, 30);
+  for (int round = 0; round < 50; ++round) {
+    source.clear(round);
+    for (int i = 0; i < 40; ++i) {
+      const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
+      source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
+    }
+    run();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Byte p = source.row(y)[x];
+        const bool outline = p != source.row(y)[x + 1] || p != source.row(y + 1)[x];
+        const bool expected = outline || ((dither_patterns[col2dither[p]][y % 4] >> (7 - x % 8)) & 1);
+        ASSERT_EQ(white(x, y), expected) << x << "," << y << " round " << round;
+      }
   }
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 constexpr int w = 192, h = 128;
 
@@ -76,5 +78,31 @@ TEST_F(Creases, ExtraColumnAndRowAreOnlyNeighbours) {
   run();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) ASSERT_EQ(at(x, y), x == w - 1 || y == h - 1 ? 12 : 2) << x << "," << y;
+}
+}  // namespace
+
+namespace {
+// The crease rule pixel by pixel, to hold the word-at-a-time path to it on busy pictures.
+TEST(CreasesProperty, MatchesThePixelRuleOnRandomFaces) {
+  reduce_init();
+  crease_init();
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> index(0, 60), coord(0, w), size(1, 12);
+  for (int round = 0; round < 50; ++round) {
+    Bitmap source(w + 1, h + 1, 8), picture(w, h, 8);
+    source.clear(44 + round % 12);
+    for (int i = 0; i < 200; ++i) {
+      const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
+      source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
+    }
+    reduce(source.row(0), w + 1, h + 1);
+    creases(source.row(0), picture.row(0), w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int p = source.row(y)[x], r = source.row(y)[x + 1], a = source.row(y + 1)[x];
+        const bool crease = ((p & 15) == (r & 15) && (p >> 4) != (r >> 4)) || ((p & 15) == (a & 15) && (p >> 4) != (a >> 4));
+        ASSERT_EQ(picture.row(y)[x], crease ? vdpcol_crease[p & 15] : p & 15) << x << "," << y << " round " << round;
+      }
+  }
 }
 }  // namespace
