@@ -71,7 +71,7 @@ bool resolve_pass(Byte* data8, int stride8, int w, int h) {
 }  // namespace
 
 int favorite(const std::array<int, 16>& counts) {
-  // The largest count first, then the first colour that has it: two short loops the compiler can vectorise.
+  // The largest count, then the first colour that has it: the lowest colour wins a tie.
   const int most = std::ranges::max(counts);
   return static_cast<int>(std::ranges::find(counts, most) - counts.begin());
 }
