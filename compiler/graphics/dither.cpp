@@ -64,6 +64,6 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
       }
       out[x0 / 8] = static_cast<Byte>(bits);
     }
-    std::memset(out + w / 8, 0, static_cast<std::size_t>(stride1 - w / 8));
+    std::memset(out + (w + 7) / 8, 0, static_cast<std::size_t>(stride1 - (w + 7) / 8));
   }
 }
