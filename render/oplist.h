@@ -30,8 +30,10 @@ class Op {
   friend class OpList;
   Kind kind_ = col_kind;
   int a_ = 0;  // colour index, edge start, or a polygon's first entry in its list's reference store
-  int b_ = 0;  // edge end, or a polygon's reference count
-  Xyz xyz_;
+  union {      // a vertex needs only its point, a shape only its second integer: 32 bytes an operation
+    Xyz xyz_{};
+    int b_;    // edge end, or a polygon's reference count
+  };
 };
 
 // The operations live in one contiguous array, polygon references in a second one; copies and
@@ -101,13 +103,16 @@ class OpListOf : public OpList {
     return moved([&](const Xyz& p) { return Xyz(p.x, p.y, p.z + d); });
   }
   List rot_x(double a) const {
-    return moved([&](const Xyz& p) { return p.rot_x(a); });
+    const Turn t(a);
+    return moved([&](const Xyz& p) { return p.rot_x(t); });
   }
   List rot_y(double a) const {
-    return moved([&](const Xyz& p) { return p.rot_y(a); });
+    const Turn t(a);
+    return moved([&](const Xyz& p) { return p.rot_y(t); });
   }
   List rot_z(double a) const {
-    return moved([&](const Xyz& p) { return p.rot_z(a); });
+    const Turn t(a);
+    return moved([&](const Xyz& p) { return p.rot_z(t); });
   }
   List scale(const Xyz& k) const {
     return moved([&](const Xyz& p) { return Xyz(p.x * k.x, p.y * k.y, p.z * k.z); });

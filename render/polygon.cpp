@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -141,36 +142,56 @@ class Partition {
   }
 
   // Cuts record q by p's plane into the piece behind it (on the plane counts as behind) and the piece in
-  // front; q's storage takes the first piece that fits in it.
+  // front. Each piece starts where the walk from q's last vertex puts it; q's storage takes the first
+  // piece that fits in it.
   void split(const Poly& p, int q_index) {
-    const Poly q = polys_[static_cast<std::size_t>(q_index)];
-    auto side = [&](const Xyz& v) { return p.nx * v.x + p.ny * v.y + p.nz * v.z + p.d; };
-    piece_behind_.clear();
-    piece_front_.clear();
-    for (std::size_t i = 0; i < q.n; ++i) {
-      const Xyz& a = pool_[q.first + (i == 0 ? q.n - 1 : i - 1)];
-      const Xyz& b = pool_[q.first + i];
-      const double sa = side(a);
-      const bool a_front = sa > 0, b_front = side(b) > 0;
-      (a_front ? piece_front_ : piece_behind_).push_back(a);
+    Poly& q = polys_[static_cast<std::size_t>(q_index)];
+    const std::size_t n = q.n;
+    Xyz* v = pool_.data() + q.first;
+    sides_.resize(n);
+    std::size_t n_front = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      sides_[i] = p.nx * v[i].x + p.ny * v[i].y + p.nz * v[i].z + p.d;
+      n_front += sides_[i] > 0;
+    }
+    if (n_front == 0 || n_front == n) {
+      // Wholly on one side: the one piece is q itself, starting from its last vertex.
+      std::rotate(v, v + n - 1, v + n);
+      q.n = drop_duplicates(v, n);
+      if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
+      return;
+    }
+    piece_behind_.resize(2 * n);
+    piece_front_.resize(2 * n);
+    std::size_t nb = 0, nf = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t prev = i == 0 ? n - 1 : i - 1;
+      const bool a_front = sides_[prev] > 0, b_front = sides_[i] > 0;
+      if (a_front)
+        piece_front_[nf++] = v[prev];
+      else
+        piece_behind_[nb++] = v[prev];
       if (a_front != b_front) {
-        const Xyz x = cut(p, sa, a, b);
-        piece_behind_.push_back(x);
-        piece_front_.push_back(x);
+        const Xyz x = cut(p, sides_[prev], v[prev], v[i]);
+        piece_behind_[nb++] = x;
+        piece_front_[nf++] = x;
       }
     }
+    nb = drop_duplicates(piece_behind_.data(), nb);
+    nf = drop_duplicates(piece_front_.data(), nf);
+    const Poly plane = q;
     bool slot_free = true;
-    for (auto [piece, list] : {std::pair{&piece_behind_, &behind_}, {&piece_front_, &in_front_}}) {
-      drop_duplicates(*piece);
-      if (piece->size() < 3) continue;
-      if (slot_free && piece->size() <= q.n) {
+    for (auto [piece, size, list] :
+         {std::tuple{piece_behind_.data(), nb, &behind_}, {piece_front_.data(), nf, &in_front_}}) {
+      if (size < 3) continue;
+      if (slot_free && size <= n) {
         slot_free = false;
-        std::copy(piece->begin(), piece->end(), pool_.begin() + static_cast<std::ptrdiff_t>(q.first));
-        polys_[static_cast<std::size_t>(q_index)].n = piece->size();
+        std::copy(piece, piece + size, pool_.begin() + static_cast<std::ptrdiff_t>(plane.first));
+        polys_[static_cast<std::size_t>(q_index)].n = size;
         list->push_back(q_index);
       } else {
-        polys_.push_back({pool_.size(), piece->size(), q.nx, q.ny, q.nz, q.d, q.col});
-        pool_.insert(pool_.end(), piece->begin(), piece->end());
+        polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col});
+        pool_.insert(pool_.end(), piece, piece + size);
         list->push_back(static_cast<int>(polys_.size() - 1));
       }
     }
@@ -185,13 +206,12 @@ class Partition {
     return t <= 0 ? a : t >= 1 ? b : a + ab * t;
   }
 
-  // Drops every vertex within duplicate_eps of the one before it (the last for the first).
-  static void drop_duplicates(std::vector<Xyz>& piece) {
-    const std::size_t n = piece.size();
-    if (n <= 2) return;
-    const Xyz last = piece[n - 1];
+  // In a piece of more than 2 vertices, drops every vertex within duplicate_eps of the one before it
+  // (the last for the first); returns the count kept.
+  static std::size_t drop_duplicates(Xyz* piece, std::size_t n) {
+    if (n <= 2) return n;
     std::size_t kept = 0;
-    Xyz prev = last;
+    Xyz prev = piece[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
       const Xyz v = piece[i];
       if (!(std::fabs(v.x - prev.x) < duplicate_eps && std::fabs(v.y - prev.y) < duplicate_eps &&
@@ -199,7 +219,7 @@ class Partition {
         piece[kept++] = v;
       prev = v;
     }
-    piece.resize(kept);
+    return kept;
   }
 
   void fill(const Poly& p) {
@@ -221,6 +241,7 @@ class Partition {
   std::vector<int> lists_;  // the lists still to draw, innermost on top
   std::vector<Task> tasks_;
   std::vector<int> chain_, behind_, in_front_;
+  std::vector<double> sides_;
   std::vector<Xyz> piece_behind_, piece_front_;
   std::vector<int> xs_, ys_;
 };

@@ -9,20 +9,11 @@ Xyz Xyz::unit() const {
   return {x / m, y / m, z / m};
 }
 
-Xyz Xyz::rot_x(double a) const {
-  const double c = std::cos(a), s = std::sin(a);
-  return {x, y * c - z * s, z * c + y * s};
-}
+Turn::Turn(double a) : c(std::cos(a)), s(std::sin(a)) {}
 
-Xyz Xyz::rot_y(double a) const {
-  const double c = std::cos(a), s = std::sin(a);
-  return {x * c + z * s, y, z * c - x * s};
-}
-
-Xyz Xyz::rot_z(double a) const {
-  const double c = std::cos(a), s = std::sin(a);
-  return {x * c - y * s, y * c + x * s, z};
-}
+Xyz Xyz::rot_x(double a) const { return rot_x(Turn(a)); }
+Xyz Xyz::rot_y(double a) const { return rot_y(Turn(a)); }
+Xyz Xyz::rot_z(double a) const { return rot_z(Turn(a)); }
 
 // Bring the axis onto +x with two axis rotations, turn about +x, and undo them.
 Xyz Xyz::rot(const Xyz& axis, double a) const {

@@ -1,5 +1,11 @@
 #pragma once
 
+// The cosine and sine of a rotation angle, computed once for rotating many points.
+struct Turn {
+  double c, s;
+  explicit Turn(double a);
+};
+
 // A 3D vector or point. World space is right-handed with z up; angles are radians.
 struct Xyz {
   double x = 0.0, y = 0.0, z = 0.0;
@@ -15,6 +21,9 @@ struct Xyz {
   Xyz rot_x(double a) const;
   Xyz rot_y(double a) const;
   Xyz rot_z(double a) const;
+  Xyz rot_x(const Turn& t) const { return {x, y * t.c - z * t.s, z * t.c + y * t.s}; }
+  Xyz rot_y(const Turn& t) const { return {x * t.c + z * t.s, y, z * t.c - x * t.s}; }
+  Xyz rot_z(const Turn& t) const { return {x * t.c - y * t.s, y * t.c + x * t.s, z}; }
   // About the line through the origin along axis (its length doesn't matter; a zero axis means +x).
   Xyz rot(const Xyz& axis, double a) const;
   // About the line through centre along axis.
