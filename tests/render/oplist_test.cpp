@@ -4,20 +4,13 @@
 
 #include <vector>
 
+#include "support/oplist_read.h"
+
 namespace {
-// The absolute vertices each shape names, resolved the way the renderers read a list.
+// The absolute vertices each shape names.
 std::vector<std::vector<Xyz>> shapes(const OpList& list) {
-  std::vector<Xyz> seen;
   std::vector<std::vector<Xyz>> out;
-  auto at = [&](int k) { return seen[seen.size() - 1 - static_cast<std::size_t>(k)]; };
-  for (const Op& op : list.ops()) {
-    if (op.kind() == Op::vertex_kind) seen.push_back(op.xyz());
-    if (op.kind() == Op::edge_kind) out.push_back({at(op.from()), at(op.to())});
-    if (op.kind() == Op::polygon_kind) {
-      out.emplace_back();
-      for (int k : list.refs(op)) out.back().push_back(at(k));
-    }
-  }
+  for (const ListShape& shape : read_list(list).shapes) out.push_back(shape.points);
   return out;
 }
 
