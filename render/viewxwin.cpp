@@ -1,0 +1,182 @@
+#include "render/viewxwin.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <ctime>
+#include <new>
+
+#include "render/row_colours.h"
+#include "render/viewxwin_internal.h"
+
+namespace {
+
+template <class T>
+std::vector<T> buffer(std::size_t n) {
+  try {
+    return std::vector<T>(n);
+  } catch (const std::bad_alloc&) {
+    fatal("out of memory");
+  }
+}
+
+std::size_t rows_size(int w, int h, int bpp) { return static_cast<std::size_t>(bitmap_stride(w, bpp)) * h; }
+
+}  // namespace
+
+ImageFormat image_format_for(const Visual& visual) {
+  switch (visual.c_class) {
+    case PseudoColor: return ImageFormat::cube64;
+    case TrueColor:
+    case DirectColor:
+      if (visual.red_mask == 0xFF0000 && visual.green_mask == 0x00FF00 && visual.blue_mask == 0x0000FF)
+        return ImageFormat::bgr32;
+      if (visual.red_mask == 0x0000FF && visual.green_mask == 0x00FF00 && visual.blue_mask == 0xFF0000)
+        return ImageFormat::rgb32;
+      fatal("visual has unsupported red/green/blue masks");
+    default: fatal("can't work with current XWindows visual");
+  }
+}
+
+void ViewerXWinInternal::ImageDeleter::operator()(XImage* image) const {
+  image->data = nullptr;  // the pixels belong to image_data_
+  XDestroyImage(image);
+}
+
+ViewerXWinInternal::ViewerXWinInternal(const Bitmap& bitmap, const char* title, const char* display_name,
+                                       const char* geometry)
+    : XWin(bitmap.width(), bitmap.height(), title ? title : "Bitmap Veiwer", display_name, geometry),
+      bitmap_(bitmap) {
+  bitmap_.get_zef_internals(zef_, zefrgb_, data_);
+  Display* dpy = xdpy->dpy;
+  const int w = zef_->w, h = zef_->h;
+  format_ = image_format_for(*xdpy->visual);
+  if (format_ == ImageFormat::cube64) {
+    open_cube();
+    image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h);
+    image_.reset(XCreateImage(dpy, xdpy->visual, 8, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 8, 0));
+  } else {
+    image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h * 4);
+    image_.reset(XCreateImage(dpy, xdpy->visual, 24, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 32, 0));
+  }
+  if (!image_) fatal("out of memory");
+  image_->byte_order = LSBFirst;  // pixel values are written least significant byte first
+  redraw();
+  XSync(dpy, False);
+}
+
+void ViewerXWinInternal::open_cube() {
+  const int w = zef_->w, h = zef_->h;
+  if (zef_->bpp == 24) {
+    data24_ = data_;
+  } else {
+    own_data24_ = buffer<Byte>(rows_size(w, h, 24));
+    data24_ = own_data24_.data();
+  }
+  data8_ = buffer<Byte>(rows_size(w, h, 8));
+  try {
+    dither_.emplace(w, h);
+  } catch (const std::bad_alloc&) {
+    fatal("out of memory");
+  }
+
+  Display* dpy = xdpy->dpy;
+  const Colormap colormap = DefaultColormap(dpy, xdpy->screen);
+  for (int e = 0; e < 64; ++e) {
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(cube_levels[e >> 4] * 257);
+    colour.green = static_cast<unsigned short>(cube_levels[(e >> 2) & 3] * 257);
+    colour.blue = static_cast<unsigned short>(cube_levels[e & 3] * 257);
+    if (!XAllocColor(dpy, colormap, &colour)) fatal("can't allocate 64 palette entries");
+    pixels_[e] = colour.pixel;
+  }
+  colours_allocated_ = true;
+}
+
+ViewerXWinInternal::~ViewerXWinInternal() {
+  image_.reset();
+  if (colours_allocated_) XFreeColors(xdpy->dpy, DefaultColormap(xdpy->dpy, xdpy->screen), pixels_.data(), 64, 0);
+}
+
+void ViewerXWinInternal::redraw() {
+  if (format_ == ImageFormat::cube64) {
+    redraw_cube();
+    return;
+  }
+  const RowColours colours(*zef_, zefrgb_,
+                           format_ == ImageFormat::bgr32 ? RowColours::Order::bgr : RowColours::Order::rgb);
+  const int stride = bitmap_stride(zef_->w, zef_->bpp);
+  // Rows are stored bottom-up; the image runs top-down.
+  for (int y = 0; y < zef_->h; ++y)
+    colours.expand(data_ + static_cast<std::size_t>(y) * stride,
+                   image_data_.data() + static_cast<std::size_t>(zef_->h - 1 - y) * image_->bytes_per_line, 4);
+}
+
+void ViewerXWinInternal::redraw_cube() {
+  const int w = zef_->w, h = zef_->h;
+  if (data24_ != data_) {
+    const RowColours colours(*zef_, zefrgb_, RowColours::Order::bgr);
+    const int stride = bitmap_stride(w, zef_->bpp), stride24 = bitmap_stride(w, 24);
+    for (int y = 0; y < h; ++y)
+      colours.expand(data_ + static_cast<std::size_t>(y) * stride, data24_ + static_cast<std::size_t>(y) * stride24,
+                     3);
+  }
+  dither_->run(data24_, data8_.data());
+  const int stride8 = bitmap_stride(w, 8);
+  for (int y = 0; y < h; ++y) {
+    const Byte* src = data8_.data() + static_cast<std::size_t>(y) * stride8;
+    Byte* dst = image_data_.data() + static_cast<std::size_t>(h - 1 - y) * image_->bytes_per_line;
+    for (int x = 0; x < w; ++x) dst[x] = static_cast<Byte>(pixels_[src[x]]);
+  }
+}
+
+void ViewerXWinInternal::refresh() {
+  redraw();
+  XPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, static_cast<unsigned>(zef_->w),
+            static_cast<unsigned>(zef_->h));
+  handle_events();
+}
+
+int ViewerXWinInternal::keypress() {
+  handle_events();
+  if (closed_) return -1;
+  if (n_keys_ == 0) return 0;
+  const char ch = keys_[0];
+  std::copy(keys_.begin() + 1, keys_.begin() + n_keys_, keys_.begin());
+  --n_keys_;
+  return static_cast<signed char>(ch);
+}
+
+int ViewerXWinInternal::wait_keypress() {
+  for (;;) {
+    if (const int k = keypress()) return k;
+    const timespec pause{0, 50'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+void ViewerXWinInternal::expose(int x, int y, int width, int height) {
+  XPutImage(xdpy->dpy, w_inner, gc, image_.get(), x, y, x, y, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+}
+
+void ViewerXWinInternal::buttonrelease(int, int, int button) {
+  if (button == 2) closed_ = true;  // the middle button closes, as the window manager's close does
+}
+
+void ViewerXWinInternal::keypress(char ch) {
+  // A NUL would read as "no key"; it is not queued.
+  if (ch != 0 && n_keys_ < max_keys) keys_[n_keys_++] = ch;
+}
+
+void ViewerXWinInternal::close() { closed_ = true; }
+
+ViewerXWin::ViewerXWin(Bitmap& bitmap, int /*n_colours*/, const char* title, const char* display_name,
+                       const char* geometry)
+    : internal_(std::make_unique<ViewerXWinInternal>(bitmap, title, display_name, geometry)) {}
+
+ViewerXWin::~ViewerXWin() = default;
+
+void ViewerXWin::refresh() { internal_->refresh(); }
+int ViewerXWin::keypress() { return internal_->keypress(); }
+int ViewerXWin::wait_keypress() { return internal_->wait_keypress(); }

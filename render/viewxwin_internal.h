@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "render/bitmap.h"
+#include "render/cube_dither.h"
+#include "render/xwin.h"
+
+// How a screen's pixels are written: four bytes per pixel in either channel order, or one byte naming a
+// colour of the 64-colour cube.
+enum class ImageFormat { bgr32, rgb32, cube64 };
+
+// The format for a visual; fatal when the viewer can't work with it.
+ImageFormat image_format_for(const Visual& visual);
+
+// The window of a ViewerXWin: converts the bitmap into a client-side image, repaints from it on exposure and
+// queues the keys typed into the window.
+class ViewerXWinInternal : public XWin {
+ public:
+  static constexpr int max_keys = 50;
+
+  ViewerXWinInternal(const Bitmap& bitmap, const char* title, const char* display_name, const char* geometry);
+  ~ViewerXWinInternal() override;
+
+  void refresh();
+  int keypress();
+  int wait_keypress();
+  bool closed() const { return closed_; }
+  ImageFormat format() const { return format_; }
+
+  void expose(int x, int y, int width, int height) override;
+  void buttonrelease(int x, int y, int button) override;
+  void keypress(char ch) override;
+  void close() override;
+
+ private:
+  struct ImageDeleter {
+    void operator()(XImage* image) const;
+  };
+
+  void open_cube();
+  void redraw();
+  void redraw_cube();
+
+  Bitmap bitmap_;  // shares the store, so the rows stay valid while the window lives
+  ZEF* zef_ = nullptr;
+  ZEFRGB* zefrgb_ = nullptr;
+  Byte* data_ = nullptr;
+  ImageFormat format_ = ImageFormat::bgr32;
+  std::vector<Byte> image_data_;  // the image's pixels
+  std::unique_ptr<XImage, ImageDeleter> image_;
+
+  // 8-bit screens only.
+  std::array<unsigned long, 64> pixels_{};  // the X pixel allocated for each cube colour
+  bool colours_allocated_ = false;
+  std::vector<Byte> own_data24_;  // the picture as 24-bit rows, unless the bitmap is 24 bpp already
+  Byte* data24_ = nullptr;
+  std::vector<Byte> data8_;  // cube index of every pixel
+  std::optional<CubeDither> dither_;
+
+  std::array<char, max_keys> keys_{};  // oldest first
+  int n_keys_ = 0;
+  bool closed_ = false;  // never reset
+};

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <array>
+#include <chrono>
+#include <set>
+#include <string>
+
+#include "render/viewxwin.h"
+#include "render/viewxwin_internal.h"
+#include "support/x_process.h"
+#include "x_fixture.h"
+
+namespace {
+
+using Colour = std::array<int, 3>;
+
+// Colours on the levels of the 64-colour cube come out exactly on 8-bit screens too.
+constexpr std::array<Colour, 4> cube_colours{{{0, 0, 0}, {255, 0, 0}, {0, 85, 170}, {255, 255, 255}}};
+
+void set_palette(Bitmap& bitmap, int i, const Colour& c) {
+  ZEF* zef;
+  ZEFRGB* pal;
+  Byte* data;
+  bitmap.get_zef_internals(zef, pal, data);
+  pal[i] = ZEFRGB{static_cast<Byte>(c[0]), static_cast<Byte>(c[1]), static_cast<Byte>(c[2])};
+}
+
+// What the window shows now.
+Capture shown(const ViewerXWin& viewer, XProbe& probe) {
+  sync_viewer_connections();
+  return probe.capture(viewer.internal().w_inner);
+}
+
+Capture refreshed(ViewerXWin& viewer, XProbe& probe) {
+  viewer.refresh();
+  return shown(viewer, probe);
+}
+
+std::string window_id(const ViewerXWin& viewer) { return std::to_string(viewer.internal().w); }
+
+using ViewerPictureTest = XServerTest;
+
+TEST_P(ViewerPictureTest, EveryDepthShowsItsColoursWithTheBottomRowAtTheBottom) {
+  for (const int bpp : {1, 4, 8, 24}) {
+    SCOPED_TRACE("bpp " + std::to_string(bpp));
+    const int w = 21, h = 6;  // an odd width leaves part-used bytes and padding
+    Bitmap bitmap(w, h, bpp);
+    const int n_colours = bpp == 1 ? 2 : 4;
+    // Palette order for 1 bpp: black for clear bits, white for set ones.
+    auto colour_index = [&](int x, int y) { return bpp == 1 ? (x + 2 * y) % 2 * 3 : (x + 2 * y) % 4; };
+    for (int i = 0; i < 4; ++i) set_palette(bitmap, bpp == 1 ? i % 2 : i, cube_colours[bpp == 1 ? i % 2 * 3 : i]);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Colour& c = cube_colours[colour_index(x, y)];
+        if (bpp == 24) {
+          Byte* p = bitmap.row(y) + 3 * x;
+          p[0] = static_cast<Byte>(c[2]);
+          p[1] = static_cast<Byte>(c[1]);
+          p[2] = static_cast<Byte>(c[0]);
+        } else {
+          bitmap.set_pixel(x, y, bpp == 1 ? colour_index(x, y) / 3 : colour_index(x, y));
+        }
+      }
+    }
+    ViewerXWin viewer(bitmap, n_colours, "depths");
+    const Capture c = refreshed(viewer, probe());
+    ASSERT_EQ(c.w, w);
+    ASSERT_EQ(c.h, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(c.at(x, h - 1 - y), cube_colours[colour_index(x, y)]) << "bitmap pixel " << x << "," << y;
+  }
+}
+
+TEST_P(ViewerPictureTest, PaletteRedIsShownRed) {
+  Bitmap bitmap(8, 8, 8);
+  set_palette(bitmap, 0, {255, 0, 0});
+  ViewerXWin viewer(bitmap, 256, "red");
+  EXPECT_EQ(refreshed(viewer, probe()).at(3, 3), (Colour{255, 0, 0}));
+}
+
+TEST_P(ViewerPictureTest, DrawingIsShownAtTheNextRefreshAndExposuresRepaint) {
+  Bitmap bitmap(32, 16, 8);
+  set_palette(bitmap, 0, {255, 0, 0});
+  set_palette(bitmap, 1, {0, 85, 170});
+  ViewerXWin viewer(bitmap, 256, "repaint");
+  EXPECT_EQ(viewer.keypress(), 0);  // handles the first exposure, which shows the picture of the constructor
+  EXPECT_EQ(shown(viewer, probe()).at(0, 0), (Colour{255, 0, 0}));
+
+  bitmap.clear(1);
+  EXPECT_EQ(shown(viewer, probe()).at(0, 0), (Colour{255, 0, 0}));
+  EXPECT_EQ(refreshed(viewer, probe()).at(31, 15), (Colour{0, 85, 170}));
+
+  // Cover the window and uncover it: the exposure repaints from the image.
+  Display* dpy = probe().dpy();
+  const Window cover = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 64, 64, 0, 0, 0);
+  XMapWindow(dpy, cover);
+  XSync(dpy, False);
+  EXPECT_EQ(probe().capture(DefaultRootWindow(dpy)).at(5, 5), (Colour{0, 0, 0}));
+  XDestroyWindow(dpy, cover);
+  XSync(dpy, False);
+  EXPECT_EQ(viewer.keypress(), 0);
+  EXPECT_EQ(shown(viewer, probe()).at(5, 5), (Colour{0, 85, 170}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewerPictureTest, testing::Values(truecolor_screen, pseudocolor_screen),
+                         screen_name);
+
+using ViewerDitherTest = XServerTest;
+
+TEST_P(ViewerDitherTest, MidGreyIsAMixOfTheLevelsAroundIt) {
+  Bitmap bitmap(96, 64, 8);
+  set_palette(bitmap, 0, {128, 128, 128});
+  ViewerXWin viewer(bitmap, 256, "grey");
+  const Capture first = refreshed(viewer, probe());
+  for (int channel = 0; channel < 3; ++channel) {
+    std::set<int> levels;
+    for (const Colour& c : first.rgb) levels.insert(c[channel]);
+    EXPECT_EQ(levels, (std::set<int>{85, 170})) << "channel " << channel;
+  }
+  EXPECT_NE(refreshed(viewer, probe()).rgb, first.rgb);  // the random weights move on with every refresh
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewerDitherTest, testing::Values(pseudocolor_screen), screen_name);
+
+using ViewerKeysTest = XServerTest;
+
+TEST_P(ViewerKeysTest, KeysComeOutInTheOrderTyped) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "keys");
+  EXPECT_EQ(viewer.keypress(), 0);
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "type", "ab"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), 'a');
+  EXPECT_EQ(viewer.keypress(), 'b');
+  EXPECT_EQ(viewer.keypress(), 0);
+}
+
+TEST_P(ViewerKeysTest, CodesAbove127ComeOutNegative) {
+  // Give é a key of its own before the viewer reads the keyboard map.
+  Display* dpy = probe().dpy();
+  int min_code, max_code;
+  XDisplayKeycodes(dpy, &min_code, &max_code);
+  KeySym eacute = XK_eacute;
+  XChangeKeyboardMapping(dpy, max_code, 1, &eacute, 1);
+  XSync(dpy, False);
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "latin-1");
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "key", "eacute"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), static_cast<signed char>(0xE9));
+}
+
+TEST_P(ViewerKeysTest, OnlyTheFirstFiftyQuickKeysAreKept) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "many keys");
+  const std::string typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567";
+  ASSERT_EQ(typed.size(), 60u);
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "type", "--delay", "1", typed}), 0);
+  sync_viewer_connections();
+  std::string got;
+  while (const int k = viewer.keypress()) got += static_cast<char>(k);
+  EXPECT_EQ(got, typed.substr(0, 50));
+}
+
+TEST_P(ViewerKeysTest, KeysStayWithTheWindowTheyWereTypedInto) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin main_viewer(bitmap, 256, "main");
+  ViewerXWin other(bitmap, 256, "other", nullptr, "+100+100");
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(other), "type", "x"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(main_viewer.keypress(), 0);  // serves both windows: the key is now queued in the other one
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(main_viewer), "type", "y"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(main_viewer.keypress(), 'y');
+  EXPECT_EQ(other.keypress(), 'x');
+}
+
+TEST_P(ViewerKeysTest, CloseByTheWindowManagerIsFinal) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "close");
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "type", "a"}), 0);
+  probe().send_wm_delete(viewer.internal().w);
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), -1);  // even with a key queued
+  EXPECT_EQ(viewer.keypress(), -1);
+  EXPECT_EQ(viewer.wait_keypress(), -1);
+  // The window stays and still shows what is drawn.
+  set_palette(bitmap, 0, {255, 255, 255});
+  EXPECT_EQ(refreshed(viewer, probe()).at(0, 0), (Colour{255, 255, 255}));
+}
+
+TEST_P(ViewerKeysTest, ReleasingTheMiddleButtonClosesOthersDoNothing) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "buttons");
+  for (const char* button : {"1", "3"}) {
+    ASSERT_EQ(run_xdotool(display(), {"mousemove", "--window", window_id(viewer), "10", "10", "click", button}), 0);
+    sync_viewer_connections();
+    EXPECT_EQ(viewer.keypress(), 0) << "button " << button;
+  }
+  ASSERT_EQ(run_xdotool(display(), {"mousemove", "--window", window_id(viewer), "10", "10", "mousedown", "2"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), 0);  // pressing is not enough
+  ASSERT_EQ(run_xdotool(display(), {"mouseup", "2"}), 0);
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), -1);
+  EXPECT_EQ(viewer.keypress(), -1);
+}
+
+TEST_P(ViewerKeysTest, WaitKeypressWaitsForTheNextKey) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "wait");
+  const pid_t typist =
+      spawn_child({"xdotool", "windowfocus", "--sync", window_id(viewer), "sleep", "0.3", "type", "k"}, display());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(viewer.wait_keypress(), 'k');
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_EQ(wait_child(typist, std::chrono::seconds(10)), 0);
+}
+
+TEST_P(ViewerKeysTest, ANullTitleNamesTheWindowBitmapVeiwer) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, nullptr);
+  EXPECT_EQ(probe().title(viewer.internal().w), "Bitmap Veiwer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewerKeysTest, testing::Values(truecolor_screen), screen_name);
+
+using ViewerVisualTest = XServerTest;
+
+TEST_P(ViewerVisualTest, SixteenBitTrueColourIsRefused) {
+  Bitmap bitmap(8, 8, 8);
+  EXPECT_EXIT(ViewerXWin(bitmap, 256, "565"), testing::ExitedWithCode(1),
+              "^visual has unsupported red/green/blue masks\n$");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ViewerVisualTest, testing::Values("640x480x16"),
+                         [](const auto&) { return std::string("Depth16"); });
+
+TEST(ImageFormatTest, VisualsMapToTheirPixelLayout) {
+  struct Case {
+    int c_class;
+    unsigned long red, green, blue;
+    ImageFormat format;
+  };
+  for (const Case& c : {Case{TrueColor, 0xFF0000, 0x00FF00, 0x0000FF, ImageFormat::bgr32},
+                        Case{DirectColor, 0xFF0000, 0x00FF00, 0x0000FF, ImageFormat::bgr32},
+                        Case{TrueColor, 0x0000FF, 0x00FF00, 0xFF0000, ImageFormat::rgb32},
+                        Case{DirectColor, 0x0000FF, 0x00FF00, 0xFF0000, ImageFormat::rgb32},
+                        Case{PseudoColor, 0, 0, 0, ImageFormat::cube64}}) {
+    Visual v{};
+    v.c_class = c.c_class;
+    v.red_mask = c.red;
+    v.green_mask = c.green;
+    v.blue_mask = c.blue;
+    EXPECT_EQ(image_format_for(v), c.format) << "class " << c.c_class << " red mask " << c.red;
+  }
+}
+
+TEST(ImageFormatTest, OtherVisualsAreFatal) {
+  struct Case {
+    int c_class;
+    unsigned long red, green, blue;
+    const char* message;
+  };
+  for (const Case& c : {Case{StaticGray, 0, 0, 0, "^can't work with current XWindows visual\n$"},
+                        Case{GrayScale, 0, 0, 0, "^can't work with current XWindows visual\n$"},
+                        Case{StaticColor, 0, 0, 0, "^can't work with current XWindows visual\n$"},
+                        Case{TrueColor, 0xF800, 0x07E0, 0x001F, "^visual has unsupported red/green/blue masks\n$"},
+                        Case{TrueColor, 0x00FF00, 0xFF0000, 0x0000FF,
+                             "^visual has unsupported red/green/blue masks\n$"},
+                        Case{DirectColor, 0x3FF00000, 0xFFC00, 0x3FF,
+                             "^visual has unsupported red/green/blue masks\n$"}}) {
+    Visual v{};
+    v.c_class = c.c_class;
+    v.red_mask = c.red;
+    v.green_mask = c.green;
+    v.blue_mask = c.blue;
+    EXPECT_EXIT(image_format_for(v), testing::ExitedWithCode(1), c.message) << "class " << c.c_class;
+  }
+}
+
+}  // namespace
