@@ -1,0 +1,56 @@
+#include "compiler/check/vdp_ports.h"
+
+namespace {
+constexpr int address_mask = vram_size - 1;
+constexpr Byte register_flag = 0x80;  // a second control byte with bit 7 set writes a register, not the address
+}  // namespace
+
+void VdpPorts::write(int port, Byte value, long moment, long insn_start) {
+  if (port == data_port) {
+    vram_[addr_] = value;
+    writes_.push_back({addr_, moment, insn_start});
+    addr_ = (addr_ + 1) & address_mask;
+    second_byte_ = false;
+  } else if (port == control_port) {
+    if (!second_byte_) {
+      // This chip family takes the low address byte at once.
+      first_byte_ = value;
+      addr_ = (addr_ & 0x3F00) | value;
+      second_byte_ = true;
+    } else {
+      if (value & register_flag) {
+        ++register_writes_;
+      } else {
+        addr_ = ((value & 0x3F) << 8) | first_byte_;
+      }
+      second_byte_ = false;
+    }
+  } else {
+    ++stray_;
+  }
+}
+
+Byte VdpPorts::read(int port) {
+  second_byte_ = false;
+  if (port == data_port) {
+    const Byte b = vram_[addr_];
+    addr_ = (addr_ + 1) & address_mask;
+    return b;
+  }
+  if (port != control_port) ++stray_;
+  return 0;
+}
+
+void fill_solid_patterns(Vram& vram) {
+  constexpr int generator_bank = 0x0800;
+  constexpr int colour_table = 0x2000;
+  for (const int bank : {1, 2}) {
+    for (int q = 0; q < 16; ++q) {
+      for (int row = 0; row < 8; ++row) {
+        const int offset = bank * generator_bank + 8 * (240 + q) + row;
+        vram[offset] = 0xFF;
+        vram[colour_table + offset] = static_cast<Byte>(q * 16 + q);
+      }
+    }
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "render/bitmap.h"
+
+inline constexpr int vram_size = 16384;
+using Vram = std::array<Byte, vram_size>;
+
+// One byte written through the data port: where, and when in cycles from the frame's entry (the moment of the
+// port write, and the start of the instruction that made it).
+struct DataWrite {
+  int addr;
+  long moment;
+  long insn_start;
+};
+
+// The VDP as the frame's code sees it: port 2 takes the address in two bytes, port 1 writes VRAM at the address
+// and moves it on.
+class VdpPorts {
+ public:
+  explicit VdpPorts(Vram& vram) : vram_(vram) {}
+
+  void write(int port, Byte value, long moment, long insn_start);
+  Byte read(int port);
+
+  const std::vector<DataWrite>& data_writes() const { return writes_; }
+  int register_writes() const { return register_writes_; }
+  int stray_port_accesses() const { return stray_; }
+
+  static constexpr int data_port = 1;
+  static constexpr int control_port = 2;
+
+ private:
+  Vram& vram_;
+  int addr_ = 0;
+  bool second_byte_ = false;  // the control port waits for the high half of a pair
+  Byte first_byte_ = 0;
+  std::vector<DataWrite> writes_;
+  int register_writes_ = 0;
+  int stray_ = 0;
+};
+
+// Patterns 240 to 255 of the two banks the picture uses show one colour each: the player fills them at start.
+void fill_solid_patterns(Vram& vram);

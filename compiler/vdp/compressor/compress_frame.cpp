@@ -1,0 +1,44 @@
+#include "compiler/vdp/compressor/compress_frame.h"
+
+#include "compiler/vdp/compressor/timings.h"
+
+namespace {
+// Each half is 192 x 64 pixels: 192 names, 1536 generator and colour bytes.
+constexpr int half_w = 192;
+constexpr int half_h = 64;
+constexpr int half_names = 192;
+constexpr int half_bytes = 1536;
+constexpr int picture_stride = 192;
+
+// Where each half sits in VRAM: names from row 8 (top) or 16 (bottom), column 4; pattern banks 1 and 2.
+struct HalfVram {
+  int names, generator, colours;
+};
+constexpr HalfVram top_vram{0x1904, 0x0800, 0x2800};
+constexpr HalfVram bottom_vram{0x1A04, 0x1000, 0x3000};
+}  // namespace
+
+void compress_frame(VdpCompressor& vc, const VdpTables& tables, const VdpCopies& copies, Byte* picture) {
+  vc.set_timings(target_cpu_speed, target_refresh_rate, target_fast_scans, target_safe_scans, target_total_scans);
+  // Marks of each half go into that half's rows: the top half is stored above the bottom one.
+  Byte* const top_rows = picture ? picture + half_h * picture_stride : nullptr;
+  Byte* const bottom_rows = picture;
+
+  const Byte* const names_top = tables.patnam.data();
+  const Byte* const names_bottom = names_top + half_names;
+  vc.compress_patnam(half_w, half_h, names_top, copies.patnam.data(), top_vram.names);
+  vc.compress_patnam(half_w, half_h, names_bottom, copies.patnam.data() + half_names, bottom_vram.names);
+  for (const int quick : {1, 0}) {
+    vc.compress_patgen(half_w, half_h, names_top, tables.patgen.data(), copies.patgen.data(), top_vram.generator,
+                       quick);
+    vc.compress_patgen(half_w, half_h, names_bottom, tables.patgen.data() + half_bytes,
+                       copies.patgen.data() + half_bytes, bottom_vram.generator, quick);
+    vc.data8 = top_rows;
+    vc.compress_patcol(half_w, half_h, names_top, tables.patcol.data(), copies.patcol.data(), top_vram.colours,
+                       quick);
+    vc.data8 = bottom_rows;
+    vc.compress_patcol(half_w, half_h, names_bottom, tables.patcol.data() + half_bytes,
+                       copies.patcol.data() + half_bytes, bottom_vram.colours, quick);
+  }
+  vc.finish();
+}

@@ -1,0 +1,85 @@
+#include <optional>
+
+#include "compiler/vdp/compressor/vdp_compressor.h"
+#include "compiler/vdp/compressor/z80_ops.h"
+
+Byte rlca(Byte b) { return static_cast<Byte>((b << 1) | (b >> 7)); }
+Byte rrca(Byte b) { return static_cast<Byte>((b >> 1) | (b << 7)); }
+
+namespace {
+// The one-byte instruction that turns A = a (A' = a_p; C = 1, D = 2, E = 4) into n, first match in this order.
+std::optional<z80::Insn> short_load_a(Byte a, Byte a_p, Byte n) {
+  const auto is = [n](int value) { return n == static_cast<Byte>(value); };
+  if (is(a_p)) return z80::ex_af_af;
+  if (is(0)) return z80::xor_a;
+  if (is(a + 1)) return z80::inc_a;
+  if (is(a - 1)) return z80::dec_a;
+  if (is(~a)) return z80::cpl;
+  if (is(rlca(a))) return z80::rlca;
+  if (is(rrca(a))) return z80::rrca;
+  if (is(2 * a)) return z80::add_a_a;
+  if (is(1)) return z80::ld_a_c;
+  if (is(2)) return z80::ld_a_d;
+  if (is(4)) return z80::ld_a_e;
+  if (is(a + 2)) return z80::add_a_d;
+  if (is(a + 4)) return z80::add_a_e;
+  if (is(a - 2)) return z80::sub_d;
+  if (is(a - 4)) return z80::sub_e;
+  if (is(a & 2)) return z80::and_d;
+  if (is(a & 4)) return z80::and_e;
+  if (is(a | 2)) return z80::or_d;
+  if (is(a | 4)) return z80::or_e;
+  if (is(a ^ 2)) return z80::xor_d;
+  if (is(a ^ 4)) return z80::xor_e;
+  return std::nullopt;
+}
+
+std::optional<z80::Insn> short_load_b(Byte a, Byte n) {
+  if (n == a) return z80::ld_b_a;
+  if (n == 1) return z80::ld_b_c;
+  if (n == 2) return z80::ld_b_d;
+  if (n == 4) return z80::ld_b_e;
+  return std::nullopt;
+}
+}  // namespace
+
+// A load right after a delay takes the delay's place and the delay shrinks by the load's cycles; the short form
+// loses when what is left of the delay would waste more than after the 7-cycle load.
+bool VdpCompressor::load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n) {
+  const int r = n_cycles_delay_reqd;
+  z80_undelay();
+  if (short_load && wasted_delay(r - z80::short_load_cycles) <= wasted_delay(r - z80::ld_n_cycles)) {
+    emit(*short_load);
+    z80_delay(r - z80::short_load_cycles);
+    ++n_lit_4;
+    return true;
+  }
+  emit(ld_n, n, z80::ld_n_cycles);
+  z80_delay(r - z80::ld_n_cycles);
+  return false;
+}
+
+void VdpCompressor::z80_ld_a(Byte n) {
+  if (n == reg_a) {
+    ++n_lit_null;
+    return;
+  }
+  const std::optional<z80::Insn> short_load = short_load_a(reg_a, reg_a_p, n);
+  const bool used_short = load_into_delay(short_load, z80::ld_a_n, n);
+  if (used_short && short_load->op1 == z80::ex_af_af.op1) reg_a_p = reg_a;
+  reg_a = n;
+}
+
+void VdpCompressor::z80_ld_b(Byte n) { load_into_delay(short_load_b(reg_a, n), z80::ld_b_n, n); }
+
+void VdpCompressor::set_vdp_addr(int vdp_next, int& vdp_addr) {
+  if (vdp_next == vdp_addr) return;
+  z80_ld_a(static_cast<Byte>(vdp_next & 0xFF));
+  emit(z80::out_n_a, z80::vdp_control_port, z80::out_n_a_cycles);
+  if (((vdp_next >> 8) & 0xFF) != ((vdp_addr >> 8) & 0xFF)) {
+    // The second address byte carries 0x40: the address is for writing.
+    z80_ld_a(static_cast<Byte>((vdp_next >> 8) | 0x40));
+    emit(z80::out_n_a, z80::vdp_control_port, z80::out_n_a_cycles);
+  }
+  vdp_addr = vdp_next;
+}

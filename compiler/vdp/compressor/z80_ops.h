@@ -1,0 +1,69 @@
+#pragma once
+#include "render/bitmap.h"
+
+// The Z80 instructions the compressor emits, with their cycle counts on a Z80 at 4 MHz.
+namespace z80 {
+// One instruction of one or two bytes.
+struct Insn {
+  Byte op1;
+  Byte op2;
+  int size;
+  int cycles;
+};
+constexpr Insn insn(Byte op, int cycles) { return {op, 0, 1, cycles}; }
+constexpr Insn insn(Byte op1, Byte op2, int cycles) { return {op1, op2, 2, cycles}; }
+
+inline constexpr Insn nop = insn(0x00, 4);
+inline constexpr Insn inc_bc = insn(0x03, 6);
+inline constexpr Insn dec_b = insn(0x05, 4);
+inline constexpr Byte ld_b_n = 0x06;  // LD B,n: 7 cycles
+inline constexpr Insn rlca = insn(0x07, 4);
+inline constexpr Insn ex_af_af = insn(0x08, 4);
+inline constexpr Insn dec_bc = insn(0x0B, 6);
+inline constexpr Insn rrca = insn(0x0F, 4);
+inline constexpr Byte jr_nz = 0x20;  // JR NZ,e
+inline constexpr int jr_taken_cycles = 12;
+inline constexpr int jr_not_taken_cycles = 7;
+inline constexpr Byte back_to_loop_start = 0xFA;  // -6: OUT (C),A; NOP; DEC B; JR NZ
+inline constexpr Insn cpl = insn(0x2F, 4);
+inline constexpr Insn inc_a = insn(0x3C, 4);
+inline constexpr Insn dec_a = insn(0x3D, 4);
+inline constexpr Byte ld_a_n = 0x3E;  // LD A,n: 7 cycles
+inline constexpr int ld_n_cycles = 7;
+inline constexpr int short_load_cycles = 4;
+inline constexpr Insn ld_b_c = insn(0x41, 4);
+inline constexpr Insn ld_b_d = insn(0x42, 4);
+inline constexpr Insn ld_b_e = insn(0x43, 4);
+inline constexpr Insn ld_b_a = insn(0x47, 4);
+inline constexpr Insn ld_a_c = insn(0x79, 4);
+inline constexpr Insn ld_a_d = insn(0x7A, 4);
+inline constexpr Insn ld_a_e = insn(0x7B, 4);
+inline constexpr Insn add_a_d = insn(0x82, 4);
+inline constexpr Insn add_a_e = insn(0x83, 4);
+inline constexpr Insn add_a_a = insn(0x87, 4);
+inline constexpr Insn sub_d = insn(0x92, 4);
+inline constexpr Insn sub_e = insn(0x93, 4);
+inline constexpr Insn and_d = insn(0xA2, 4);
+inline constexpr Insn and_e = insn(0xA3, 4);
+inline constexpr Insn xor_d = insn(0xAA, 4);
+inline constexpr Insn xor_e = insn(0xAB, 4);
+inline constexpr Insn xor_a = insn(0xAF, 4);
+inline constexpr Insn or_d = insn(0xB2, 4);
+inline constexpr Insn or_e = insn(0xB3, 4);
+inline constexpr Insn cp_hl = insn(0xBE, 7);
+inline constexpr Insn cp_a = insn(0xBF, 4);
+inline constexpr Insn ret_nz = insn(0xC0, 5);  // not taken: Z is always set where it is emitted
+inline constexpr Insn pop_bc = insn(0xC1, 10);
+inline constexpr Insn push_bc = insn(0xC5, 11);
+inline constexpr Insn ret = insn(0xC9, 10);
+inline constexpr Byte out_n_a = 0xD3;  // OUT (n),A: 11 cycles
+inline constexpr int out_n_a_cycles = 11;
+inline constexpr Insn inc_ix = insn(0xDD, 0x23, 10);
+inline constexpr Insn add_ix_ix = insn(0xDD, 0x29, 15);
+inline constexpr Insn out_c_a = insn(0xED, 0x79, 12);
+inline constexpr Insn outi = insn(0xED, 0xA3, 16);
+
+// The VDP's ports as the program is entered: C holds the data port.
+inline constexpr Byte vdp_data_port = 1;
+inline constexpr Byte vdp_control_port = 2;
+}  // namespace z80
