@@ -1,0 +1,93 @@
+#include "compiler/check/frame_check.h"
+
+#include <algorithm>
+
+namespace {
+// The VRAM map of the picture: names from 0x1800, generator banks from 0x0000, colour banks from 0x2000.
+constexpr int generator_end = 0x1800;
+constexpr int names_end = 0x1B00;
+constexpr int colours_start = 0x2000;
+constexpr int colours_end = 0x3800;
+// Colour bytes of the picture: patterns 0 to 191 of banks 1 (top half) and 2 (bottom half).
+constexpr int half_colour_bases[] = {0x2800, 0x3000};
+constexpr int half_colour_bytes = 1536;
+constexpr int half_colour_row_bytes = 192;  // one character row of a half: 24 patterns of 8 bytes
+constexpr int largest_header_cycles = 65535;
+
+// The deadline of a picture colour byte at addr, or none for any other address.
+std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
+  for (const int base : half_colour_bases) {
+    const int i = addr - base;
+    if (i >= 0 && i < half_colour_bytes) return t.t_safe + static_cast<long>(i / half_colour_row_bytes) * t.t_scan * 8;
+  }
+  return std::nullopt;
+}
+
+void count_writes(FrameCheck& c, const VdpTimings& t) {
+  const std::vector<DataWrite>& writes = c.run.writes;
+  for (std::size_t k = 0; k < writes.size(); ++k) {
+    const DataWrite& w = writes[k];
+    if (w.addr < generator_end) {
+      ++c.generator_writes;
+    } else if (w.addr < names_end) {
+      ++c.name_writes;
+    } else if (w.addr >= colours_start && w.addr < colours_end) {
+      ++c.colour_writes;
+    } else {
+      ++c.other_writes;
+    }
+    const std::optional<long> deadline = colour_deadline(w.addr, t);
+    if (deadline && w.moment >= *deadline) ++c.late_colour_writes;
+    // Writes issued before t_fast reach a VDP that is not drawing: only a gap that starts later must hold 32.
+    if (k > 0 && writes[k - 1].insn_start >= t.t_fast) {
+      const long gap = w.moment - writes[k - 1].moment;
+      c.min_gap = c.min_gap ? std::min(*c.min_gap, gap) : gap;
+    }
+  }
+}
+
+void find_problems(FrameCheck& c) {
+  const FrameRun& r = c.run;
+  auto& p = c.problems;
+  if (!r.returned) {
+    p.push_back("the code did not return within the step limit");
+    return;
+  }
+  if (!r.stack_balanced) p.push_back("the code returned with the stack moved");
+  const long expected = std::min<long>(r.cycles, largest_header_cycles);
+  if (c.layout.header_cycles != expected) {
+    p.push_back("the header says " + std::to_string(c.layout.header_cycles) + " cycles, the code took " +
+                std::to_string(r.cycles));
+  }
+  if (r.data_used != c.layout.data_length) {
+    p.push_back("the code took " + std::to_string(r.data_used) + " data bytes of " +
+                std::to_string(c.layout.data_length));
+  }
+  if (c.min_gap && *c.min_gap < vdp_write_spacing) {
+    p.push_back("two VRAM writes only " + std::to_string(*c.min_gap) + " cycles apart while the VDP draws");
+  }
+  if (r.register_writes > 0) p.push_back("the code wrote " + std::to_string(r.register_writes) + " VDP registers");
+  if (r.stray_port_accesses > 0) {
+    p.push_back("the code used ports other than the VDP's " + std::to_string(r.stray_port_accesses) + " times");
+  }
+}
+}  // namespace
+
+bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, FrameCheck& check,
+                 std::string& error) {
+  check = FrameCheck{};
+  if (!read_frame_layout(frame, check.layout, error)) return false;
+  if (!run_frame_code(frame, check.layout, vram, check.run, error)) return false;
+  count_writes(check, timings);
+  find_problems(check);
+  return true;
+}
+
+std::string check_summary(const FrameCheck& c) {
+  const auto n = [](long v) { return std::to_string(v); };
+  return "length=" + n(c.layout.code_length) + " data=" + n(c.layout.data_length) +
+         " header_cycles=" + n(c.layout.header_cycles) + " cycles=" + n(c.run.cycles) + " writes(names=" +
+         n(c.name_writes) + ",generator=" + n(c.generator_writes) + ",colours=" + n(c.colour_writes) +
+         ",other=" + n(c.other_writes) + ") min_gap=" + (c.min_gap ? n(*c.min_gap) : std::string("none")) +
+         " late=" + n(c.late_colour_writes);
+}

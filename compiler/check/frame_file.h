@@ -1,0 +1,22 @@
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/bitmap.h"
+
+// A compressed frame: 2-byte code length L (this 4-byte header and the final RET included), 2-byte cycles (at
+// most 65535), code from offset 4, then the data bytes of its OUTIs up to the end.
+struct FrameLayout {
+  int code_length;
+  int header_cycles;
+  int data_length;
+};
+
+inline constexpr int frame_header_bytes = 4;
+
+// False, with a one-line reason, when the bytes cannot be a frame.
+bool read_frame_layout(std::span<const Byte> frame, FrameLayout& layout, std::string& error);
+
+// A recorded stream: each frame preceded by its 2-byte little-endian total length.
+bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte>>& frames, std::string& error);

@@ -1,0 +1,26 @@
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compiler/check/frame_file.h"
+#include "compiler/check/vdp_ports.h"
+
+// What running one frame's code did.
+struct FrameRun {
+  bool returned = false;        // came back to the caller within the step limit
+  bool stack_balanced = false;  // and left the stack as it found it
+  long cycles = 0;              // from entry to the end of the final RET
+  long data_used = 0;           // bytes the code took from the data part (HL moved on by so many)
+  std::vector<DataWrite> writes;
+  int register_writes = 0;
+  int stray_port_accesses = 0;
+};
+
+// A frame larger than this does not fit below the stack in the Z80's 64 KiB.
+inline constexpr int largest_runnable_frame = 0xFE00;
+
+// Enters the code as the player does (C = 1, D = 2, E = 4, HL at the data, A = A' = 0, a return address on the
+// stack) and runs it with vram behind the VDP's ports. False, with a reason, when the frame cannot be loaded.
+bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, FrameRun& run,
+                    std::string& error);

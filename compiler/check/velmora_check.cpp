@@ -1,0 +1,122 @@
+// velmora-check: runs compressed frames on an emulated Z80 with a model of the VDP's ports, and says whether they
+// bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/check/frame_check.h"
+#include "compiler/check/vram_picture.h"
+#include "render/atomic_file.h"
+#include "render/png.h"
+
+namespace {
+const char* const usage = "usage: velmora-check FILE [--stream] [--vram-in F] [--vram-out F] [--png F]\n";
+
+struct Options {
+  std::string file;
+  bool stream = false;
+  std::string vram_in, vram_out, png;
+};
+
+std::optional<Options> parse(int argc, char** argv, std::string& error) {
+  Options o;
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    std::string* value = nullptr;
+    if (arg == "--stream") {
+      o.stream = true;
+      continue;
+    }
+    if (arg == "--vram-in") value = &o.vram_in;
+    if (arg == "--vram-out") value = &o.vram_out;
+    if (arg == "--png") value = &o.png;
+    if (value) {
+      if (k + 1 >= argc || argv[k + 1][0] == '\0') {
+        error = arg + " needs a file name";
+        return std::nullopt;
+      }
+      *value = argv[++k];
+    } else if (arg.starts_with("-") && arg != "-") {
+      error = "unknown option " + arg;
+      return std::nullopt;
+    } else if (o.file.empty()) {
+      o.file = arg;
+    } else {
+      error = "more than one frame file: " + arg;
+      return std::nullopt;
+    }
+  }
+  if (o.file.empty()) {
+    error = "no frame file given";
+    return std::nullopt;
+  }
+  return o;
+}
+
+bool read_bytes(const std::string& path, std::vector<Byte>& bytes, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "can't read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
+  return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const std::optional<Options> options = parse(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "velmora-check: %s\n%s", error.c_str(), usage);
+    return 2;
+  }
+
+  std::vector<Byte> file;
+  if (!read_bytes(options->file, file, error)) return fail(error);
+  Vram vram{};
+  if (!options->vram_in.empty()) {
+    std::vector<Byte> in;
+    if (!read_bytes(options->vram_in, in, error)) return fail(error);
+    if (in.size() != vram.size()) {
+      return fail(options->vram_in + " holds " + std::to_string(in.size()) + " bytes, not the " +
+                  std::to_string(vram.size()) + " of VRAM");
+    }
+    std::copy(in.begin(), in.end(), vram.begin());
+  }
+  fill_solid_patterns(vram);
+
+  std::vector<std::span<const Byte>> frames{std::span<const Byte>(file)};
+  if (options->stream && !split_stream(file, frames, error)) return fail(options->file + ": " + error);
+
+  bool clean = true;
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    const std::string where = options->stream ? "frame " + std::to_string(n) + ": " : "";
+    FrameCheck check;
+    if (!check_frame(frames[n], vram, target_timings(), check, error)) return fail(options->file + ": " + where + error);
+    std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n) + " ").c_str() : "",
+                check_summary(check).c_str());
+    for (const std::string& problem : check.problems) fail(where + problem);
+    clean = clean && check.clean();
+  }
+  std::fflush(stdout);
+
+  if (!options->vram_out.empty() &&
+      !write_file_atomically(options->vram_out, std::vector<Byte>(vram.begin(), vram.end()), error)) {
+    return fail("can't write " + options->vram_out + ": " + error);
+  }
+  if (!options->png.empty() && !write_png(vram_picture(vram), options->png, error)) {
+    return fail("can't write " + options->png + ": " + error);
+  }
+  return clean ? 0 : 1;
+}

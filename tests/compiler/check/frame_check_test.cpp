@@ -1,0 +1,203 @@
+#include "compiler/check/frame_check.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "compiler/check/vram_picture.h"
+#include "compiler/vdp/compressor/vdp_compressor.h"
+
+namespace {
+using Bytes = std::vector<Byte>;
+
+FrameCheck checked(std::span<const Byte> frame, Vram& vram) {
+  FrameCheck check;
+  std::string error;
+  EXPECT_TRUE(check_frame(frame, vram, target_timings(), check, error)) << error;
+  return check;
+}
+
+Bytes frame_of(const VdpCompressor& vc) {
+  const auto f = vc.compressed_frame();
+  return Bytes(f.begin(), f.end());
+}
+
+// Burns cycles past t_fast without touching a port: two loops of 256 passes of four EX (SP),HL.
+void wait_past_fast_time(VdpCompressor& vc) {
+  for (int loop = 0; loop < 2; ++loop) {
+    vc.emit(0x06, 0x00, 7);
+    for (int k = 0; k < 4; ++k) vc.emit(0xE3, 19 * 256);
+    vc.emit(0x10, 0xFA, 13 * 255 + 8);
+  }
+}
+
+TEST(CheckFrame, EmptyFrameRunsCleanly) {
+  Vram vram{};
+  const FrameCheck c = checked(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, vram);
+  EXPECT_TRUE(c.clean());
+  EXPECT_EQ(c.run.cycles, 10);
+  EXPECT_FALSE(c.min_gap);
+  EXPECT_EQ(check_summary(c),
+            "length=5 data=0 header_cycles=10 cycles=10 writes(names=0,generator=0,colours=0,other=0) "
+            "min_gap=none late=0");
+}
+
+TEST(CheckFrame, PortModelSetsTheAddressAndCountsWritesPerTable) {
+  auto vc = std::make_unique<VdpCompressor>();
+  int addr = -1;
+  vc->set_vdp_addr(0x1904, addr);  // names
+  vc->emit(0xED, 0xA3, 16);
+  vc->emitdata(0x42);
+  vc->set_vdp_addr(0x1905, addr);  // low byte only: 0x1905 follows anyway, but the latch must take it alone
+  vc->z80_ld_a(0x99);
+  vc->emit(0xD3, 0x01, 11);
+  addr = 0x2F00;
+  vc->set_vdp_addr(0x2F01, addr);  // a low byte alone moves within the current page
+  vc->emit(0xD3, 0x01, 11);
+  vc->finish();
+  Vram vram{};
+  const FrameCheck c = checked(frame_of(*vc), vram);
+  EXPECT_TRUE(c.clean()) << c.problems.front();
+  EXPECT_EQ(vram[0x1904], 0x42);
+  EXPECT_EQ(vram[0x1905], 0x99);
+  EXPECT_EQ(vram[0x1901], 0x01);  // LD A,C then the low byte alone: the page stayed 0x19
+  EXPECT_EQ(c.name_writes, 3);
+  EXPECT_EQ(c.run.cycles, vc->n_cycles);
+}
+
+TEST(CheckFrame, GapsAreMeasuredAtThePortWritesOnceTheVdpDraws) {
+  // OUTI, 16 cycles, OUT (1),A: 32 cycles from start to start but only 27 between the writes themselves.
+  auto vc = std::make_unique<VdpCompressor>();
+  wait_past_fast_time(*vc);
+  vc->emit(0xED, 0xA3, 16);
+  vc->emitdata(1);
+  vc->z80_delay(16);
+  vc->emit(0xD3, 0x01, 11);
+  vc->finish();
+  Vram vram{};
+  FrameCheck c = checked(frame_of(*vc), vram);
+  EXPECT_EQ(c.min_gap, 27);
+  ASSERT_EQ(c.problems.size(), 1u);
+  EXPECT_EQ(c.problems[0], "two VRAM writes only 27 cycles apart while the VDP draws");
+
+  vc = std::make_unique<VdpCompressor>();
+  wait_past_fast_time(*vc);
+  vc->emit(0xED, 0xA3, 16);
+  vc->emitdata(1);
+  vc->z80_delay(21);
+  vc->emit(0xD3, 0x01, 11);
+  vc->finish();
+  c = checked(frame_of(*vc), vram);
+  EXPECT_EQ(c.min_gap, 32);
+  EXPECT_TRUE(c.clean());
+}
+
+TEST(CheckFrame, WritesBeforeTheFastTimeMayFollowBackToBack) {
+  auto vc = std::make_unique<VdpCompressor>();
+  for (int k = 0; k < 3; ++k) vc->emit(0xD3, 0x01, 11);
+  vc->finish();
+  Vram vram{};
+  const FrameCheck c = checked(frame_of(*vc), vram);
+  EXPECT_FALSE(c.min_gap);
+  EXPECT_TRUE(c.clean());
+}
+
+TEST(CheckFrame, LateColourWritesCountAgainstTheirCharacterRow) {
+  // Past t_fast only: 45500 cycles or so. Row 0 of a half is due at t_safe = 47179, row 7 at 47179 + 7 * 2048.
+  auto vc = std::make_unique<VdpCompressor>();
+  wait_past_fast_time(*vc);
+  wait_past_fast_time(*vc);  // now about 91000 cycles: everything is late
+  int addr = -1;
+  vc->set_vdp_addr(0x2800, addr);
+  vc->emit(0xD3, 0x01, 11);
+  vc->z80_delay(21);
+  addr = -1;
+  vc->set_vdp_addr(0x3000 + 1535, addr);  // last byte of the bottom half's colours
+  vc->emit(0xD3, 0x01, 11);
+  vc->z80_delay(21);
+  vc->set_vdp_addr(0x2800 + 1536, addr);  // pattern 192: not part of the picture
+  vc->emit(0xD3, 0x01, 11);
+  vc->finish();
+  Vram vram{};
+  const FrameCheck c = checked(frame_of(*vc), vram);
+  EXPECT_EQ(c.colour_writes, 3);
+  EXPECT_EQ(c.late_colour_writes, 2);
+}
+
+struct BadFrame {
+  const char* name;
+  Bytes bytes;
+  const char* error;
+};
+
+TEST(CheckFrame, RejectsWhatCannotBeAFrame) {
+  const BadFrame cases[] = {
+      {"too short", {0x05, 0x00, 0x0A}, "frame of 3 bytes is shorter than a header and a RET"},
+      {"length too small", {0x02, 0x00, 0x0A, 0x00, 0xC9}, "code length 2 leaves no room for a RET"},
+      {"length past the end", {0x09, 0x00, 0x0A, 0x00, 0xC9}, "code length 9 runs past the end of the 5-byte frame"},
+  };
+  for (const BadFrame& b : cases) {
+    SCOPED_TRACE(b.name);
+    Vram vram{};
+    FrameCheck c;
+    std::string error;
+    EXPECT_FALSE(check_frame(b.bytes, vram, target_timings(), c, error));
+    EXPECT_EQ(error, b.error);
+  }
+}
+
+TEST(CheckFrame, NamesEveryWayAFrameFailsToRunCleanly) {
+  const BadFrame cases[] = {
+      {"endless loop", {0x07, 0x00, 0x00, 0x00, 0x18, 0xFE, 0xC9}, "the code did not return within the step limit"},
+      {"wrong cycles", {0x05, 0x00, 0x0B, 0x00, 0xC9}, "the header says 11 cycles, the code took 10"},
+      {"unused data", {0x05, 0x00, 0x0A, 0x00, 0xC9, 0x42}, "the code took 0 data bytes of 1"},
+      {"stack moved", {0x06, 0x00, 0x14, 0x00, 0xC1, 0xC9}, "the code returned with the stack moved"},
+      {"register write", {0x0B, 0x00, 0x27, 0x00, 0x3E, 0x87, 0xD3, 0x02, 0xD3, 0x02, 0xC9},
+       "the code wrote 1 VDP registers"},
+  };
+  for (const BadFrame& b : cases) {
+    SCOPED_TRACE(b.name);
+    Vram vram{};
+    FrameCheck c = checked(b.bytes, vram);
+    ASSERT_FALSE(c.clean());
+    EXPECT_EQ(c.problems.front(), b.error);
+  }
+}
+
+TEST(SplitStream, FramesFollowTheirLengths) {
+  const Bytes stream{0x05, 0x00, 0x05, 0x00, 0x0A, 0x00, 0xC9, 0x01, 0x00, 0x77};
+  std::vector<std::span<const Byte>> frames;
+  std::string error;
+  ASSERT_TRUE(split_stream(stream, frames, error));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].size(), 5u);
+  EXPECT_EQ(frames[1][0], 0x77);
+
+  EXPECT_FALSE(split_stream(Bytes{0x05, 0x00, 0x05}, frames, error));
+  EXPECT_EQ(error, "frame 0 of 5 bytes runs past the end of the stream");
+  EXPECT_FALSE(split_stream(Bytes{0x01, 0x00, 0x05, 0x07}, frames, error));
+  EXPECT_EQ(error, "stream ends inside the length of frame 1");
+}
+
+TEST(VramPicture, SolidPatternsAndPatternRows) {
+  Vram vram{};
+  fill_solid_patterns(vram);
+  // Top-left cell of the picture (row 8, column 4): solid colour 7. The cell to its right: pattern 1 of bank 1,
+  // whose top row shows 1010 0000 in colours 0xA3.
+  vram[0x1904] = 247;
+  vram[0x1905] = 1;
+  vram[0x0800 + 8] = 0xA0;
+  vram[0x2800 + 8] = 0xA3;
+  const Bitmap picture = vram_picture(vram);
+  ASSERT_EQ(picture.width(), 192);
+  ASSERT_EQ(picture.height(), 128);
+  const Byte* top = picture.row(127);
+  EXPECT_EQ(top[0], 7);
+  EXPECT_EQ(top[7], 7);
+  EXPECT_EQ(picture.row(120)[7], 7);
+  const Byte expected[8] = {0xA, 3, 0xA, 3, 3, 3, 3, 3};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(top[8 + x], expected[x]) << x;
+  EXPECT_EQ(picture.row(126)[8], 0);  // the next row of pattern 1 is all zero
+}
+}  // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "support/paths.h"
+#include "support/png_read.h"
+#include "support/run.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+void write_bytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Sets the address to 0x1904 (row 8, column 4 of the names), writes 247 there with OUTI: the top-left cell of
+// the picture turns solid colour 7.
+const Bytes solid_cell_frame = {0x0E, 0x00, 0x3B, 0x00, 0x7B, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02, 0xED, 0xA3, 0xC9, 247};
+
+struct VelmoraCheck : testing::Test {
+  TempDir dir;
+  std::string path(const char* name) const { return dir.path() + "/" + name; }
+  RunResult check(const std::vector<std::string>& args) { return run_program(test_paths::velmora_check_bin(), args); }
+};
+
+TEST_F(VelmoraCheck, CleanFrameReportsAndWritesVramAndPicture) {
+  write_bytes(path("frame.dat"), solid_cell_frame);
+  const RunResult r = check({path("frame.dat"), "--vram-out", path("vram.bin"), "--png", path("picture.png")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "length=14 data=1 header_cycles=59 cycles=59 writes(names=1,generator=0,colours=0,other=0) "
+            "min_gap=none late=0\n");
+  const Bytes vram = read_bytes(path("vram.bin"));
+  ASSERT_EQ(vram.size(), 16384u);
+  EXPECT_EQ(vram[0x1904], 247);
+  const auto png = read_png(path("picture.png"));
+  ASSERT_TRUE(png);
+  ASSERT_EQ(png->width, 192);
+  ASSERT_EQ(png->height, 128);
+  EXPECT_EQ(png->index(0, 0), 7);
+  EXPECT_EQ(png->index(7, 7), 7);
+  EXPECT_EQ(png->index(8, 0), 0);
+}
+
+TEST_F(VelmoraCheck, StreamCarriesVramFromFrameToFrame) {
+  Bytes stream = {static_cast<unsigned char>(solid_cell_frame.size()), 0};
+  stream.insert(stream.end(), solid_cell_frame.begin(), solid_cell_frame.end());
+  for (const unsigned char b : {5, 0, 5, 0, 10, 0, 0xC9}) stream.push_back(b);
+  write_bytes(path("stream"), stream);
+  Bytes vram_in(16384, 0);
+  vram_in[0x1905] = 0x42;
+  write_bytes(path("vram.in"), vram_in);
+  const RunResult r = check({path("stream"), "--stream", "--vram-in", path("vram.in"), "--vram-out", path("out")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("frame=0 length=14 "), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nframe=1 length=5 "), std::string::npos) << r.out;
+  const Bytes vram = read_bytes(path("out"));
+  ASSERT_EQ(vram.size(), 16384u);
+  EXPECT_EQ(vram[0x1904], 247);
+  EXPECT_EQ(vram[0x1905], 0x42);
+}
+
+struct Failure {
+  const char* name;
+  Bytes file;
+  std::vector<std::string> extra;
+  int status;
+  const char* err;
+};
+
+TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
+  write_bytes(path("short.vram"), Bytes(100, 0));
+  const Failure cases[] = {
+      {"too short", {0x05, 0x00}, {}, 1, "frame of 2 bytes is shorter than a header and a RET\n"},
+      {"length past the end", {0x20, 0x00, 0x0A, 0x00, 0xC9}, {}, 1,
+       "code length 32 runs past the end of the 5-byte frame\n"},
+      {"endless", {0x06, 0x00, 0x00, 0x00, 0x18, 0xFE}, {}, 1, "velmora-check: the code did not return within"},
+      {"wrong cycles", {0x05, 0x00, 0x09, 0x00, 0xC9}, {}, 1,
+       "velmora-check: the header says 9 cycles, the code took 10\n"},
+      {"bad stream", {0x09, 0x00, 0x05}, {"--stream"}, 1, "frame 0 of 9 bytes runs past the end of the stream\n"},
+      {"short vram", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--vram-in", path("short.vram")}, 1,
+       "short.vram holds 100 bytes, not the 16384 of VRAM\n"},
+      {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2, "velmora-check: unknown option --fast\n"},
+      {"missing value", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--png"}, 2, "velmora-check: --png needs a file name\n"},
+  };
+  for (const Failure& f : cases) {
+    SCOPED_TRACE(f.name);
+    write_bytes(path("f"), f.file);
+    std::vector<std::string> args{path("f")};
+    args.insert(args.end(), f.extra.begin(), f.extra.end());
+    const RunResult r = check(args);
+    EXPECT_EQ(r.status, f.status);
+    EXPECT_NE(r.err.find(f.err), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(check({}).status, 2);
+  const RunResult missing = check({path("nothing-here")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "velmora-check: can't read " + path("nothing-here") + ": No such file or directory\n");
+}
+}  // namespace

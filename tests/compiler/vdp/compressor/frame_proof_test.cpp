@@ -1,0 +1,149 @@
+// The proof: compiled frames run on an emulated Z80 bring VRAM exactly to the new tables, in the cycles the
+// header states, with writes spaced as the VDP needs once it draws.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "compiler/check/frame_check.h"
+#include "compiler/vdp/heal.h"
+#include "support/z80_vram.h"
+
+namespace {
+constexpr int w = 192;
+constexpr int h = 128;
+
+using Picture = std::vector<Byte>;
+
+Picture noise_picture(std::mt19937& rng) {
+  Picture p(w * h);
+  for (Byte& px : p) px = static_cast<Byte>(rng() % 16);
+  return p;
+}
+
+// Sky, ground and a few boxes: big solid areas with edges, as rendered scenes give.
+Picture scene_picture(std::mt19937& rng) {
+  Picture p(w * h);
+  const int horizon = 40 + static_cast<int>(rng() % 60);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p[y * w + x] = y > horizon ? 5 : 12;
+  const int boxes = 3 + static_cast<int>(rng() % 8);
+  for (int b = 0; b < boxes; ++b) {
+    const int x0 = static_cast<int>(rng() % w), y0 = static_cast<int>(rng() % h);
+    const int x1 = std::min(w, x0 + 4 + static_cast<int>(rng() % 60));
+    const int y1 = std::min(h, y0 + 4 + static_cast<int>(rng() % 40));
+    const Byte col = static_cast<Byte>(rng() % 16);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) p[y * w + x] = col;
+  }
+  return p;
+}
+
+VdpTableSet healed_tables(Picture p) {
+  vdp_heal(p.data(), w, h);
+  return tables_of_picture(p.data());
+}
+
+VdpTableSet random_tables(std::mt19937& rng) {
+  VdpTableSet t;
+  for (Byte& b : t.patnam) b = static_cast<Byte>(rng());
+  for (Byte& b : t.patgen) b = static_cast<Byte>(rng());
+  for (Byte& b : t.patcol) b = static_cast<Byte>(rng());
+  return t;
+}
+
+// Compiles the frame from copies (which stand for vram), runs it on vram, and checks everything the frame
+// promises. Returns the frame's check for further looks.
+FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram) {
+  const Vram before = vram;
+  const int changed = differing_bytes(tables, copies);
+  auto vc = std::make_unique<VdpCompressor>();
+  compress_frame(*vc, tables.tables(), copies.copies(), nullptr);
+  EXPECT_EQ(copies, tables);
+
+  FrameCheck c;
+  std::string error;
+  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target_timings(), c, error)) << error;
+  EXPECT_TRUE(c.clean()) << c.problems.front();
+  EXPECT_EQ(c.run.cycles, vc->n_cycles);
+  if (c.run.cycles < 65536) {
+    EXPECT_EQ(c.layout.header_cycles, c.run.cycles);
+  }
+  EXPECT_GE(c.min_gap.value_or(32), 32);
+  EXPECT_EQ(static_cast<int>(c.run.writes.size()), changed);  // exactly the bytes that differ, once each
+
+  Vram expected = before;
+  put_tables(expected, tables);
+  EXPECT_TRUE(vram == expected) << "VRAM differs from the new tables";
+  EXPECT_EQ(tables_in(vram), tables);
+  return c;
+}
+
+TEST(FrameProof, RandomPicturesOverRandomVram) {
+  std::mt19937 rng(20261215);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    Vram vram;
+    for (Byte& b : vram) b = static_cast<Byte>(rng());
+    fill_solid_patterns(vram);
+    VdpTableSet copies = tables_in(vram);
+    const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
+    compile_and_prove(tables, copies, vram);
+  }
+}
+
+TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
+  std::mt19937 rng(7);
+  Vram vram{};
+  fill_solid_patterns(vram);
+  VdpTableSet copies;
+  const VdpTableSet tables = healed_tables(scene_picture(rng));
+  compile_and_prove(tables, copies, vram);
+  const FrameCheck again = compile_and_prove(tables, copies, vram);
+  EXPECT_EQ(again.layout.code_length, 5);
+  EXPECT_EQ(again.run.cycles, 10);
+}
+
+TEST(FrameProof, TablesThatAreNoPictureAtAll) {
+  // Every byte random: names 192 to 255 included, long and short runs by chance, 0xFF anywhere.
+  std::mt19937 rng(99);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    Vram vram;
+    for (Byte& b : vram) b = static_cast<Byte>(rng() % 3);
+    VdpTableSet copies = tables_in(vram);
+    VdpTableSet tables = random_tables(rng);
+    if (round % 2) {
+      // Long runs: halves of the tables equal to one value
+      std::fill(tables.patgen.begin() + 100, tables.patgen.begin() + 1400, static_cast<Byte>(rng()));
+      std::fill(tables.patcol.begin() + 2000, tables.patcol.end(), static_cast<Byte>(rng()));
+    }
+    compile_and_prove(tables, copies, vram);
+  }
+}
+
+TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
+  std::mt19937 rng(31337);
+  Vram vram{};
+  fill_solid_patterns(vram);
+  VdpTableSet copies;
+  Picture picture = scene_picture(rng);
+  for (int frame = 0; frame < 40; ++frame) {
+    SCOPED_TRACE(frame);
+    // Move a band of the picture sideways and repaint a box: most of the picture stays.
+    const int y0 = static_cast<int>(rng() % h), y1 = std::min(h, y0 + 20);
+    for (int y = y0; y < y1; ++y) std::rotate(&picture[y * w], &picture[y * w + 1 + rng() % 8], &picture[y * w + w]);
+    const int x0 = static_cast<int>(rng() % (w - 16)), yb = static_cast<int>(rng() % (h - 16));
+    const Byte col = static_cast<Byte>(rng() % 16);
+    for (int y = yb; y < yb + 16; ++y)
+      for (int x = x0; x < x0 + 16; ++x) picture[y * w + x] = col;
+    if (frame == 25) {
+      // "v": the player starts again from a cleared VRAM
+      copies = VdpTableSet{};
+      put_tables(vram, copies);
+    }
+    compile_and_prove(healed_tables(picture), copies, vram);
+  }
+}
+}  // namespace

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "compiler/vdp/compressor/compress_frame.h"
+#include "compiler/vdp/compressor/vdp_compressor.h"
+
+namespace {
+using Bytes = std::vector<Byte>;
+
+Bytes code_of(const VdpCompressor& vc) { return Bytes(vc.code.begin() + 4, vc.code.begin() + vc.n_opcodes); }
+
+// One half of each table and its copy, all zero: every name shows its own pattern.
+struct Half {
+  std::array<Byte, 192> names{}, names_prev{};
+  std::array<Byte, 1536> bytes{}, prev{};
+  Half() {
+    for (int cn = 0; cn < 192; ++cn) names[cn] = names_prev[cn] = static_cast<Byte>(cn);
+  }
+};
+
+struct TablesTest : testing::Test {
+  std::unique_ptr<VdpCompressor> vc = std::make_unique<VdpCompressor>();
+  Half half;
+  void SetUp() override { vc->set_timings(4000000, 50, 120, 184, 312); }
+  void names() { vc->compress_patnam(192, 64, half.names.data(), half.names_prev.data(), 0x1904); }
+  void generator(int quick) {
+    vc->compress_patgen(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x0800, quick);
+  }
+  void colours(int quick) {
+    vc->compress_patcol(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x2800, quick);
+  }
+};
+
+TEST_F(TablesTest, EqualTablesGiveTheEmptyFrame) {
+  names();
+  generator(1);
+  colours(0);
+  vc->finish();
+  const auto frame = vc->compressed_frame();
+  EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}));
+  EXPECT_EQ(vc->n_pat_same, 192);
+  EXPECT_EQ(vc->n_same, 2 * 1536);
+}
+
+TEST_F(TablesTest, AscendingNamesTakeIncA) {
+  half.names_prev.fill(0);
+  half.names.fill(0);
+  for (int k = 0; k < 4; ++k) half.names[k] = static_cast<Byte>(10 + k);
+  names();
+  EXPECT_EQ(code_of(*vc), (Bytes{0x7B, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // address 0x1904
+                                 0x3E, 0x0A, 0xD3, 0x01,                    // 10
+                                 0x3C, 0xD3, 0x01, 0x3C, 0xD3, 0x01, 0x3C, 0xD3, 0x01}));
+  EXPECT_EQ(vc->n_pat_seq, 4);
+  EXPECT_EQ(half.names_prev, half.names);
+}
+
+TEST_F(TablesTest, NameRunsStopAtTheEndOfTheCharacterRow) {
+  for (int k = 22; k < 26; ++k) half.names[k] = 250;  // two at the end of row 0, two at the start of row 1
+  half.names[100] = 7;                                  // a lone name (row 4, column 4): literal
+  names();
+  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x1A, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // 0x1904 + 22
+                                 0x3E, 0xFA, 0xD3, 0x01, 0xD3, 0x01,              // 250, 250
+                                 0x3E, 0x24, 0xD3, 0x02,                          // 0x1924: the page stays
+                                 0x3E, 0xFA, 0xD3, 0x01, 0xD3, 0x01,              // 250, 250
+                                 0x3E, 0x88, 0xD3, 0x02, 0xED, 0xA3}));           // 0x1904 + 4 * 32 + 4: OUTI
+  EXPECT_EQ(vc->n_pat_rep, 4);
+  EXPECT_EQ(vc->n_pat_lit, 1);
+  EXPECT_EQ(vc->n_data, 1);
+  EXPECT_EQ(vc->data[0], 7);
+  EXPECT_EQ(half.names_prev, half.names);
+}
+
+TEST_F(TablesTest, LongRunAfterFastTimeWritesOnceThenLoops) {
+  for (int k = 0; k < 300; ++k) half.bytes[k] = 0x77;
+  vc->n_cycles = vc->t_fast;
+  generator(1);
+  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02,  // address 0x0800
+                                 0x3E, 0x77, 0xD3, 0x01,              // the first byte
+                                 0x06, 0x00, 0xBE, 0xBE,              // its delay, with LD B,0 inside
+                                 0xED, 0x79, 0x00, 0x05, 0x20, 0xFA, 0xC0,
+                                 0x06, 0x2B, 0xED, 0x79, 0x00, 0x05, 0x20, 0xFA, 0xC0}));
+  EXPECT_EQ(vc->n_cycles - vc->t_fast, 11 + 7 + 11 + 7 + 11 + 21 + 32 * 256 + 7 + 32 * 43);
+  EXPECT_EQ(vc->n_rep, 300);
+  EXPECT_EQ(half.prev, half.bytes);
+}
+
+TEST_F(TablesTest, ShortRunsAfterFastTimeAreSpacedByDelays) {
+  half.bytes[0] = half.bytes[1] = 0x35;
+  vc->n_cycles = vc->t_fast;
+  colours(1);
+  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
+                                 0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
+}
+
+TEST_F(TablesTest, RunsBeforeFastTimeGoBackToBack) {
+  half.bytes[0] = half.bytes[1] = 0x35;
+  colours(1);
+  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35, 0xD3, 0x01, 0xD3, 0x01}));
+  EXPECT_FALSE(vc->timing_warning);
+}
+
+TEST_F(TablesTest, LiteralAfterFastTimeLeavesRoomForAnOutNext) {
+  half.bytes[0] = 0x12;
+  half.bytes[1] = half.bytes[2] = 0x34;
+  vc->n_cycles = vc->t_fast;
+  colours(1);
+  // OUTI, then LD A,0x34 inside the 21 cycles, so the OUT (1),A writes 32 cycles after the OUTI did.
+  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0xED, 0xA3, 0x3E, 0x34, 0xBE, 0xBE,  //
+                                 0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
+}
+
+TEST_F(TablesTest, QuickPassLeaves0xFFGeneratorBytesToTheFullPass) {
+  half.bytes[5] = 0xFF;
+  generator(1);
+  EXPECT_EQ(vc->n_opcodes, 4);
+  EXPECT_EQ(vc->n_solid, 1);
+  EXPECT_EQ(half.prev[5], 0);
+  generator(0);
+  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x05, 0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02, 0xED, 0xA3}));
+  EXPECT_EQ(vc->data[0], 0xFF);
+  EXPECT_EQ(half.prev[5], 0xFF);
+}
+
+TEST_F(TablesTest, QuickPassSkipsSolidCellsByExactlyEightPositions) {
+  half.names[1] = 247;                                 // cell 1 (bytes 8 to 15) shows a solid pattern
+  for (int k = 0; k < 11; ++k) half.bytes[k] = 0x35;  // a run into the solid cell
+  for (int k = 11; k < 24; ++k) half.bytes[k] = 0x12;
+  colours(1);
+  // The run ends at byte 10; the skip from 11 lands on 19, in the middle of cell 2.
+  for (int k = 0; k < 11; ++k) EXPECT_EQ(half.prev[k], 0x35) << k;
+  for (int k = 11; k < 19; ++k) EXPECT_EQ(half.prev[k], 0) << k;
+  for (int k = 19; k < 24; ++k) EXPECT_EQ(half.prev[k], 0x12) << k;
+  colours(0);
+  EXPECT_EQ(half.prev, half.bytes);
+}
+
+TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
+  auto vc = std::make_unique<VdpCompressor>();
+  vc->set_timings(4000000, 50, 120, 184, 312);
+  std::vector<Byte> picture(192 * 64, 0);
+  vc->n_cycles = vc->t_safe - 1;
+  vc->mark_time(picture.data(), 192, 192, 64, 0, 1);  // in time
+  EXPECT_FALSE(vc->timing_warning);
+  vc->n_cycles = vc->t_safe;
+  vc->mark_time(picture.data(), 192, 192, 64, 0, 0);  // full pass: never checked
+  EXPECT_FALSE(vc->timing_warning);
+  vc->mark_time(picture.data(), 192, 192, 64, 200, 1);  // row 1 of the half, due 2048 cycles later
+  EXPECT_TRUE(vc->timing_warning);
+  EXPECT_FALSE(vc->timing_error);
+  vc->mark_time(picture.data(), 192, 192, 64, 9, 1);  // row 0, byte 1 of pattern 1: due now
+  EXPECT_TRUE(vc->timing_error);
+  // Byte 200 = pattern 25 (cell row 1, column 1), pixel row 0: stored row 63 - 8 = 55, columns 8 and 9.
+  EXPECT_EQ(picture[55 * 192 + 8], 13);
+  EXPECT_EQ(picture[55 * 192 + 9], 13);
+  EXPECT_EQ(picture[55 * 192 + 10], 0);
+  // Byte 9 = pattern 1, pixel row 1: stored row 62, columns 8 and 9.
+  EXPECT_EQ(picture[62 * 192 + 8], 15);
+  EXPECT_EQ(picture[62 * 192 + 9], 15);
+  vc->data8 = nullptr;
+  vc->mark_time(nullptr, 192, 192, 64, 0, 1);  // no picture: nothing to mark
+}
+
+TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
+  // Every byte differs from zeroed copies and from its neighbours: thousands of OUTIs, so every colour byte of
+  // both halves is late and marked white on the first two pixels of its run.
+  std::array<Byte, 384> patnam{}, patnam_prev{};
+  std::array<Byte, 3072> patgen{}, patcol{}, patgen_prev{}, patcol_prev{};
+  for (int i = 0; i < 384; ++i) patnam[i] = static_cast<Byte>(i % 192);
+  for (int i = 0; i < 3072; ++i) {
+    patgen[i] = i % 2 ? 0x55 : 0xAA;
+    patcol[i] = i % 2 ? 0x12 : 0x34;
+  }
+  std::vector<Byte> picture(192 * 128, 0);
+  auto vc = std::make_unique<VdpCompressor>();
+  compress_frame(*vc, {patnam, patgen, patcol}, {patnam_prev, patgen_prev, patcol_prev}, picture.data());
+  EXPECT_TRUE(vc->timing_error);
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 192; ++x) {
+      ASSERT_EQ(picture[y * 192 + x], x % 8 < 2 ? 15 : 0) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(patnam_prev, patnam);
+  EXPECT_EQ(patgen_prev, patgen);
+  EXPECT_EQ(patcol_prev, patcol);
+}
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+#include <random>
+#include <string>
+
+#include "compiler/check/vdp_ports.h"
+#include "compiler/vdp/compressor/compress_frame.h"
+
+// The frame loop's tables and their VRAM copies as plain values, and the VRAM that holds them.
+struct VdpTableSet {
+  std::array<Byte, 384> patnam{};
+  std::array<Byte, 3072> patgen{}, patcol{};
+  bool operator==(const VdpTableSet&) const = default;
+  VdpTables tables() const { return {patnam, patgen, patcol}; }
+  VdpCopies copies() { return {patnam, patgen, patcol}; }
+};
+
+// Writes the tables into VRAM where the picture's halves live.
+void put_tables(Vram& vram, const VdpTableSet& t);
+
+// The tables as VRAM holds them.
+VdpTableSet tables_in(const Vram& vram);
+
+// Builds both halves' tables from a healed 192 x 128 picture (stride 192), as the frame loop does.
+VdpTableSet tables_of_picture(const Byte* picture);
+
+// How many bytes of the two sets differ.
+int differing_bytes(const VdpTableSet& a, const VdpTableSet& b);
