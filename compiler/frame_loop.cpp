@@ -1,12 +1,16 @@
 #include "compiler/frame_loop.h"
 
 #include <cstdio>
+#include <span>
+#include <string>
 
 #include "compiler/graphics/dither.h"
 #include "compiler/graphics/palette.h"
 #include "compiler/graphics/reduce.h"
 #include "compiler/pacing.h"
+#include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
+#include "render/atomic_file.h"
 
 namespace {
 // Whole degrees converted with pi taken as 3.14159265359.
@@ -91,6 +95,7 @@ void FrameLoop::render_frame() {
 
   show_bw();
   vdp_convert(bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(), patgen_.data(), patcol_.data());
+  compress();
   show_colour();
 }
 
@@ -99,6 +104,20 @@ void FrameLoop::show_bw() {
   viewer_bw_->refresh();
   zef_simple_scale(bitmap_bw_.row(0), 192, 128, bitmap_bw_by4_.row(0), 768, 512, 1);
   viewer_bw_by4_->refresh();
+}
+
+void FrameLoop::compress() {
+  vc_.emplace();
+  compress_frame(*vc_, {patnam_, patgen_, patcol_}, {patnam_prev_, patgen_prev_, patcol_prev_}, bitmap_col_.row(0));
+}
+
+void FrameLoop::save_frame() const {
+  const std::span<const Byte> frame = vc_->compressed_frame();
+  std::string error;
+  const bool saved = write_file_atomically(
+      "frame.dat", [&](std::FILE* f) { return std::fwrite(frame.data(), 1, frame.size(), f) == frame.size(); },
+      error);
+  if (!saved) std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
 }
 
 void FrameLoop::overlay_text() {
@@ -180,6 +199,9 @@ bool FrameLoop::act_on_key(int k) {
       break;
     case 'F':
       c.fast = !c.fast;
+      break;
+    case 'V':
+      save_frame();
       break;
     case 'v':
       patnam_prev_.fill(0);

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "compiler/vdp/compressor/vdp_compressor.h"
 #include "render/bitmap.h"
 #include "render/view.h"
 #include "render/viewer.h"
@@ -45,7 +47,9 @@ class FrameLoop {
  private:
   void render_frame();
   void overlay_text();
-  void show_bw();  // dither, then the picture and its x4 enlargement
+  void show_bw();           // dither, then the picture and its x4 enlargement
+  void compress();          // the tables' changes into timed Z80 code; late colour writes marked
+  void save_frame() const;  // "frame.dat" from the frame on the screen
   void show_colour();
   void pace();
   bool act_on_key(int k);  // false on a quit key
@@ -74,6 +78,9 @@ class FrameLoop {
   // VDP tables, top half first; the _prev copies stand for what the target's VRAM holds.
   std::array<Byte, 384> patnam_{}, patnam_prev_{};
   std::array<Byte, 3072> patgen_{}, patgen_prev_{}, patcol_{}, patcol_prev_{};
+  // This frame's compressed code, kept through its key so that "V" saves what is on the screen. Made afresh in
+  // place each frame: it is large, and mostly buffers that need no clearing.
+  std::optional<VdpCompressor> vc_;
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;
