@@ -43,5 +43,9 @@ bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte
     frames.push_back(stream.subspan(at, length));
     at += length;
   }
+  if (frames.empty()) {
+    error = "stream holds no frames";
+    return false;
+  }
   return true;
 }

@@ -7,7 +7,8 @@
 #include "compiler/vdp/compressor/z80_ops.h"
 #include "render/bitmap.h"
 
-// Limits of one compressed frame: the player keeps code and data in 40000 bytes; OUTI data up to 20000.
+// Buffers of one compressed frame: code up to 40000 bytes, OUTI data up to 20000. The frame as a whole should
+// stay within 40000 bytes too; beyond that finish only warns.
 inline constexpr int vc_code_limit = 40000;
 inline constexpr int vc_data_limit = 20000;
 inline constexpr int vc_header_bytes = 4;
@@ -27,12 +28,16 @@ class VdpCompressor {
   void emit(const z80::Insn& insn);
   void emitdata(Byte b);
 
+  // A delay of at least n cycles (1 to 21), recorded so that a load right after it can take its place.
   void z80_delay(int n);
   void z80_undelay();
+  // Loads in the fewest cycles, inside a pending delay when there is one; A is tracked, B is not.
   void z80_ld_a(Byte n);
   void z80_ld_b(Byte n);
+  // vdp_addr: where the VDP's address is known to be, -1 when unknown; sends only the bytes that change.
   void set_vdp_addr(int vdp_next, int& vdp_addr);
 
+  // Marks colour byte i of a w x h half in the picture at data8 when the code so far ends past its deadline.
   void mark_time(Byte* data8, int stride8, int w, int h, int i, int quick);
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte.
@@ -42,6 +47,7 @@ class VdpCompressor {
   void compress_patcol(int w, int h, const Byte* patnam, const Byte* patcol, Byte* patcol_prev, int patcol_base_addr,
                        int quick);
 
+  // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
   void finish();
   const Byte* get_compressed_data() const { return code.data(); }
   int get_compressed_data_length() const { return n_opcodes + n_data; }

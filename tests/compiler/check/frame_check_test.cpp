@@ -178,6 +178,8 @@ TEST(SplitStream, FramesFollowTheirLengths) {
   EXPECT_EQ(error, "frame 0 of 5 bytes runs past the end of the stream");
   EXPECT_FALSE(split_stream(Bytes{0x01, 0x00, 0x05, 0x07}, frames, error));
   EXPECT_EQ(error, "stream ends inside the length of frame 1");
+  EXPECT_FALSE(split_stream(Bytes{}, frames, error));
+  EXPECT_EQ(error, "stream holds no frames");
 }
 
 TEST(VramPicture, SolidPatternsAndPatternRows) {
