@@ -3,6 +3,7 @@
 
 #include "compiler/cli_options.h"
 #include "compiler/headless.h"
+#include "compiler/interactive.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -23,6 +24,5 @@ int main(int argc, char** argv) {
     case CliOptions::Mode::interactive:
       break;
   }
-  std::fprintf(stderr, "velmora: this build has no X viewer yet; use --headless\n");
-  return 1;
+  return run_interactive();
 }

@@ -59,16 +59,34 @@ void stop_child(pid_t pid) {
   wait_child(pid, std::chrono::seconds(5));
 }
 
-XProcess::XProcess(const std::vector<std::string>& argv, const std::string& display) {
-  char name[] = "/tmp/velmora-stderr-XXXXXX";
-  err_fd_ = mkostemp(name, O_CLOEXEC);
-  if (err_fd_ < 0) throw std::runtime_error("can't create a temporary file");
+namespace {
+
+int temporary_file() {
+  char name[] = "/tmp/velmora-output-XXXXXX";
+  const int fd = mkostemp(name, O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("can't create a temporary file");
   unlink(name);
-  pid_ = spawn_child(argv, display, -1, err_fd_);
+  return fd;
+}
+
+std::string file_text(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(fd, chunk, sizeof chunk, at)) > 0; at += n) text.append(chunk, n);
+  return text;
+}
+
+}  // namespace
+
+XProcess::XProcess(const std::vector<std::string>& argv, const std::string& display)
+    : out_fd_(temporary_file()), err_fd_(temporary_file()) {
+  pid_ = spawn_child(argv, display, out_fd_, err_fd_);
 }
 
 XProcess::~XProcess() {
   if (!ended_) stop_child(pid_);
+  close(out_fd_);
   close(err_fd_);
 }
 
@@ -78,13 +96,8 @@ std::optional<int> XProcess::wait_exit(std::chrono::milliseconds timeout) {
   return status;
 }
 
-std::string XProcess::stderr_text() const {
-  std::string text;
-  char chunk[4096];
-  ssize_t n;
-  for (off_t at = 0; (n = pread(err_fd_, chunk, sizeof chunk, at)) > 0; at += n) text.append(chunk, n);
-  return text;
-}
+std::string XProcess::stdout_text() const { return file_text(out_fd_); }
+std::string XProcess::stderr_text() const { return file_text(err_fd_); }
 
 int run_xdotool(const std::string& display, const std::vector<std::string>& args) {
   std::vector<std::string> argv{"xdotool"};

@@ -18,7 +18,8 @@ std::optional<int> wait_child(pid_t pid, std::chrono::milliseconds timeout);
 // Asks the child to end, waits a bounded time, then kills it.
 void stop_child(pid_t pid);
 
-// A program run under a display, with its standard error kept; stopped on destruction if still running.
+// A program run under a display, with its standard output and error kept; stopped on destruction if still
+// running.
 class XProcess {
  public:
   XProcess(const std::vector<std::string>& argv, const std::string& display);
@@ -27,12 +28,13 @@ class XProcess {
   XProcess& operator=(const XProcess&) = delete;
 
   std::optional<int> wait_exit(std::chrono::milliseconds timeout);
+  std::string stdout_text() const;
   std::string stderr_text() const;
 
  private:
   pid_t pid_ = -1;
   bool ended_ = false;
-  int err_fd_ = -1;  // an unlinked temporary file
+  int out_fd_ = -1, err_fd_ = -1;  // unlinked temporary files
 };
 
 // Runs xdotool with these arguments to its end; its exit status.

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/paths.h"
+#include "support/x_process.h"
+#include "x_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous: start-up builds the whole scene and renders a frame, slowly under the sanitizers.
+constexpr auto start_timeout = 60s;
+constexpr auto quit_timeout = 30s;
+
+// The interactive tool on the test's server, with its five windows up.
+class VelmoraXTest : public XServerTest {
+ protected:
+  void SetUp() override {
+    XServerTest::SetUp();
+    if (HasFatalFailure()) return;
+    velmora_.emplace(std::vector<std::string>{test_paths::velmora_bin()}, display());
+    ASSERT_EQ(probe().wait_for_titles(5, start_timeout).size(), 5u) << velmora_->stderr_text();
+  }
+  void TearDown() override {
+    velmora_.reset();
+    XServerTest::TearDown();
+  }
+
+  Window window(const char* title) {
+    const auto found = probe().windows_titled(title);
+    EXPECT_EQ(found.size(), 1u) << title;
+    return found.empty() ? 0 : found[0];
+  }
+  void type_into(const char* title, const std::string& text) {
+    ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", std::to_string(window(title)), "type", text}), 0);
+  }
+  std::optional<int> wait_exit() { return velmora_->wait_exit(quit_timeout); }
+  XProcess& velmora() { return *velmora_; }
+
+ private:
+  std::optional<XProcess> velmora_;
+};
+
+TEST_P(VelmoraXTest, OpensFiveWindowsAndQuitsOnQ) {
+  struct Expected {
+    const char* title;
+    int w, h;
+  };
+  for (const Expected& e : {Expected{"VM Main", 768, 512}, Expected{"VM B/W", 192, 128},
+                            Expected{"VM B/W x4", 768, 512}, Expected{"VM Colour", 192, 128},
+                            Expected{"VM Colour x4", 768, 512}}) {
+    const Window w = window(e.title);
+    ASSERT_NE(w, 0u);
+    const XWindowAttributes a = probe().attributes(w);
+    EXPECT_EQ(a.width, e.w) << e.title;
+    EXPECT_EQ(a.height, e.h) << e.title;
+    EXPECT_EQ(probe().class_hint(w).second, "Xprogxwin") << e.title;
+  }
+  type_into("VM Main", "q");
+  EXPECT_EQ(wait_exit(), 0);
+}
+
+TEST_P(VelmoraXTest, KeysTypedIntoOtherWindowsAreIgnored) {
+  type_into("VM Colour", "1q");
+  type_into("VM B/W", "x");
+  type_into("VM Main", "2");
+  type_into("VM Main", "q");
+  ASSERT_EQ(wait_exit(), 0);
+  // Had the other windows' keys been read, "1" would have printed and "q" quit before "2".
+  const std::string out = velmora().stdout_text();
+  EXPECT_NE(out.find("hack[2]=1\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("hack[1]"), std::string::npos) << out;
+}
+
+TEST_P(VelmoraXTest, ReleasingTheMiddleButtonInTheMainWindowQuits) {
+  const std::string main_window = std::to_string(window("VM Main"));
+  // Without a window manager every window sits at (0, 0): bring the main one to the top to click into it.
+  ASSERT_EQ(run_xdotool(display(), {"windowraise", main_window, "mousemove", "--window", main_window, "100", "100",
+                                    "click", "2"}),
+            0);
+  EXPECT_EQ(wait_exit(), 0);
+}
+
+TEST_P(VelmoraXTest, ClosingTheMainWindowQuits) {
+  probe().send_wm_delete(window("VM Main"));
+  EXPECT_EQ(wait_exit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, VelmoraXTest, testing::Values(truecolor_screen, pseudocolor_screen), screen_name);
+
+TEST(VelmoraNoDisplayTest, FailsWithoutADisplay) {
+  XProcess velmora({test_paths::velmora_bin()}, "");
+  EXPECT_EQ(velmora.wait_exit(quit_timeout), 1);
+  EXPECT_EQ(velmora.stderr_text(), "can't open display\n");
+}
+
+}  // namespace
