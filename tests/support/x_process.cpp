@@ -59,8 +59,6 @@ void stop_child(pid_t pid) {
   wait_child(pid, std::chrono::seconds(5));
 }
 
-namespace {
-
 int temporary_file() {
   char name[] = "/tmp/velmora-output-XXXXXX";
   const int fd = mkostemp(name, O_CLOEXEC);
@@ -76,8 +74,6 @@ std::string file_text(int fd) {
   for (off_t at = 0; (n = pread(fd, chunk, sizeof chunk, at)) > 0; at += n) text.append(chunk, n);
   return text;
 }
-
-}  // namespace
 
 XProcess::XProcess(const std::vector<std::string>& argv, const std::string& display)
     : out_fd_(temporary_file()), err_fd_(temporary_file()) {

@@ -18,6 +18,10 @@ std::optional<int> wait_child(pid_t pid, std::chrono::milliseconds timeout);
 // Asks the child to end, waits a bounded time, then kills it.
 void stop_child(pid_t pid);
 
+// An unlinked temporary file, open for reading and writing; and all that a file holds.
+int temporary_file();
+std::string file_text(int fd);
+
 // A program run under a display, with its standard output and error kept; stopped on destruction if still
 // running.
 class XProcess {

@@ -31,19 +31,23 @@ std::string read_display_number(int fd) {
 }  // namespace
 
 Xvfb::Xvfb(const std::string& screen) {
+  const int log_fd = temporary_file();  // what Xvfb says, for the message when it fails
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   // -displayfd: Xvfb takes the first free display number and writes it here when ready.
   pid_ = spawn_child({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
                       "-noreset"},
-                     "", -1, -1, fds[1]);
+                     "", -1, log_fd, fds[1]);
   close(fds[1]);
   const std::string number = read_display_number(fds[0]);
   close(fds[0]);
   if (number.empty()) {
     stop_child(pid_);
-    throw std::runtime_error("Xvfb did not start with screen " + screen);
+    const std::string log = file_text(log_fd);
+    close(log_fd);
+    throw std::runtime_error("Xvfb did not start with screen " + screen + ": " + log);
   }
+  close(log_fd);
   display_ = ":" + number;
 }
 
