@@ -1,0 +1,42 @@
+// Train motion: 32 steps through every hex, following the routing whatever the points say; only the report
+// ahead warns of derailing and buffers.
+
+#include "compiler/pieces/scene.h"
+
+void Scene::position_train(int p, int q, HexDir hexdir, int steps)
+{
+    p_train = p;
+    q_train = q;
+    hexdir_train = hexdir;
+    steps_train = steps;
+}
+
+// Leaving the layout (in the built-in one, only beyond the buffers) sends the train back to its start.
+void Scene::move_train(bool fast)
+{
+    const HexAt* hex = get_hexat(p_train, q_train);
+    if (hex == nullptr) {
+        return;
+    }
+    steps_train += fast ? 2 : 1;
+    if (steps_train < 32) {
+        return;
+    }
+    steps_train = 0;
+    hexdir_train = hex->exit_dir(hexdir_train);
+    travel(hexdir_train, p_train, q_train);
+    if (get_hexat(p_train, q_train) == nullptr) {
+        restart_train();
+    }
+}
+
+// The train always stands on a placed hex: the start holds one and motion restarts it off the layout.
+Xyz Scene::get_train_position() const
+{
+    return get_hexat(p_train, q_train)->train_position(hexdir_train, steps_to_through(steps_train));
+}
+
+double Scene::get_train_direction() const
+{
+    return get_hexat(p_train, q_train)->train_direction(hexdir_train, steps_to_through(steps_train));
+}
