@@ -6,8 +6,8 @@
 class Platform : public Tile {};
 
 class Station : public Platform {
-public:
-    explicit Station(int id_) : id(id_) {}
+ public:
+  explicit Station(int id_) : id(id_) {}
 
-    const int id;  // the station's number; its model takes the roof colour from it
+  const int id;  // the station's number; its model takes the roof colour from it
 };

@@ -5,8 +5,8 @@
 
 // Fixed at compile time so that every static table may use them.
 struct Constants {
-    static constexpr double root3 = 1.7320508075688772;       // sqrt(3): distance between cell centres
-    static constexpr double root3over2 = 0.8660254037844386;  // sqrt(3)/2: centre to edge midpoint
+  static constexpr double root3 = 1.7320508075688772;       // sqrt(3): distance between cell centres
+  static constexpr double root3over2 = 0.8660254037844386;  // sqrt(3)/2: centre to edge midpoint
 };
 inline constexpr double root3 = Constants::root3;
 inline constexpr double root3over2 = Constants::root3over2;
@@ -31,12 +31,12 @@ constexpr double steps_to_through(int steps) { return (steps - 16) * 0.0625; }
 
 // A point in grid coordinates; p and q may be fractional.
 struct Pqz {
-    double p;
-    double q;
-    double z;
+  double p;
+  double q;
+  double z;
 
-    constexpr Pqz(double p_, double q_, double z_) : p(p_), q(q_), z(z_) {}
-    constexpr Pqz(double p_, double q_) : Pqz(p_, q_, 0) {}
+  constexpr Pqz(double p_, double q_, double z_) : p(p_), q(q_), z(z_) {}
+  constexpr Pqz(double p_, double q_) : Pqz(p_, q_, 0) {}
 
-    Xyz to_xyz() const { return Xyz(1.5 * p, root3 * q + root3over2 * p, z); }
+  Xyz to_xyz() const { return Xyz(1.5 * p, root3 * q + root3over2 * p, z); }
 };

@@ -7,9 +7,9 @@
 
 // Built-in outlines run anticlockwise seen from above, which their models rely on for facing.
 struct Outline {
-    std::span<const Pqz> pqz;  // not owned: the built-in tables live for the whole run
+  std::span<const Pqz> pqz;  // not owned: the built-in tables live for the whole run
 
-    int n() const { return static_cast<int>(pqz.size()); }
+  int n() const { return static_cast<int>(pqz.size()); }
 };
 
 extern const Outline outline_round;     // hexagon through the centres of the six neighbours

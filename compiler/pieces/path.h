@@ -7,20 +7,20 @@
 #include "compiler/pieces/grid.h"
 
 struct Path {
-    Path(int p_start, int q_start, HexDir hexdir_start, int config_start, int n_hexes, int p_end, int q_end,
-         HexDir hexdir_end, bool render_fast, bool render_reverse);
+  Path(int p_start, int q_start, HexDir hexdir_start, int config_start, int n_hexes, int p_end, int q_end,
+       HexDir hexdir_end, bool render_fast, bool render_reverse);
 
-    int id;  // from a process-wide counter, in order of construction
-    int p_start;
-    int q_start;
-    HexDir hexdir_start;  // the direction in which the train enters the start cell
-    int config_start;     // the start cell's setting the run holds for; 0 when it is not points
-    int n_hexes;          // the start cell included
-    int p_end;            // may hold no cell
-    int q_end;
-    HexDir hexdir_end;
-    bool render_fast;
-    bool render_reverse;
+  int id;  // from a process-wide counter, in order of construction
+  int p_start;
+  int q_start;
+  HexDir hexdir_start;  // the direction in which the train enters the start cell
+  int config_start;     // the start cell's setting the run holds for; 0 when it is not points
+  int n_hexes;          // the start cell included
+  int p_end;            // may hold no cell
+  int q_end;
+  HexDir hexdir_end;
+  bool render_fast;
+  bool render_reverse;
 };
 
 // One line's worth, without the newline.

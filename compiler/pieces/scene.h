@@ -17,64 +17,64 @@ inline constexpr std::size_t report_size = 101;
 using Report = std::array<char, report_size>;
 
 class Scene : public Thing {
-public:
-    // The built-in layout; prints every recorded path on standard output.
-    Scene();
-    // Any layout: indexes it, walks its paths from (7, 2) travelling B and puts the train at its start.
-    explicit Scene(Layout layout);
+ public:
+  // The built-in layout; prints every recorded path on standard output.
+  Scene();
+  // Any layout: indexes it, walks its paths from (7, 2) travelling B and puts the train at its start.
+  explicit Scene(Layout layout);
 
-    // Layout.
-    const std::vector<std::unique_ptr<HexAt>>& get_hexs() const { return hexs; }
-    // Null when nothing is placed at (p, q), also outside the bounding box.
-    HexAt* get_hexat(int p, int q) const;
-    // Index into the lookup table; meaningful only inside the bounding box.
-    int pq_index(int p, int q) const { return (p - min_p) + (q - min_q) * (max_p - min_p + 1); }
-    int get_min_p() const { return min_p; }
-    int get_max_p() const { return max_p; }
-    int get_min_q() const { return min_q; }
-    int get_max_q() const { return max_q; }
+  // Layout.
+  const std::vector<std::unique_ptr<HexAt>>& get_hexs() const { return hexs; }
+  // Null when nothing is placed at (p, q), also outside the bounding box.
+  HexAt* get_hexat(int p, int q) const;
+  // Index into the lookup table; meaningful only inside the bounding box.
+  int pq_index(int p, int q) const { return (p - min_p) + (q - min_q) * (max_p - min_p + 1); }
+  int get_min_p() const { return min_p; }
+  int get_max_p() const { return max_p; }
+  int get_min_q() const { return min_q; }
+  int get_max_q() const { return max_q; }
 
-    // Paths, in order of recording.
-    const std::vector<Path>& get_paths() const { return paths; }
-    const Path* find_path(int p, int q, HexDir hexdir, int config) const;
-    const Path* find_a_path(int p, int q, HexDir hexdir) const;
+  // Paths, in order of recording.
+  const std::vector<Path>& get_paths() const { return paths; }
+  const Path* find_path(int p, int q, HexDir hexdir, int config) const;
+  const Path* find_a_path(int p, int q, HexDir hexdir) const;
 
-    // The train: in hex (p_train, q_train), entered travelling hexdir_train, steps_train of 32 steps done.
-    void position_train(int p, int q, HexDir hexdir, int steps);
-    void restart_train() { position_train(8, 1, HexDir_B, 0); }
-    // One step, or two when fast; any overshoot of the hex is dropped.
-    void move_train(bool fast);
-    Xyz get_train_position() const;
-    // Radians from +x, not reduced into any range.
-    double get_train_direction() const;
-    int get_p_train() const { return p_train; }
-    int get_q_train() const { return q_train; }
-    HexDir get_hexdir_train() const { return hexdir_train; }
-    int get_steps_train() const { return steps_train; }
+  // The train: in hex (p_train, q_train), entered travelling hexdir_train, steps_train of 32 steps done.
+  void position_train(int p, int q, HexDir hexdir, int steps);
+  void restart_train() { position_train(8, 1, HexDir_B, 0); }
+  // One step, or two when fast; any overshoot of the hex is dropped.
+  void move_train(bool fast);
+  Xyz get_train_position() const;
+  // Radians from +x, not reduced into any range.
+  double get_train_direction() const;
+  int get_p_train() const { return p_train; }
+  int get_q_train() const { return q_train; }
+  HexDir get_hexdir_train() const { return hexdir_train; }
+  int get_steps_train() const { return steps_train; }
 
-    // What a train in hex (p, q), entered travelling hexdir, meets within five hexes, as a zero-terminated
-    // text cut to fit desc.
-    void ahead_of(int p, int q, HexDir hexdir, std::span<char> desc) const;
-    void ahead_of_train(std::span<char> desc) const { ahead_of(p_train, q_train, hexdir_train, desc); }
-    // The next points such a train reaches, to be thrown by the user; null when the track ends or loops first.
-    HexAt* points_ahead_of(int p, int q, HexDir hexdir) const;
-    HexAt* points_ahead_of_train() const { return points_ahead_of(p_train, q_train, hexdir_train); }
+  // What a train in hex (p, q), entered travelling hexdir, meets within five hexes, as a zero-terminated
+  // text cut to fit desc.
+  void ahead_of(int p, int q, HexDir hexdir, std::span<char> desc) const;
+  void ahead_of_train(std::span<char> desc) const { ahead_of(p_train, q_train, hexdir_train, desc); }
+  // The next points such a train reaches, to be thrown by the user; null when the track ends or loops first.
+  HexAt* points_ahead_of(int p, int q, HexDir hexdir) const;
+  HexAt* points_ahead_of_train() const { return points_ahead_of(p_train, q_train, hexdir_train); }
 
-private:
-    void index_hexs();
-    void add_path(const Path& path);
-    void walk_paths(int p, int q, HexDir hexdir);
-    void walk_path(int p, int q, HexDir hexdir, int config);
+ private:
+  void index_hexs();
+  void add_path(const Path& path);
+  void walk_paths(int p, int q, HexDir hexdir);
+  void walk_path(int p, int q, HexDir hexdir, int config);
 
-    std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
-    int min_p = 10000;
-    int max_p = -10000;
-    int min_q = 10000;
-    int max_q = -10000;
-    std::vector<HexAt*> hex_index;  // by pq_index; null where nothing is placed
-    int p_train = 0;
-    int q_train = 0;
-    HexDir hexdir_train = HexDir_A;
-    int steps_train = 0;
-    std::vector<Path> paths;
+  std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
+  int min_p = 10000;
+  int max_p = -10000;
+  int min_q = 10000;
+  int max_q = -10000;
+  std::vector<HexAt*> hex_index;  // by pq_index; null where nothing is placed
+  int p_train = 0;
+  int q_train = 0;
+  HexDir hexdir_train = HexDir_A;
+  int steps_train = 0;
+  std::vector<Path> paths;
 };

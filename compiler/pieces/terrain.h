@@ -6,37 +6,33 @@
 #include "compiler/pieces/outline.h"
 
 class Lake : public Hex {
-public:
-    Lake(const Outline& outline_, double z_, int col_) : outline(outline_), z(z_), col(col_) {}
+ public:
+  Lake(const Outline& outline_, double z_, int col_) : outline(outline_), z(z_), col(col_) {}
 
-    const Outline& outline;
-    const double z;  // water level
-    const int col;   // palette index of the surface
+  const Outline& outline;
+  const double z;  // water level
+  const int col;   // palette index of the surface
 };
 
 class Peak : public Hex {
-public:
-    Peak(int p_peak_, int q_peak_, int z_peak_, const Outline& outline_, int col_)
-        : p_peak(p_peak_), q_peak(q_peak_), z_peak(z_peak_), outline(outline_), col(col_)
-    {
-    }
+ public:
+  Peak(int p_peak_, int q_peak_, int z_peak_, const Outline& outline_, int col_)
+      : p_peak(p_peak_), q_peak(q_peak_), z_peak(z_peak_), outline(outline_), col(col_) {}
 
-    const int p_peak;  // the summit's grid offset and height
-    const int q_peak;
-    const int z_peak;
-    const Outline& outline;  // the foot
-    const int col;           // first of three side colours
+  const int p_peak;  // the summit's grid offset and height
+  const int q_peak;
+  const int z_peak;
+  const Outline& outline;  // the foot
+  const int col;           // first of three side colours
 };
 
 class Mesa : public Hex {
-public:
-    Mesa(double z_top_, const Outline& outline_top_, const Outline& outline_, int col_)
-        : z_top(z_top_), outline_top(outline_top_), outline(outline_), col(col_)
-    {
-    }
+ public:
+  Mesa(double z_top_, const Outline& outline_top_, const Outline& outline_, int col_)
+      : z_top(z_top_), outline_top(outline_top_), outline(outline_), col(col_) {}
 
-    const double z_top;
-    const Outline& outline_top;
-    const Outline& outline;  // the foot
-    const int col;           // first of three side colours; the top uses col + 3
+  const double z_top;
+  const Outline& outline_top;
+  const Outline& outline;  // the foot
+  const int col;           // first of three side colours; the top uses col + 3
 };

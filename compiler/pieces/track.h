@@ -6,53 +6,53 @@
 
 // Flat ground.
 class Tile : public Hex {
-public:
-    static constexpr double szTile = 0.95;  // drawn a little smaller than the cell, leaving a gap
-    static constexpr double zTileTop = 0.1;
-    static constexpr double zTileBot = -0.0;
+ public:
+  static constexpr double szTile = 0.95;  // drawn a little smaller than the cell, leaving a gap
+  static constexpr double zTileTop = 0.1;
+  static constexpr double zTileBot = -0.0;
 };
 
 // Common base of the track pieces; drawn as a tile unless a kind draws more.
 class Track : public Tile {
-public:
-    static constexpr double szTrack = 0.9;
-    static constexpr double zTrackTop = 0.11;
-    static constexpr double zTrackBot = 0.1;
-    static constexpr int n_sect = 4;
+ public:
+  static constexpr double szTrack = 0.9;
+  static constexpr double zTrackTop = 0.11;
+  static constexpr double zTrackBot = 0.1;
+  static constexpr int n_sect = 4;
 };
 
 // A single rail from edge A ending in buffers.
 class Track_A : public Track {
-public:
-    bool enter_will_hit_buffer(HexDir dir) const override { return dir == HexDir_D; }
+ public:
+  bool enter_will_hit_buffer(HexDir dir) const override { return dir == HexDir_D; }
 
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };
 
 class Track_AD : public Track {
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };
 
 class Track_AC : public Track {
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };
 
 class Track_AC_DF : public Track {
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };
 
 // Two straights crossing.
 class Track_AD_BE : public Track {
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };
 
 // A straight crossed by a curve.
 class Track_AD_CE : public Track {
-protected:
-    Route route(HexDir dir) const override;
+ protected:
+  Route route(HexDir dir) const override;
 };

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "quiet_scene.h"
+#include "support/paths.h"
+#include "support/run.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> golden_lines() {
+  std::ifstream in(test_paths::data_dir() + "/compiler/pieces/startup_paths.golden");
+  std::stringstream text;
+  text << in.rdbuf();
+  return lines_of(text.str());
+}
+
+// Path ids run on across the scenes of one process: shift the golden ids by the first one printed.
+std::string with_id_shifted(const std::string& line, int shift) {
+  static const std::regex id("id=([0-9]+) ");
+  std::smatch m;
+  if (!std::regex_search(line, m, id)) return line;
+  return m.prefix().str() + "id=" + std::to_string(std::stoi(m[1]) + shift) + " " + m.suffix().str();
+}
+
+TEST(Paths, PrintedForm) {
+  const Path path(27, 8, HexDir_A, 0, 1, 27, 9, HexDir_A, true, true);
+  std::ostringstream out;
+  out << path;
+  EXPECT_EQ(out.str(), "Path(id=" + std::to_string(path.id) +
+                           " p_start=27 q_start=8 hexdir_start=0 config_start=0 n_hexes=1 p_end=27 q_end=9"
+                           " hexdir_end=0 render_fast=1 render_reverse=1)");
+  const Path next(0, 0, HexDir_F, 2, 0, -1, 1, HexDir_E, false, false);
+  EXPECT_EQ(next.id, path.id + 1);
+}
+
+TEST(Paths, TheWalkPrintsTheGoldenRoutesInOrder) {
+  std::string printed;
+  const auto scene = quiet_scene(&printed);
+  const std::vector<std::string> golden = golden_lines();
+  ASSERT_EQ(golden.size(), 82u);
+  const std::vector<std::string> lines = lines_of(printed);
+  ASSERT_EQ(lines.size(), golden.size());
+  const int first_id = scene->get_paths().front().id;
+  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], with_id_shifted(golden[i], first_id)) << i;
+  ASSERT_EQ(scene->get_paths().size(), 82u);
+  EXPECT_EQ(scene->get_paths().back().id, first_id + 81);
+}
+
+TEST(Paths, NoTwoShareAStartKeyAndEachIsFound) {
+  const auto scene = quiet_scene();
+  std::set<std::tuple<int, int, int, int>> keys;
+  for (const Path& path : scene->get_paths()) {
+    EXPECT_TRUE(keys.emplace(path.p_start, path.q_start, path.hexdir_start, path.config_start).second) << path;
+    EXPECT_EQ(scene->find_path(path.p_start, path.q_start, path.hexdir_start, path.config_start), &path);
+    EXPECT_TRUE(path.render_fast);
+    EXPECT_TRUE(path.render_reverse);
+  }
+  EXPECT_EQ(scene->find_path(11, 2, HexDir_B, 2), nullptr);
+  EXPECT_EQ(scene->find_path(0, 0, HexDir_A, 0), nullptr);
+  const Path* any = scene->find_a_path(10, 9, HexDir_B);
+  ASSERT_NE(any, nullptr);
+  EXPECT_EQ(any->config_start, 0);
+  EXPECT_EQ(scene->find_a_path(0, 0, HexDir_A), nullptr);
+}
+
+TEST(Paths, AClosedLoopOfPlainTrackIsRecordedAsOneLap) {
+  const auto scene = quiet_scene(nullptr, ring_layout());
+  ASSERT_EQ(scene->get_paths().size(), 1u);
+  const Path& lap = scene->get_paths().front();
+  EXPECT_EQ(lap.n_hexes, 6);
+  EXPECT_EQ(std::tie(lap.p_end, lap.q_end, lap.hexdir_end), std::tie(lap.p_start, lap.q_start, lap.hexdir_start));
+}
+
+TEST(Paths, VelmoraPrintsTheGoldenRoutesFirst) {
+  const RunResult run = run_program(test_paths::velmora_bin(), {"--headless", "--frames", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> golden = golden_lines();
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), golden.size());
+  for (std::size_t i = 0; i < golden.size(); ++i) EXPECT_EQ(lines[i], golden[i]) << i;
+}
+
+}  // namespace
