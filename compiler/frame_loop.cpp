@@ -81,6 +81,8 @@ bool FrameLoop::step() {
   pace();
   const int k = controls_.go ? viewer_main_->keypress() : viewer_main_->wait_keypress();
   if (!act_on_key(k)) return false;
+  // After the key, so that the "G" that starts the train also moves it.
+  if (controls_.go) scene_.move_train(controls_.fast);
   ms_last_ = ms_;
   return true;
 }
@@ -90,6 +92,7 @@ void FrameLoop::render_frame() {
   bitmap_main_.clear(0);
   bitmap_bw_prep_.clear(0);
   bitmap_col_prep_.clear(0);
+  place_cab_camera();
   overlay_text();
   viewer_main_->refresh();
 
@@ -120,6 +123,15 @@ void FrameLoop::save_frame() const {
   if (!saved) std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
 }
 
+// The cab camera rides just ahead of the train's centre, at eye height, looking along its heading; done every
+// frame, whichever camera is shown.
+void FrameLoop::place_cab_camera() {
+  view_train_.forward = Xyz(1, 0, 0).rot_z(scene_.get_train_direction());
+  view_train_.eye = scene_.get_train_position() + view_train_.forward * 0.51 + Xyz(0, 0, 0.9);
+  view_train_.up = Xyz(0, 0, 1);
+  view_train_.turn_up(controls_.skyward);
+}
+
 void FrameLoop::overlay_text() {
   const View& v = controls_.view_flag ? view_train_ : view_;
   char line[128];
@@ -132,6 +144,9 @@ void FrameLoop::overlay_text() {
     std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz.x, r.xyz.y, r.xyz.z);
     bitmap_main_.print_clipped(0, r.y, line, text_col, text_bg);
   }
+  Report ahead;
+  scene_.ahead_of_train(ahead);
+  bitmap_main_.print_clipped(0, 504, ahead.data(), text_col, text_bg);
 }
 
 void FrameLoop::show_colour() {
@@ -202,6 +217,17 @@ bool FrameLoop::act_on_key(int k) {
       break;
     case 'V':
       save_frame();
+      break;
+    case 'M':
+      scene_.move_train(c.fast);
+      break;
+    case 'J':
+      scene_.restart_train();
+      break;
+    case 'P':
+      if (HexAt* points = scene_.points_ahead_of_train()) {
+        points->set_config((points->get_config() + 1) % points->get_n_configs());
+      }
       break;
     case 'v':
       patnam_prev_.fill(0);

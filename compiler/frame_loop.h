@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "compiler/pieces/scene.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
 #include "render/bitmap.h"
 #include "render/view.h"
@@ -36,6 +37,7 @@ class FrameLoop {
   const Controls& controls() const { return controls_; }
   const View& free_camera() const { return view_; }
   const View& cab_camera() const { return view_train_; }
+  const Scene& scene() const { return scene_; }
   long frames() const { return frames_; }
   const std::array<int, 10>& hacks() const { return hacks_; }
 
@@ -46,6 +48,7 @@ class FrameLoop {
 
  private:
   void render_frame();
+  void place_cab_camera();
   void overlay_text();
   void show_bw();           // dither, then the picture and its x4 enlargement
   void compress();          // the tables' changes into timed Z80 code; late colour writes marked
@@ -55,6 +58,7 @@ class FrameLoop {
   bool act_on_key(int k);  // false on a quit key
   void reset_free_camera();
 
+  Scene scene_;  // first, so that the routes it prints come first on standard output
   const bool pacing_;
   Bitmap bitmap_main_;
   std::unique_ptr<Viewer> viewer_main_;

@@ -72,10 +72,12 @@ TEST(Cli, OutWritesTheFivePicturesInTheirPalettes) {
     EXPECT_EQ(png->bit_depth, f.depth) << f.name;
     EXPECT_TRUE(png->paletted);
   }
-  // The camera lines are the bottom-left corner: the last line of the picture is text, the first is not.
+  // The camera lines are the bottom-left corner and the report ahead of the train the top line; the
+  // middle of the left edge is not text.
   const auto main = read_png(dir.path() + "/main.png");
   EXPECT_EQ(main->index(0, 511), 40);
-  EXPECT_EQ(main->index(0, 0), 0);
+  EXPECT_EQ(main->index(0, 0), 40);
+  EXPECT_EQ(main->index(0, 256), 0);
   EXPECT_EQ(main->palette[41], (std::array<unsigned char, 3>{255, 255, 255}));
 }
 

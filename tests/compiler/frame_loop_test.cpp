@@ -116,8 +116,8 @@ TEST(FrameLoop, GoModePollsSoFramesFollowWithoutKeys) {
 }
 
 TEST(FrameLoop, DigitKeysToggleAndPrintHacks) {
+  ScriptedLoop s("337");  // the scene's start-up routes come before the capture
   testing::internal::CaptureStdout();
-  ScriptedLoop s("337");
   s.loop.run();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "hack[3]=1\nhack[3]=0\nhack[7]=1\n");
   EXPECT_EQ(s.loop.hacks()[3], 0);

@@ -1,3 +1,5 @@
+#include "support/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,8 @@
 #include <vector>
 
 #include "quiet_scene.h"
-#include "support/paths.h"
+#include "render/bitmap.h"
+#include "support/png_read.h"
 #include "support/run.h"
 
 namespace {
@@ -92,6 +95,23 @@ TEST(Paths, VelmoraPrintsTheGoldenRoutesFirst) {
   const std::vector<std::string> lines = lines_of(run.out);
   ASSERT_GE(lines.size(), golden.size());
   for (std::size_t i = 0; i < golden.size(); ++i) EXPECT_EQ(lines[i], golden[i]) << i;
+}
+
+TEST(Paths, VelmorasFirstReportIsAboutTheFirstPoints) {
+  TempDir dir;
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--frames", "1", "--out", dir.path()}).status, 0);
+  const auto main = read_png(dir.path() + "/main.png");
+  ASSERT_TRUE(main);
+  // The same text printed into a blank picture: the top line must match it cell for cell.
+  const std::string want = "points at p=11,q=2, id=0, currently set 1, turn right, in 4 hexes";
+  Bitmap expected(768, 512, 8);
+  expected.clear(0);
+  expected.print_clipped(0, 504, want.c_str(), 41, 40);
+  for (int y = 504; y < 512; ++y) {
+    for (int x = 0; x < static_cast<int>(want.size()) * 8; ++x) {
+      ASSERT_EQ(main->index(x, 511 - y), expected.row(y)[x]) << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -46,9 +46,9 @@ TEST_F(BuiltInLayout, PlacesTheKindsOfTheTable) {
     ++counts[name->second];
   }
   const std::map<std::string, int> expected = {
-      {"Track_AD", 83}, {"Track_AC", 12},      {"Track_AD_AC", 7}, {"Track_A", 5}, {"Track_AD_AE", 2},
+      {"Track_AD", 83},      {"Track_AC", 12},   {"Track_AD_AC", 7}, {"Track_A", 5},  {"Track_AD_AE", 2},
       {"Track_AC_AE_CE", 1}, {"Track_AD_BE", 1}, {"Track_AC_AE", 1}, {"Platform", 4}, {"Station", 3},
-      {"Lake", 4},      {"Mesa", 4},           {"Peak", 1}};
+      {"Lake", 4},           {"Mesa", 4},        {"Peak", 1}};
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(scene->get_hexs().size(), 128u);
 }
@@ -77,7 +77,7 @@ TEST_F(BuiltInLayout, IndexesTheBoundingBox) {
 TEST_F(BuiltInLayout, NumbersThePointsInTheOrderOfTheTableAndLeavesThemAtTheirLastSetting) {
   const struct {
     int p, q, id_offset, last_setting;
-  } points[] = {{11, 2, 0, 1}, {13, 2, 1, 1}, {10, 9, 2, 2},  {1, 8, 3, 1},  {6, 2, 4, 1}, {10, 11, 5, 1},
+  } points[] = {{11, 2, 0, 1}, {13, 2, 1, 1}, {10, 9, 2, 2}, {1, 8, 3, 1},  {6, 2, 4, 1},  {10, 11, 5, 1},
                 {21, 2, 6, 1}, {23, 2, 7, 1}, {24, 2, 8, 1}, {25, 2, 9, 1}, {26, 2, 10, 1}};
   const int first_id = scene->get_hexat(11, 2)->get_config_id();
   int n_points = 0;
