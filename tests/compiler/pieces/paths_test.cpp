@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,10 +32,9 @@ std::vector<std::string> golden_lines() {
 
 // Path ids run on across the scenes of one process: shift the golden ids by the first one printed.
 std::string with_id_shifted(const std::string& line, int shift) {
-  static const std::regex id("id=([0-9]+) ");
-  std::smatch m;
-  if (!std::regex_search(line, m, id)) return line;
-  return m.prefix().str() + "id=" + std::to_string(std::stoi(m[1]) + shift) + " " + m.suffix().str();
+  const std::size_t from = line.find("id=") + 3;
+  const std::size_t to = line.find(' ', from);
+  return line.substr(0, from) + std::to_string(std::stoi(line.substr(from, to - from)) + shift) + line.substr(to);
 }
 
 TEST(Paths, PrintedForm) {
