@@ -1,0 +1,21 @@
+#pragma once
+#include <span>
+
+#include "render/bitmap.h"
+
+// A Z80 program as the build assembled it: its bytes and the address they were assembled for.
+struct Z80Image {
+  std::span<const Byte> bytes;
+  int org;
+};
+
+// The player (player/player.asm). Its jump table sits at org: vdp_init, play_frame, frame_irq.
+extern const Z80Image player_binary;
+inline constexpr int player_vdp_init = 0;
+inline constexpr int player_play_frame = 3;
+inline constexpr int player_frame_irq = 6;
+
+// The example program (player/host.asm): sets the VDP up, then plays the frame record at
+// player_frame_window on every frame interrupt. Its stack grows down from the window.
+extern const Z80Image player_host_binary;
+extern const int player_frame_window;

@@ -1,0 +1,69 @@
+#include "compiler/check/player_machine.h"
+
+#include <algorithm>
+#include <new>
+
+#include "compiler/check/player_image.h"
+#include "compiler/vdp/compressor/timings.h"
+
+namespace {
+constexpr long frame_cycles = target_cpu_speed / target_refresh_rate;
+
+PlayerMachine& machine(void* self) { return *static_cast<PlayerMachine*>(self); }
+
+void load(std::span<Byte> memory, const Z80Image& image) {
+  std::copy(image.bytes.begin(), image.bytes.end(), memory.begin() + image.org);
+}
+}  // namespace
+
+PlayerMachine::PlayerMachine()
+    : cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this,
+                        read_interrupt_vector, this)) {
+  if (!cpu_) throw std::bad_alloc();
+  load(memory_, player_host_binary);
+  load(memory_, player_binary);
+}
+
+Z80EX_BYTE PlayerMachine::read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self) {
+  return machine(self).memory_[addr];
+}
+
+void PlayerMachine::write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self) {
+  machine(self).memory_[addr] = value;
+}
+
+Z80EX_BYTE PlayerMachine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self) {
+  return machine(self).vdp_.read(port & 0xFF);
+}
+
+void PlayerMachine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
+  PlayerMachine& m = machine(self);
+  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu) - m.last_frame_end_,
+               m.insn_start_ - m.last_frame_end_);
+}
+
+// Interrupt mode 1 ignores the byte on the bus.
+Z80EX_BYTE PlayerMachine::read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
+
+void PlayerMachine::step() {
+  // The Z80 looks at its interrupt line between instructions, so a frame end is seen at the next boundary.
+  while (cycles_ >= (frame_ends_ + 1) * frame_cycles) {
+    ++frame_ends_;
+    last_frame_end_ = frame_ends_ * frame_cycles;
+    vdp_.frame_end();
+  }
+  if (vdp_.interrupt() && z80ex_int_possible(cpu_.get())) {
+    cycles_ += z80ex_int(cpu_.get());
+    return;
+  }
+  insn_start_ = cycles_;
+  do {
+    step_start_ = cycles_;
+    cycles_ += z80ex_step(cpu_.get());
+  } while (z80ex_last_op_type(cpu_.get()) != 0);
+}
+
+bool PlayerMachine::halted() const { return z80ex_doing_halt(cpu_.get()); }
+int PlayerMachine::pc() const { return z80ex_get_reg(cpu_.get(), regPC); }
+int PlayerMachine::sp() const { return z80ex_get_reg(cpu_.get(), regSP); }
+int PlayerMachine::word_at(int addr) const { return memory_[addr & 0xFFFF] | memory_[(addr + 1) & 0xFFFF] << 8; }

@@ -1,0 +1,55 @@
+#pragma once
+#include <z80ex/z80ex.h>
+
+#include <array>
+#include <memory>
+#include <span>
+
+#include "compiler/check/vdp_ports.h"
+
+// The target as the player sees it: a Z80 with 64 KiB of RAM holding the example program at 0 and the player at
+// its address, the VDP on ports 1 and 2 with 16 KiB of VRAM, and the VDP's frame interrupt every 80,000 cycles
+// (4 MHz at 50 frames a second), taken in interrupt mode 1 at 0038h.
+class PlayerMachine {
+ public:
+  PlayerMachine();
+  PlayerMachine(const PlayerMachine&) = delete;
+  PlayerMachine& operator=(const PlayerMachine&) = delete;
+
+  // One whole instruction, or the frame interrupt when the VDP raises it and the CPU takes it.
+  void step();
+
+  bool halted() const;
+  int pc() const;
+  int sp() const;
+  int word_at(int addr) const;
+  std::span<Byte> memory() { return memory_; }
+
+  long cycles() const { return cycles_; }  // since reset
+  long frame_interrupts() const { return frame_ends_; }
+  long last_frame_interrupt() const { return last_frame_end_; }  // the cycle the VDP last raised it
+
+  // Data writes carry their moments in cycles since the last frame interrupt.
+  VdpPorts& vdp() { return vdp_; }
+  Vram& vram() { return vram_; }
+
+ private:
+  struct CpuDeleter {
+    void operator()(Z80EX_CONTEXT* cpu) const { z80ex_destroy(cpu); }
+  };
+  static Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self);
+  static void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self);
+  static Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self);
+  static void write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self);
+  static Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*);
+
+  std::array<Byte, 65536> memory_{};
+  Vram vram_{};
+  VdpPorts vdp_{vram_};
+  std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu_;
+  long cycles_ = 0;
+  long step_start_ = 0;  // cycles before the opcode now running
+  long insn_start_ = 0;  // cycles before the instruction now running, its prefix included
+  long frame_ends_ = 0;
+  long last_frame_end_ = 0;
+};

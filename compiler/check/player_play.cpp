@@ -1,0 +1,121 @@
+#include "compiler/check/player_play.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "compiler/check/frame_file.h"
+#include "compiler/check/player_image.h"
+#include "compiler/check/player_machine.h"
+#include "compiler/vdp/compressor/timings.h"
+
+namespace {
+constexpr long frame_cycles = target_cpu_speed / target_refresh_rate;
+constexpr long start_limit = 50 * frame_cycles;  // vdp_init clears 16 KiB of VRAM in about 8 frames
+constexpr long frame_limit = 20 * frame_cycles;  // far beyond any frame the compressor can write
+constexpr int record_length_bytes = 2;
+constexpr int memory_size = 65536;
+
+std::string frame_name(std::size_t n) { return "frame " + std::to_string(n); }
+
+bool check_frames(const std::vector<std::span<const Byte>>& frames, std::vector<FrameLayout>& layouts,
+                  std::string& error) {
+  const std::size_t room = memory_size - player_frame_window - record_length_bytes;
+  layouts.resize(frames.size());
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    if (!read_frame_layout(frames[n], layouts[n], error)) {
+      error = frame_name(n) + ": " + error;
+      return false;
+    }
+    if (frames[n].size() > room) {
+      error = frame_name(n) + " of " + std::to_string(frames[n].size()) + " bytes does not fit in the " +
+              std::to_string(room) + " bytes above the frame window";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The loader: puts the record (length, then the frame) where the program looks for it.
+void load_record(PlayerMachine& m, std::span<const Byte> frame) {
+  std::span<Byte> window = m.memory().subspan(player_frame_window);
+  window[0] = static_cast<Byte>(frame.size() & 0xFF);
+  window[1] = static_cast<Byte>(frame.size() >> 8);
+  std::copy(frame.begin(), frame.end(), window.begin() + record_length_bytes);
+}
+
+// Runs the frame interrupt's work from HALT to HALT, following the frame's code in and out.
+bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
+  const long waited_from = m.cycles();
+  while (m.halted()) {
+    if (m.cycles() - waited_from > 2 * frame_cycles) {
+      error = "the frame interrupt never came: the program waits with interrupts off";
+      return false;
+    }
+    m.step();
+  }
+  const long interrupt = m.last_frame_interrupt();
+  const long interrupts = m.frame_interrupts();
+  const int entry = player_frame_window + record_length_bytes + frame_header_bytes;
+  int caller = -1, caller_sp = -1;
+  while (!m.halted()) {
+    if (m.cycles() - interrupt > frame_limit) {
+      error = "the program was not back waiting for the frame interrupt within " +
+              std::to_string(frame_limit / frame_cycles) + " frames";
+      return false;
+    }
+    if (played.entered < 0 && m.pc() == entry) {
+      played.entered = m.cycles() - interrupt;
+      caller_sp = m.sp() + 2;
+      caller = m.word_at(m.sp());
+    } else if (played.returned < 0 && m.pc() == caller && m.sp() == caller_sp) {
+      played.returned = m.cycles() - interrupt;
+    }
+    m.step();
+  }
+  played.waiting = m.cycles() - interrupt;
+  played.overrun = m.frame_interrupts() > interrupts;
+  return true;
+}
+}  // namespace
+
+bool start_program(PlayerMachine& m, std::string& error) {
+  while (!m.halted()) {
+    if (m.cycles() > start_limit) {
+      error = "the program did not come to wait for the first frame interrupt";
+      return false;
+    }
+    m.step();
+  }
+  return true;
+}
+
+int PlayerRun::overruns() const {
+  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) { return f.overrun; }));
+}
+
+bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error) {
+  std::vector<std::span<const Byte>> frames;
+  std::vector<FrameLayout> layouts;
+  if (!split_stream(stream, frames, error) || !check_frames(frames, layouts, error)) return false;
+
+  run = PlayerRun{};
+  const auto machine = std::make_unique<PlayerMachine>();
+  PlayerMachine& m = *machine;
+  if (!start_program(m, error)) return false;
+  run.start_cycles = m.cycles();
+
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    load_record(m, frames[n]);
+    PlayedFrame played;
+    played.header_cycles = layouts[n].header_cycles;
+    if (!play_one(m, played, error)) {
+      error = frame_name(n) + ": " + error;
+      return false;
+    }
+    run.frames.push_back(played);
+    m.vdp().clear_data_writes();
+  }
+  run.vram = m.vram();
+  run.registers = m.vdp().registers();
+  return true;
+}

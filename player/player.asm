@@ -1,0 +1,188 @@
+; The player: sets the VDP up for the compiled frames and plays them, one per display frame.
+;
+; Assemble at the address the program keeps it at:   pasmo --equ player_org=0100h player.asm player.bin
+;
+; Jump table at player_org:
+;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
+;   +3  play_frame  HL at a frame record (2-byte length, then the frame): plays it, returns HL at the next record
+;   +6  frame_irq   the frame interrupt's handler: acknowledges the VDP and returns with interrupts still off
+
+vdp_data        equ 1           ; the compiled frames write VRAM through port 1 ...
+vdp_control     equ 2           ; ... and set its address through port 2
+
+vram_write      equ 40h         ; high address byte flag: the address is for writing
+register_write  equ 80h         ; second control byte flag: a register number, the first byte its value
+
+names           equ 1800h       ; 32 x 24 pattern names
+picture_names   equ 1900h       ; character row 8: the picture fills rows 8 to 23, columns 4 to 27
+solid_top       equ 0800h + 8 * 240 ; pattern 240 of generator bank 1; bank 2 follows 0800h higher
+colour_offset   equ 2000h       ; each colour bank lies this far above its generator bank
+sprites         equ 1B00h       ; sprite attributes, out of the way of the tables
+blank_pattern   equ 192         ; patterns 192 to 239 are never written, so they stay transparent
+sprites_end     equ 0D0h        ; a sprite Y of 208 ends the sprite list
+
+display_on      equ 0E0h        ; register 1: 16 KB VRAM, display on, frame interrupt on
+display_off     equ 80h         ; register 1: 16 KB VRAM, display off, frame interrupt off
+
+        org player_org
+        jp vdp_init
+        jp play_frame
+        jp frame_irq
+
+; Register values 0 to 7 of the pattern bitmap mode the tables assume.
+vdp_registers:
+        db 02h                  ; 0: bitmap mode (M3)
+        db display_off          ; 1: off while VRAM is set up
+        db names / 400h         ; 2: names at 1800h
+        db 0FFh                 ; 3: colours at 2000h, all three banks
+        db 03h                  ; 4: generator at 0000h, all three banks
+        db sprites / 80h        ; 5: sprite attributes at 1B00h
+        db 07h                  ; 6: sprite patterns at 3800h, after the colour tables
+        db 01h                  ; 7: backdrop black
+vdp_registers_end:
+
+; Leaves interrupts off: enable them (EI) when ready for the first play_frame. Changes AF, BC, DE, HL.
+vdp_init:
+        di
+        in a,(vdp_control)      ; forget half an address pair and a pending interrupt
+        ld hl,vdp_registers
+        ld d,vdp_registers_end - vdp_registers
+        ld e,register_write
+init_registers:
+        ld a,(hl)
+        out (vdp_control),a
+        ld a,e
+        out (vdp_control),a
+        inc hl
+        inc e
+        dec d
+        jr nz,init_registers
+
+        ld hl,0
+        call set_write_address
+        xor a
+        ld d,64                 ; 64 x 256 bytes: all 16 KB
+clear_vram:
+        ld b,0
+        call fill
+        dec d
+        jr nz,clear_vram
+
+        ld hl,solid_top
+        call solid_patterns
+        ld hl,solid_top + 0800h
+        call solid_patterns
+
+        ; Rows 8 to 23: the side columns show a blank pattern, the picture's names start at 0 like the
+        ; compiler's copy of VRAM. Rows 0 to 7 show pattern 0 of bank 0, which stays transparent.
+        ld hl,picture_names
+        call set_write_address
+        ld d,16
+side_columns:
+        ld a,blank_pattern
+        ld b,4
+        call fill
+        xor a
+        ld b,24
+        call fill
+        ld a,blank_pattern
+        ld b,4
+        call fill
+        dec d
+        jr nz,side_columns
+
+        ld hl,sprites
+        call set_write_address
+        ld a,sprites_end
+        out (vdp_data),a
+
+        ld a,display_on
+        out (vdp_control),a
+        ld a,register_write + 1
+        out (vdp_control),a
+        in a,(vdp_control)      ; the first interrupt comes at the end of the next frame
+        ret
+
+; HL = pattern 240 of a generator bank: patterns 240 + q show colour q in every pixel.
+solid_patterns:
+        push hl
+        call set_write_address
+        ld a,0FFh
+        ld b,16 * 8
+        call fill
+        pop hl
+        ld a,h
+        add a,colour_offset / 100h
+        ld h,a
+        call set_write_address
+        xor a
+solid_colours:
+        ld b,8
+        call fill
+        add a,11h               ; the next colour in both halves of the byte; carries after 0FFh
+        jr nc,solid_colours
+        ret
+
+; VRAM write address = HL. Changes A.
+set_write_address:
+        ld a,l
+        out (vdp_control),a
+        ld a,h
+        or vram_write
+        out (vdp_control),a
+        ret
+
+; Writes A to B bytes of VRAM (B = 0: 256). 36 cycles a byte: the VDP needs 32 between writes while it draws.
+fill:
+        out (vdp_data),a
+        nop
+        nop
+        nop
+        djnz fill
+        ret
+
+; HL at a frame record: its 2-byte length T, then the frame: 2-byte code length L, 2-byte cycles, code, data.
+; Enters the code with C = 1, D = 2, E = 4, HL at the data and A = A' = 0, as the code expects.
+; Returns HL at the next record, HL + 2 + T. Changes AF, AF', BC, DE; keeps IX and IY.
+; A frame that runs past the next frame interrupt drops that interrupt: the next frame then waits for the one
+; after, so that every frame starts at the top of vertical blanking, as its timing assumes.
+play_frame:
+        push ix                 ; the frame's delays use IX
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        push hl
+        add hl,de
+        ex (sp),hl              ; the next record waits on the stack; HL at the frame
+        ld e,(hl)
+        inc hl
+        ld d,(hl)
+        inc hl
+        inc hl
+        inc hl
+        push hl
+        pop ix                  ; IX at the code
+        add hl,de
+        ld de,-4
+        add hl,de               ; HL at the data, L bytes after the frame's start
+        ld c,vdp_data
+        ld de,0204h
+        xor a
+        ex af,af'
+        xor a
+        call run_code
+        in a,(vdp_control)      ; drop an interrupt that came while the frame played
+        pop hl
+        pop ix
+        ret
+run_code:
+        jp (ix)
+
+; At the interrupt vector (IM 1: JP frame_irq at 0038h). Reading the status lets the VDP drop the interrupt;
+; returning without EI keeps the frame that follows from being interrupted.
+frame_irq:
+        push af
+        in a,(vdp_control)
+        pop af
+        ret

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "compiler/check/player_play.h"
+#include "compiler/check/player_screen.h"
+
+namespace {
+// What vdp_init leaves, whatever VRAM held before: all zero but the solid patterns, the blank side columns of
+// the picture's rows and the end of the sprite list.
+Vram expected_vram() {
+  Vram vram{};
+  fill_solid_patterns(vram);
+  for (int row = 8; row < 24; ++row) {
+    for (const int column : {0, 1, 2, 3, 28, 29, 30, 31}) vram[0x1800 + 32 * row + column] = 192;
+  }
+  vram[0x1B00] = 0xD0;
+  return vram;
+}
+
+std::string first_vram_difference(const Vram& a, const Vram& b) {
+  const auto [at, _] = std::mismatch(a.begin(), a.end(), b.begin());
+  if (at == a.end()) return "";
+  const auto addr = at - a.begin();
+  return "VRAM differs first at " + std::to_string(addr) + ": " + std::to_string(*at) + " instead of " +
+         std::to_string(b[addr]);
+}
+
+class VdpInit : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::fill(machine->vram().begin(), machine->vram().end(), Byte{0x5A});
+    std::string error;
+    ASSERT_TRUE(start_program(*machine, error)) << error;
+  }
+  std::unique_ptr<PlayerMachine> machine = std::make_unique<PlayerMachine>();
+};
+
+TEST_F(VdpInit, SetsTheBitmapModeWithTheTablesWhereTheFramesExpectThem) {
+  const std::array<Byte, 8> expected{0x02, 0xE0, 0x06, 0xFF, 0x03, 0x36, 0x07, 0x01};
+  EXPECT_EQ(machine->vdp().registers(), expected);
+  EXPECT_TRUE(vdp_bitmap_mode(machine->vdp().registers()));
+  // Sets up within the start of a program: about eight frames for clearing VRAM.
+  EXPECT_LT(machine->cycles(), 10 * 80000);
+}
+
+TEST_F(VdpInit, ClearsVramAndFillsTheSolidPatterns) {
+  EXPECT_EQ(first_vram_difference(machine->vram(), expected_vram()), "");
+}
+
+TEST_F(VdpInit, ShowsTheBackdropEverywhereAndSolidNamesInTheirColour) {
+  std::vector<Byte> screen = vdp_screen(machine->vram(), machine->vdp().registers());
+  EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](Byte c) { return c == 0; }))
+      << "everything transparent over the black backdrop";
+
+  // Names 240 + q in the top and the bottom half of the picture.
+  Vram vram = machine->vram();
+  for (int q = 0; q < 16; ++q) {
+    vram[0x1904 + q] = static_cast<Byte>(240 + q);
+    vram[0x1A04 + 32 * 7 + q] = static_cast<Byte>(240 + q);
+  }
+  screen = vdp_screen(vram, machine->vdp().registers());
+  for (int q = 0; q < 16; ++q) {
+    for (const int top : {64, 184}) {
+      for (int y = top; y < top + 8; ++y) {
+        for (int x = 32 + 8 * q; x < 40 + 8 * q; ++x) ASSERT_EQ(screen[y * 256 + x], q) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(VdpScreen, ShowsOnlyTheBackdropWhileTheDisplayIsOff) {
+  Vram vram{};
+  fill_solid_patterns(vram);
+  vram[0x1904] = 245;
+  const std::array<Byte, 8> display_off{0x02, 0xA0, 0x06, 0xFF, 0x03, 0x36, 0x07, 0x04};
+  const std::vector<Byte> screen = vdp_screen(vram, display_off);
+  EXPECT_TRUE(std::all_of(screen.begin(), screen.end(), [](Byte c) { return c == 4; }));
+}
+}  // namespace
