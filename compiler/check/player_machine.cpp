@@ -38,8 +38,7 @@ Z80EX_BYTE PlayerMachine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self)
 
 void PlayerMachine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
   PlayerMachine& m = machine(self);
-  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu) - m.last_frame_end_,
-               m.insn_start_ - m.last_frame_end_);
+  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu), m.insn_start_);
 }
 
 // Interrupt mode 1 ignores the byte on the bus.

@@ -29,7 +29,7 @@ class PlayerMachine {
   long frame_interrupts() const { return frame_ends_; }
   long last_frame_interrupt() const { return last_frame_end_; }  // the cycle the VDP last raised it
 
-  // Data writes carry their moments in cycles since the last frame interrupt.
+  // Data writes carry their moments in cycles since reset.
   VdpPorts& vdp() { return vdp_; }
   Vram& vram() { return vram_; }
 

@@ -18,6 +18,9 @@ std::vector<Byte> picture_shown(const PlayerRun& run) {
 // The frames start at the top of vertical blanking: the interrupt, the handler and play_frame take this long.
 constexpr long most_latency = 400;
 
+// The first frame builds the whole picture from cleared VRAM and takes more than two display frames; the
+// frames after it change a dozen characters each and must fit in one. Every frame, the one after the long
+// first frame too, starts at the top of vertical blanking.
 TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
   std::mt19937 random(11);
   recorder::StreamRecorder stream;
@@ -37,10 +40,51 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
     EXPECT_GE(f.entered, 0);
     EXPECT_LT(f.entered, most_latency);
     EXPECT_EQ(std::min(f.code_cycles(), 65535L), f.header_cycles);
-    if (n > 0) {
-      EXPECT_FALSE(f.overrun) << "took " << f.waiting << " cycles";
-    }
+    EXPECT_EQ(f.overrun, n == 0) << "took " << f.waiting << " cycles";
   }
   EXPECT_EQ(vdp_decode::first_difference(picture_shown(run), picture, recorder::width), "");
+}
+}  // namespace
+
+namespace {
+using Bytes = std::vector<Byte>;
+
+// An empty frame, and a record of it: 2-byte length, then the frame.
+const Bytes empty_frame = {0x05, 0x00, 0x0A, 0x00, 0xC9};
+Bytes record(const Bytes& frame, int length) {
+  Bytes r = {static_cast<Byte>(length & 0xFF), static_cast<Byte>(length >> 8)};
+  r.insert(r.end(), frame.begin(), frame.end());
+  return r;
+}
+Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+TEST(PlayStream, RefusesCorruptStreamsBeforeRunningAnything) {
+  const Bytes good = record(empty_frame, 5);
+  const struct {
+    const char* what;
+    Bytes stream;
+    std::string message;
+  } cases[] = {
+      {"length past the end", joined({good, record(empty_frame, 9)}),
+       "frame 1 of 9 bytes runs past the end of the stream"},
+      {"a stray byte at the end", joined({good, {0x05}}), "stream ends inside the length of frame 1"},
+      {"code past the frame", record({0x09, 0x00, 0x0A, 0x00, 0xC9}, 5),
+       "frame 0: code length 9 runs past the end of the 5-byte frame"},
+      {"no room for RET", record({0x04, 0x00, 0x00, 0x00}, 4),
+       "frame 0: frame of 4 bytes is shorter than a header and a RET"},
+      {"larger than the window", joined({good, record(joined({empty_frame, Bytes(61434, 0)}), 61439)}),
+       "frame 1 of 61439 bytes does not fit in the 61438 bytes above the frame window"},
+  };
+  for (const auto& c : cases) {
+    PlayerRun run;
+    std::string error;
+    EXPECT_FALSE(play_stream(c.stream, run, error)) << c.what;
+    EXPECT_EQ(error, c.message) << c.what;
+    EXPECT_EQ(run.start_cycles, 0) << c.what << ": the program must not have started";
+  }
 }
 }  // namespace

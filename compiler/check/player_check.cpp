@@ -1,0 +1,97 @@
+#include "compiler/check/player_check.h"
+
+#include <algorithm>
+
+#include "compiler/check/frame_check.h"
+#include "compiler/check/player_screen.h"
+#include "compiler/check/vram_picture.h"
+#include "compiler/graphics/palette.h"
+
+namespace {
+constexpr int picture_width = 192;
+constexpr int picture_height = 128;
+constexpr int largest_header_cycles = 65535;
+
+// VRAM after every frame has run straight from the set-up the player makes, without the player.
+bool frames_alone(std::span<const Byte> stream, std::vector<Byte>& picture, std::string& error) {
+  std::vector<std::span<const Byte>> frames;
+  if (!split_stream(stream, frames, error)) return false;
+  Vram vram{};
+  fill_solid_patterns(vram);
+  for (std::size_t n = 0; n < frames.size(); ++n) {
+    FrameCheck check;
+    if (!check_frame(frames[n], vram, target_timings(), check, error)) {
+      error = "frame " + std::to_string(n) + ": " + error;
+      return false;
+    }
+  }
+  const Bitmap alone = vram_picture(vram);
+  picture.clear();
+  for (int y = 0; y < picture_height; ++y) picture.insert(picture.end(), alone.row(y), alone.row(y) + picture_width);
+  return true;
+}
+
+std::string picture_difference(const std::vector<Byte>& picture, const std::vector<Byte>& expected) {
+  const auto [at, _] = std::mismatch(picture.begin(), picture.end(), expected.begin());
+  if (at == picture.end()) return "";
+  const auto i = at - picture.begin();
+  const auto x = i % picture_width, y_from_top = picture_height - 1 - i / picture_width;
+  return "the final picture shows colour " + std::to_string(*at) + " at " + std::to_string(x) + "," +
+         std::to_string(y_from_top) + " where the frames leave " + std::to_string(expected[i]);
+}
+
+void find_problems(PlayerCheck& check) {
+  auto& p = check.problems;
+  if (!vdp_bitmap_mode(check.run.registers)) p.push_back("the VDP is not in the bitmap mode");
+  for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
+    const PlayedFrame& f = check.run.frames[n];
+    const std::string frame = "frame " + std::to_string(n) + ": ";
+    if (f.entered < 0) {
+      p.push_back(frame + "the player never entered the code");
+    } else if (f.returned < 0) {
+      p.push_back(frame + "the code never returned to the player");
+    } else if (std::min<long>(f.code_cycles(), largest_header_cycles) != f.header_cycles) {
+      p.push_back(frame + "the header says " + std::to_string(f.header_cycles) + " cycles, the code took " +
+                  std::to_string(f.code_cycles()));
+    }
+  }
+  const std::string difference = picture_difference(check.picture, check.expected);
+  if (!difference.empty()) p.push_back(difference);
+}
+}  // namespace
+
+bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string& error) {
+  check = PlayerCheck{};
+  if (!play_stream(stream, check.run, error) || !frames_alone(stream, check.expected, error)) return false;
+  check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
+  find_problems(check);
+  return true;
+}
+
+std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
+  const auto s = [](long v) { return std::to_string(v); };
+  return "frame=" + s(static_cast<long>(n)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
+         " header_cycles=" + s(f.header_cycles) + " waiting=" + s(f.waiting) + (f.overrun ? " OVERRUN" : "");
+}
+
+std::string player_summary(const PlayerCheck& check) {
+  const std::vector<PlayedFrame>& frames = check.run.frames;
+  std::string latency = "none";
+  if (!frames.empty()) {
+    const auto [least, most] = std::minmax_element(
+        frames.begin(), frames.end(), [](const PlayedFrame& a, const PlayedFrame& b) { return a.entered < b.entered; });
+    latency = std::to_string(least->entered) + "-" + std::to_string(most->entered);
+  }
+  return "frames=" + std::to_string(frames.size()) + " overruns=" + std::to_string(check.run.overruns()) +
+         " start=" + std::to_string(check.run.start_cycles) + " latency=" + latency +
+         " picture=" + (check.picture == check.expected ? "same" : "different");
+}
+
+Bitmap picture_bitmap(std::span<const Byte> picture) {
+  Bitmap bitmap(picture_width, picture_height, 8);
+  palette4(bitmap);
+  for (int y = 0; y < picture_height; ++y) {
+    std::copy_n(picture.begin() + y * picture_width, picture_width, bitmap.row(y));
+  }
+  return bitmap;
+}

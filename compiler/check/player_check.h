@@ -1,0 +1,30 @@
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compiler/check/player_play.h"
+#include "render/bitmap.h"
+
+// A recorded stream played by the example program and the player in emulation, and judged.
+struct PlayerCheck {
+  PlayerRun run;
+  std::vector<Byte> picture;   // what the screen shows in the picture's place after the last frame
+  std::vector<Byte> expected;  // what the frames leave there when run one after another without the player
+  std::vector<std::string> problems;  // why the stream did not play right; empty when it did
+
+  bool clean() const { return problems.empty(); }
+};
+
+// False, with a reason, when the stream is refused; nothing is run then.
+bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string& error);
+
+// "frame=" n, when its code started and how long it took against its header, when the program was waiting
+// again, and " OVERRUN" when that was after the next frame interrupt.
+std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
+
+// "frames=" played, "overruns=", the start-up cycles, the frames' entry latency and whether the picture matches.
+std::string player_summary(const PlayerCheck& check);
+
+// A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.
+Bitmap picture_bitmap(std::span<const Byte> picture);
