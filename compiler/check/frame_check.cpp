@@ -25,8 +25,7 @@ std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
 
 void count_writes(FrameCheck& c, const VdpTimings& t) {
   const std::vector<DataWrite>& writes = c.run.writes;
-  for (std::size_t k = 0; k < writes.size(); ++k) {
-    const DataWrite& w = writes[k];
+  for (const DataWrite& w : writes) {
     if (w.addr < generator_end) {
       ++c.generator_writes;
     } else if (w.addr < names_end) {
@@ -36,14 +35,10 @@ void count_writes(FrameCheck& c, const VdpTimings& t) {
     } else {
       ++c.other_writes;
     }
-    const std::optional<long> deadline = colour_deadline(w.addr, t);
-    if (deadline && w.moment >= *deadline) ++c.late_colour_writes;
-    // Writes issued before t_fast reach a VDP that is not drawing: only a gap that starts later must hold 32.
-    if (k > 0 && writes[k - 1].insn_start >= t.t_fast) {
-      const long gap = w.moment - writes[k - 1].moment;
-      c.min_gap = c.min_gap ? std::min(*c.min_gap, gap) : gap;
-    }
   }
+  const WriteTiming timing = time_writes(writes, 0, t);
+  c.min_gap = timing.min_gap;
+  c.late_colour_writes = timing.late_colour_writes;
 }
 
 void find_problems(FrameCheck& c) {
@@ -72,6 +67,21 @@ void find_problems(FrameCheck& c) {
   }
 }
 }  // namespace
+
+WriteTiming time_writes(std::span<const DataWrite> writes, long start, const VdpTimings& t) {
+  WriteTiming timing;
+  for (std::size_t k = 0; k < writes.size(); ++k) {
+    const DataWrite& w = writes[k];
+    const std::optional<long> deadline = colour_deadline(w.addr, t);
+    if (deadline && w.moment - start >= *deadline) ++timing.late_colour_writes;
+    // Writes issued before t_fast reach a VDP that is not drawing: only a gap that starts later must hold 32.
+    if (k > 0 && writes[k - 1].insn_start - start >= t.t_fast) {
+      const long gap = w.moment - writes[k - 1].moment;
+      timing.min_gap = timing.min_gap ? std::min(*timing.min_gap, gap) : gap;
+    }
+  }
+  return timing;
+}
 
 bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, FrameCheck& check,
                  std::string& error) {

@@ -26,6 +26,14 @@ struct FrameCheck {
   bool clean() const { return problems.empty(); }
 };
 
+// How a frame's data writes meet the VDP's timing, with their moments counted from start: the frame's entry when
+// its code runs alone, the frame interrupt when the player runs it.
+struct WriteTiming {
+  std::optional<long> min_gap;  // as FrameCheck::min_gap
+  int late_colour_writes = 0;
+};
+WriteTiming time_writes(std::span<const DataWrite> writes, long start, const VdpTimings& timings);
+
 // Runs the frame on vram and judges it. False, with a reason, when the bytes are not a frame that can be run.
 bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, FrameCheck& check,
                  std::string& error);

@@ -71,7 +71,9 @@ bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string&
 std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
   const auto s = [](long v) { return std::to_string(v); };
   return "frame=" + s(static_cast<long>(n)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
-         " header_cycles=" + s(f.header_cycles) + " waiting=" + s(f.waiting) + (f.overrun ? " OVERRUN" : "");
+         " header_cycles=" + s(f.header_cycles) + " waiting=" + s(f.waiting) +
+         " min_gap=" + (f.timing.min_gap ? s(*f.timing.min_gap) : std::string("none")) +
+         " late=" + s(f.timing.late_colour_writes) + (f.overrun ? " OVERRUN" : "");
 }
 
 std::string player_summary(const PlayerCheck& check) {
@@ -82,7 +84,13 @@ std::string player_summary(const PlayerCheck& check) {
         frames.begin(), frames.end(), [](const PlayedFrame& a, const PlayedFrame& b) { return a.entered < b.entered; });
     latency = std::to_string(least->entered) + "-" + std::to_string(most->entered);
   }
+  const auto crowded = std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) {
+    return f.timing.min_gap && *f.timing.min_gap < vdp_write_spacing;
+  });
+  long late = 0;
+  for (const PlayedFrame& f : frames) late += f.timing.late_colour_writes;
   return "frames=" + std::to_string(frames.size()) + " overruns=" + std::to_string(check.run.overruns()) +
+         " crowded=" + std::to_string(crowded) + " late=" + std::to_string(late) +
          " start=" + std::to_string(check.run.start_cycles) + " latency=" + latency +
          " picture=" + (check.picture == check.expected ? "same" : "different");
 }

@@ -9,8 +9,8 @@
 // A recorded stream played by the example program and the player in emulation, and judged.
 struct PlayerCheck {
   PlayerRun run;
-  std::vector<Byte> picture;   // what the screen shows in the picture's place after the last frame
-  std::vector<Byte> expected;  // what the frames leave there when run one after another without the player
+  std::vector<Byte> picture;          // what the screen shows in the picture's place after the last frame
+  std::vector<Byte> expected;         // what the frames leave there when run one after another without the player
   std::vector<std::string> problems;  // why the stream did not play right; empty when it did
 
   bool clean() const { return problems.empty(); }
@@ -20,10 +20,12 @@ struct PlayerCheck {
 bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string& error);
 
 // "frame=" n, when its code started and how long it took against its header, when the program was waiting
-// again, and " OVERRUN" when that was after the next frame interrupt.
+// again, the smallest gap between writes while the VDP draws and the late colour writes (counted from the
+// frame interrupt), and " OVERRUN" when the program was waiting again only after the next frame interrupt.
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
-// "frames=" played, "overruns=", the start-up cycles, the frames' entry latency and whether the picture matches.
+// "frames=" played, "overruns=", "crowded=" frames with writes less than 32 cycles apart while the VDP draws,
+// "late=" colour writes, the start-up cycles, the frames' entry latency and whether the picture matches.
 std::string player_summary(const PlayerCheck& check);
 
 // A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.

@@ -17,8 +17,8 @@ void load(std::span<Byte> memory, const Z80Image& image) {
 }  // namespace
 
 PlayerMachine::PlayerMachine()
-    : cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this,
-                        read_interrupt_vector, this)) {
+    : cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
+                        this)) {
   if (!cpu_) throw std::bad_alloc();
   load(memory_, player_host_binary);
   load(memory_, player_binary);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "compiler/check/frame_file.h"
 #include "compiler/check/player_image.h"
 #include "compiler/check/player_machine.h"
 #include "compiler/vdp/compressor/timings.h"
@@ -74,6 +73,7 @@ bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
   }
   played.waiting = m.cycles() - interrupt;
   played.overrun = m.frame_interrupts() > interrupts;
+  played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
   return true;
 }
 }  // namespace
@@ -106,6 +106,7 @@ bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& erro
 
   for (std::size_t n = 0; n < frames.size(); ++n) {
     load_record(m, frames[n]);
+    m.vdp().clear_data_writes();
     PlayedFrame played;
     played.header_cycles = layouts[n].header_cycles;
     if (!play_one(m, played, error)) {
@@ -113,7 +114,6 @@ bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& erro
       return false;
     }
     run.frames.push_back(played);
-    m.vdp().clear_data_writes();
   }
   run.vram = m.vram();
   run.registers = m.vdp().registers();

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/frame_check.h"
 #include "compiler/check/player_machine.h"
 
 // One frame as the player played it, in cycles counted from the frame interrupt that started it.
 struct PlayedFrame {
-  long entered = -1;       // the frame's first instruction; -1 when the code was never entered
-  long returned = -1;      // the end of the code's RET; -1 when it never returned
-  long waiting = 0;        // the program back in HALT, ready for the next interrupt
-  int header_cycles = 0;   // what the frame's header claims for its code
-  bool overrun = false;    // the next frame interrupt came before the program was waiting for it
+  long entered = -1;      // the frame's first instruction; -1 when the code was never entered
+  long returned = -1;     // the end of the code's RET; -1 when it never returned
+  long waiting = 0;       // the program back in HALT, ready for the next interrupt
+  int header_cycles = 0;  // what the frame's header claims for its code
+  bool overrun = false;   // the next frame interrupt came before the program was waiting for it
+  WriteTiming timing;     // the code's VRAM writes against the VDP's timing, from the interrupt
 
   long code_cycles() const { return returned - entered; }
 };

@@ -20,6 +20,7 @@ void VdpPorts::write(int port, Byte value, long moment, long insn_start) {
     } else {
       if (value & register_flag) {
         ++register_writes_;
+        registers_[value & 0x07] = first_byte_;
       } else {
         addr_ = ((value & 0x3F) << 8) | first_byte_;
       }
@@ -37,8 +38,13 @@ Byte VdpPorts::read(int port) {
     addr_ = (addr_ + 1) & address_mask;
     return b;
   }
-  if (port != control_port) ++stray_;
-  return 0;
+  if (port != control_port) {
+    ++stray_;
+    return 0;
+  }
+  const Byte status = status_;
+  status_ &= ~frame_flag;
+  return status;
 }
 
 void fill_solid_patterns(Vram& vram) {

@@ -7,8 +7,8 @@
 inline constexpr int vram_size = 16384;
 using Vram = std::array<Byte, vram_size>;
 
-// One byte written through the data port: where, and when in cycles from the frame's entry (the moment of the
-// port write, and the start of the instruction that made it).
+// One byte written through the data port: where, and when in cycles (the moment of the port write, and the start
+// of the instruction that made it), counted from the frame's entry, or from reset in the player's machine.
 struct DataWrite {
   int addr;
   long moment;
@@ -25,11 +25,20 @@ class VdpPorts {
   Byte read(int port);
 
   const std::vector<DataWrite>& data_writes() const { return writes_; }
+  void clear_data_writes() { writes_.clear(); }
   int register_writes() const { return register_writes_; }
+  const std::array<Byte, 8>& registers() const { return registers_; }
+
+  // The frame flag goes up as the VDP ends drawing a frame; reading the status on port 2 takes it down. While it
+  // is up and register 1 enables it, the VDP holds the Z80's interrupt line.
+  void frame_end() { status_ |= frame_flag; }
+  bool interrupt() const { return (status_ & frame_flag) && (registers_[1] & interrupt_enable); }
   int stray_port_accesses() const { return stray_; }
 
   static constexpr int data_port = 1;
   static constexpr int control_port = 2;
+  static constexpr Byte frame_flag = 0x80;
+  static constexpr Byte interrupt_enable = 0x20;
 
  private:
   Vram& vram_;
@@ -38,6 +47,8 @@ class VdpPorts {
   Byte first_byte_ = 0;
   std::vector<DataWrite> writes_;
   int register_writes_ = 0;
+  std::array<Byte, 8> registers_{};
+  Byte status_ = 0;
   int stray_ = 0;
 };
 

@@ -1,5 +1,6 @@
 // velmora-check: runs compressed frames on an emulated Z80 with a model of the VDP's ports, and says whether they
-// bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs.
+// bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs. With --player it plays
+// a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,16 +11,18 @@
 #include <vector>
 
 #include "compiler/check/frame_check.h"
+#include "compiler/check/player_check.h"
 #include "compiler/check/vram_picture.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
 namespace {
-const char* const usage = "usage: velmora-check FILE [--stream] [--vram-in F] [--vram-out F] [--png F]\n";
+const char* const usage = "usage: velmora-check FILE [--stream | --player] [--vram-in F] [--vram-out F] [--png F]\n";
 
 struct Options {
   std::string file;
   bool stream = false;
+  bool player = false;
   std::string vram_in, vram_out, png;
 };
 
@@ -30,6 +33,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     std::string* value = nullptr;
     if (arg == "--stream") {
       o.stream = true;
+      continue;
+    }
+    if (arg == "--player") {
+      o.player = true;
       continue;
     }
     if (arg == "--vram-in") value = &o.vram_in;
@@ -55,6 +62,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     error = "no frame file given";
     return std::nullopt;
   }
+  if (o.player && !o.vram_in.empty()) {
+    error = "--vram-in does not go with --player: the player starts by clearing VRAM";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -72,6 +83,35 @@ int fail(const std::string& message) {
   std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
   return 1;
 }
+
+// Writes what --vram-out and --png ask for; 0, or the exit status of a failure.
+int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
+  std::string error;
+  if (!options.vram_out.empty() &&
+      !write_file_atomically(options.vram_out, std::vector<Byte>(vram.begin(), vram.end()), error)) {
+    return fail("can't write " + options.vram_out + ": " + error);
+  }
+  if (!options.png.empty() && !write_png(picture, options.png, error)) {
+    return fail("can't write " + options.png + ": " + error);
+  }
+  return 0;
+}
+
+// One line per frame played, a summary, then what went wrong. Overruns are reported, not failed: a frame that
+// builds much of the picture may take several display frames, and the player keeps the next one in step.
+int play(const Options& options, std::span<const Byte> stream) {
+  std::string error;
+  PlayerCheck check;
+  if (!check_player(stream, check, error)) return fail(options.file + ": " + error);
+  for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
+    std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
+  }
+  std::printf("%s\n", player_summary(check).c_str());
+  std::fflush(stdout);
+  for (const std::string& problem : check.problems) fail(problem);
+  if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
+  return check.clean() ? 0 : 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +124,7 @@ int main(int argc, char** argv) {
 
   std::vector<Byte> file;
   if (!read_bytes(options->file, file, error)) return fail(error);
+  if (options->player) return play(*options, file);
   Vram vram{};
   if (!options->vram_in.empty()) {
     std::vector<Byte> in;
@@ -111,12 +152,6 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
 
-  if (!options->vram_out.empty() &&
-      !write_file_atomically(options->vram_out, std::vector<Byte>(vram.begin(), vram.end()), error)) {
-    return fail("can't write " + options->vram_out + ": " + error);
-  }
-  if (!options->png.empty() && !write_png(vram_picture(vram), options->png, error)) {
-    return fail("can't write " + options->png + ": " + error);
-  }
+  if (const int failed = write_outputs(*options, vram, vram_picture(vram))) return failed;
   return clean ? 0 : 1;
 }

@@ -11,9 +11,7 @@
 namespace {
 using recorder::Picture;
 
-std::vector<Byte> picture_shown(const PlayerRun& run) {
-  return picture_area(vdp_screen(run.vram, run.registers));
-}
+std::vector<Byte> picture_shown(const PlayerRun& run) { return picture_area(vdp_screen(run.vram, run.registers)); }
 
 // The frames start at the top of vertical blanking: the interrupt, the handler and play_frame take this long.
 constexpr long most_latency = 400;
@@ -49,13 +47,9 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
 namespace {
 using Bytes = std::vector<Byte>;
 
-// An empty frame, and a record of it: 2-byte length, then the frame.
+using recorder::record;
+
 const Bytes empty_frame = {0x05, 0x00, 0x0A, 0x00, 0xC9};
-Bytes record(const Bytes& frame, int length) {
-  Bytes r = {static_cast<Byte>(length & 0xFF), static_cast<Byte>(length >> 8)};
-  r.insert(r.end(), frame.begin(), frame.end());
-  return r;
-}
 Bytes joined(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -72,9 +66,9 @@ TEST(PlayStream, RefusesCorruptStreamsBeforeRunningAnything) {
       {"length past the end", joined({good, record(empty_frame, 9)}),
        "frame 1 of 9 bytes runs past the end of the stream"},
       {"a stray byte at the end", joined({good, {0x05}}), "stream ends inside the length of frame 1"},
-      {"code past the frame", record({0x09, 0x00, 0x0A, 0x00, 0xC9}, 5),
+      {"code past the frame", record(Bytes{0x09, 0x00, 0x0A, 0x00, 0xC9}, 5),
        "frame 0: code length 9 runs past the end of the 5-byte frame"},
-      {"no room for RET", record({0x04, 0x00, 0x00, 0x00}, 4),
+      {"no room for RET", record(Bytes{0x04, 0x00, 0x00, 0x00}, 4),
        "frame 0: frame of 4 bytes is shorter than a header and a RET"},
       {"larger than the window", joined({good, record(joined({empty_frame, Bytes(61434, 0)}), 61439)}),
        "frame 1 of 61439 bytes does not fit in the 61438 bytes above the frame window"},

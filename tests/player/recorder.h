@@ -2,39 +2,38 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
-#include "compiler/vdp/compressor/compress_frame.h"
-#include "compiler/vdp/vram.h"
+#include "support/z80_vram.h"
 
 // Pictures of 192 x 128 VDP colours, stored bottom row first with a stride of 192, compiled frame after frame
 // against the copies of VRAM as the frame loop does, into a recorded stream.
 namespace recorder {
 inline constexpr int width = 192;
 inline constexpr int height = 128;
-inline constexpr int half_height = 64;
 using Picture = std::vector<Byte>;
+
+// A frame record whose 2-byte length says length, whatever the frame's size.
+inline std::vector<Byte> record(std::span<const Byte> frame, int length) {
+  std::vector<Byte> r = {static_cast<Byte>(length & 0xFF), static_cast<Byte>(length >> 8)};
+  r.insert(r.end(), frame.begin(), frame.end());
+  return r;
+}
 
 class StreamRecorder {
  public:
   void add(const Picture& picture) {
-    vdp_make_vram(picture.data() + half_height * width, width, half_height, patnam_.data(), patgen_.data(),
-                  patcol_.data());
-    vdp_make_vram(picture.data(), width, half_height, patnam_.data() + 192, patgen_.data() + 1536,
-                  patcol_.data() + 1536);
+    const VdpTableSet tables = tables_of_picture(picture.data());
     const auto vc = std::make_unique<VdpCompressor>();
-    compress_frame(*vc, VdpTables{patnam_, patgen_, patcol_}, VdpCopies{patnam_prev_, patgen_prev_, patcol_prev_},
-                   nullptr);
-    const auto frame = vc->compressed_frame();
-    stream_.push_back(static_cast<Byte>(frame.size() & 0xFF));
-    stream_.push_back(static_cast<Byte>(frame.size() >> 8));
-    stream_.insert(stream_.end(), frame.begin(), frame.end());
+    compress_frame(*vc, tables.tables(), copies_.copies(), nullptr);
+    const std::vector<Byte> r = record(vc->compressed_frame(), vc->get_compressed_data_length());
+    stream_.insert(stream_.end(), r.begin(), r.end());
   }
   const std::vector<Byte>& stream() const { return stream_; }
 
  private:
-  std::array<Byte, 384> patnam_{}, patnam_prev_{};
-  std::array<Byte, 3072> patgen_{}, patgen_prev_{}, patcol_{}, patcol_prev_{};
+  VdpTableSet copies_;  // what VRAM holds after the frames so far; all zero at first, as vdp_init leaves it
   std::vector<Byte> stream_;
 };
 
@@ -49,8 +48,9 @@ inline Picture random_picture(std::mt19937& random) {
       for (int y = 0; y < 8; ++y) {
         const int fg = colour(random), bg = colour(random), bits = byte(random);
         for (int x = 0; x < 8; ++x) {
-          picture[(yc * 8 + y) * width + xc * 8 + x] =
-              static_cast<Byte>(solid ? solid_colour : (bits >> x) & 1 ? fg : bg);
+          picture[(yc * 8 + y) * width + xc * 8 + x] = static_cast<Byte>(solid             ? solid_colour
+                                                                         : (bits >> x) & 1 ? fg
+                                                                                           : bg);
         }
       }
     }
