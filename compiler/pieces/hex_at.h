@@ -21,6 +21,8 @@ class HexAt : public Hex {
   HexDir exit_dir(HexDir dir) const override { return turn(hex->exit_dir(to_piece(dir)), rot); }
   Xyz train_position(HexDir dir, double through) const override;
   double train_direction(HexDir dir, double through) const override;
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
   const Hex& piece() const { return *hex; }
   int get_p() const { return p; }

@@ -24,6 +24,8 @@ class Points : public Track {
 class Track_AD_AC : public Points {
  public:
   Track_AD_AC() : Points(2) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
  protected:
   Route route(HexDir dir) const override;
@@ -33,6 +35,8 @@ class Track_AD_AC : public Points {
 class Track_AD_AE : public Points {
  public:
   Track_AD_AE() : Points(2) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
  protected:
   Route route(HexDir dir) const override;
@@ -42,6 +46,8 @@ class Track_AD_AE : public Points {
 class Track_AC_AE : public Points {
  public:
   Track_AC_AE() : Points(2) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
  protected:
   Route route(HexDir dir) const override;
@@ -51,6 +57,8 @@ class Track_AC_AE : public Points {
 class Track_AC_AE_CE : public Points {
  public:
   Track_AC_AE_CE() : Points(3) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
  protected:
   Route route(HexDir dir) const override;

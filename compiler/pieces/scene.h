@@ -23,6 +23,10 @@ class Scene : public Thing {
   // Any layout: indexes it, walks its paths from (7, 2) travelling B and puts the train at its start.
   explicit Scene(Layout layout);
 
+  // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
   // Layout.
   const std::vector<std::unique_ptr<HexAt>>& get_hexs() const { return hexs; }
   // Null when nothing is placed at (p, q), also outside the bounding box.

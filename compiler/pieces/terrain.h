@@ -3,11 +3,15 @@
 // None carries track; the outlines are shared and outlive every piece.
 
 #include "compiler/pieces/hex.h"
+#include "compiler/pieces/models/outline_fit.h"
 #include "compiler/pieces/outline.h"
 
 class Lake : public Hex {
  public:
-  Lake(const Outline& outline_, double z_, int col_) : outline(outline_), z(z_), col(col_) {}
+  Lake(const Outline& outline_, double z_, int col_)
+      : outline(fitting_outline(outline_, lake_max_points, "lake")), z(z_), col(col_) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
   const Outline& outline;
   const double z;  // water level
@@ -17,7 +21,13 @@ class Lake : public Hex {
 class Peak : public Hex {
  public:
   Peak(int p_peak_, int q_peak_, int z_peak_, const Outline& outline_, int col_)
-      : p_peak(p_peak_), q_peak(q_peak_), z_peak(z_peak_), outline(outline_), col(col_) {}
+      : p_peak(p_peak_),
+        q_peak(q_peak_),
+        z_peak(z_peak_),
+        outline(fitting_outline(outline_, peak_max_points, "peak")),
+        col(col_) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
   const int p_peak;  // the summit's grid offset and height
   const int q_peak;
@@ -29,7 +39,9 @@ class Peak : public Hex {
 class Mesa : public Hex {
  public:
   Mesa(double z_top_, const Outline& outline_top_, const Outline& outline_, int col_)
-      : z_top(z_top_), outline_top(outline_top_), outline(outline_), col(col_) {}
+      : z_top(z_top_), outline_top(outline_top_), outline(fitting_mesa_foot(outline_, outline_top_)), col(col_) {}
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 
   const double z_top;
   const Outline& outline_top;

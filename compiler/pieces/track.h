@@ -10,6 +10,8 @@ class Tile : public Hex {
   static constexpr double szTile = 0.95;  // drawn a little smaller than the cell, leaving a gap
   static constexpr double zTileTop = 0.1;
   static constexpr double zTileBot = -0.0;
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
 };
 
 // Common base of the track pieces; drawn as a tile unless a kind draws more.
@@ -24,6 +26,8 @@ class Track : public Tile {
 // A single rail from edge A ending in buffers.
 class Track_A : public Track {
  public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
   bool enter_will_hit_buffer(HexDir dir) const override { return dir == HexDir_D; }
 
  protected:
@@ -31,28 +35,48 @@ class Track_A : public Track {
 };
 
 class Track_AD : public Track {
+ public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
  protected:
   Route route(HexDir dir) const override;
 };
 
 class Track_AC : public Track {
+ public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
  protected:
   Route route(HexDir dir) const override;
 };
 
 class Track_AC_DF : public Track {
+ public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
  protected:
   Route route(HexDir dir) const override;
 };
 
 // Two straights crossing.
 class Track_AD_BE : public Track {
+ public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
  protected:
   Route route(HexDir dir) const override;
 };
 
 // A straight crossed by a curve.
 class Track_AD_CE : public Track {
+ public:
+  WireOpList get_wireframe() const override;
+  PolygonOpList get_polygon() const override;
+
  protected:
   Route route(HexDir dir) const override;
 };
