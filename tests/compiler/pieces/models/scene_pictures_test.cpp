@@ -1,0 +1,94 @@
+// The assembled scene rendered through the two start-up cameras, compared pixel for pixel with pictures
+// checked in beside this test. Any change of a model or a renderer shows as a difference here; after a
+// deliberate change, run the test with VELMORA_UPDATE_GOLDEN=1 to rewrite the pictures, and look at them.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "compiler/graphics/palette.h"
+#include "compiler/pieces/scene.h"
+#include "render/png.h"
+#include "render/view.h"
+#include "support/paths.h"
+#include "support/png_read.h"
+
+namespace {
+
+std::string golden(const std::string& name) { return test_paths::data_dir() + "/compiler/pieces/models/golden/" + name; }
+
+// The frame loop's cameras: 90 degrees across, atan(2/3) either side vertically.
+View camera() {
+  View v;
+  v.hangle = 0.7853981633974483;
+  v.vangle = 0.5880026035475675;
+  return v;
+}
+
+View free_camera() {
+  View v = camera();
+  v.eye = {10, 10, 5};
+  v.forward = {0, 0, -1};
+  v.up = {0, 1, 0};
+  return v;
+}
+
+// In the cab: 0.51 ahead of the train's position along its heading and 0.9 up, looking along the track.
+View cab_camera(const Scene& scene) {
+  View v = camera();
+  v.forward = Xyz(1, 0, 0).rot_z(scene.get_train_direction());
+  v.eye = scene.get_train_position() + v.forward * 0.51 + Xyz(0, 0, 0.9);
+  v.up = {0, 0, 1};
+  return v;
+}
+
+Bitmap picture(const Scene& scene, const View& view, bool wireframe) {
+  Bitmap b(768, 512, 8);
+  palette8(b);
+  b.clear(0);
+  if (wireframe)
+    scene.get_wireframe().render(view, b);
+  else
+    scene.get_polygon().render(view, b, {1, 1, 5}, 0);
+  return b;
+}
+
+void expect_golden(const Bitmap& b, const std::string& name) {
+  const std::string path = golden(name);
+  if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
+    std::string error;
+    ASSERT_TRUE(write_png(b, path, error)) << error;
+  }
+  const auto want = read_png(path);
+  ASSERT_TRUE(want) << "no golden picture " << path;
+  ASSERT_EQ(want->width, b.width());
+  ASSERT_EQ(want->height, b.height());
+  long differ = 0;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      differ += want->index(x, y) != b.row(b.height() - 1 - y)[x];
+  EXPECT_EQ(differ, 0) << name << ": pixels that differ from the golden picture";
+}
+
+class ScenePictures : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testing::internal::CaptureStdout();  // the scene prints its paths when it is built
+    scene = new Scene();
+    testing::internal::GetCapturedStdout();
+  }
+  static void TearDownTestSuite() {
+    delete scene;
+    scene = nullptr;
+  }
+  static Scene* scene;
+};
+Scene* ScenePictures::scene = nullptr;
+
+TEST_F(ScenePictures, FreeCameraPolygons) { expect_golden(picture(*scene, free_camera(), false), "free.png"); }
+TEST_F(ScenePictures, FreeCameraWireframe) { expect_golden(picture(*scene, free_camera(), true), "free_wire.png"); }
+TEST_F(ScenePictures, CabCameraPolygons) { expect_golden(picture(*scene, cab_camera(*scene), false), "cab.png"); }
+
+}  // namespace
