@@ -10,6 +10,9 @@ const char* const cli_usage =
     "  --keys STRING   keys typed into the main window, one character each; \\e is Escape, \\\\ a backslash\n"
     "  --frames N      stop after N frames\n"
     "  --out DIR       after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR\n"
+    "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
+    "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
+    "  --stats         the compressor's statistics line after every frame\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -81,6 +84,18 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.frames = *n;
       headless_only = true;
+    } else if (arg == "--trace" || arg == "--stats") {
+      (arg == "--trace" ? o.trace : o.stats) = true;
+      headless_only = true;
+    } else if (arg == "--record") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "velmora: --record needs a file name";
+        return std::nullopt;
+      }
+      o.record = std::string(*v);
+      headless_only = true;
     } else if (arg == "--out") {
       const auto v = value();
       if (!v) return std::nullopt;
@@ -96,7 +111,7 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
     }
   }
   if (headless_only && o.mode != CliOptions::Mode::headless) {
-    error = "velmora: --keys, --frames and --out go with --headless";
+    error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";
     return std::nullopt;
   }
   return o;

@@ -100,6 +100,7 @@ void FrameLoop::render_frame() {
   vdp_convert(bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(), patgen_.data(), patcol_.data());
   compress();
   show_colour();
+  if (observer_) observer_(*this);
 }
 
 void FrameLoop::show_bw() {

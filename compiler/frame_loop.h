@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "compiler/pieces/scene.h"
-#include "compiler/vdp/compressor/vdp_compressor.h"
+#include "compiler/vdp/compressor/compress_frame.h"
 #include "render/bitmap.h"
 #include "render/view.h"
 #include "render/viewer.h"
@@ -40,6 +40,14 @@ class FrameLoop {
   const Scene& scene() const { return scene_; }
   long frames() const { return frames_; }
   const std::array<int, 10>& hacks() const { return hacks_; }
+  // This frame's VDP tables, and the copies that stand for the target's VRAM.
+  VdpTables tables() const { return {patnam_, patgen_, patcol_}; }
+  // The compressed frame on the screen; valid once a frame has been rendered.
+  const VdpCompressor& compressed() const { return *vc_; }
+
+  // Called at the end of every frame's rendering, before its key is read (batch tracing and recording).
+  using FrameObserver = std::function<void(const FrameLoop&)>;
+  void on_frame(FrameObserver observer) { observer_ = std::move(observer); }
 
   // The five displayed pictures, in window order: main, B/W, B/W x4, colour, colour x4.
   std::array<Bitmap, 5> displayed() const {
@@ -88,4 +96,5 @@ class FrameLoop {
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;
+  FrameObserver observer_;
 };

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "compiler/frame_loop.h"
+#include "render/atomic_file.h"
 #include "render/png.h"
 
 namespace {
@@ -21,6 +23,27 @@ bool write_pictures(const FrameLoop& loop, const std::string& dir) {
   }
   return ok;
 }
+
+void print_trace(const FrameLoop& loop) {
+  const Scene& scene = loop.scene();
+  char ahead[101];
+  scene.ahead_of_train(ahead);
+  const VdpCompressor& vc = loop.compressed();
+  const Byte* frame = vc.get_compressed_data();
+  std::printf("frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d%s%s\n", loop.frames(), scene.get_p_train(),
+              scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()), scene.get_steps_train(), ahead,
+              vc.get_compressed_data_length(), frame[2] | frame[3] << 8, vc.timing_warning ? " WARNING" : "",
+              vc.timing_error ? " ERROR" : "");
+}
+
+// Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
+void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& stream) {
+  const int length = vc.get_compressed_data_length();
+  stream.push_back(static_cast<unsigned char>(length & 0xFF));
+  stream.push_back(static_cast<unsigned char>(length >> 8));
+  const Byte* frame = vc.get_compressed_data();
+  stream.insert(stream.end(), frame, frame + length);
+}
 }  // namespace
 
 int run_headless(const CliOptions& options) {
@@ -29,7 +52,22 @@ int run_headless(const CliOptions& options) {
     return std::make_unique<ScriptedViewer>();
   };
   FrameLoop loop(make_viewer, false);
+  std::vector<unsigned char> stream;
+  loop.on_frame([&](const FrameLoop& l) {
+    if (options.trace) print_trace(l);
+    if (options.stats) l.compressed().stats();
+    if (!options.record.empty()) append_to_stream(l.compressed(), stream);
+    if (options.trace || options.stats) std::fflush(stdout);
+  });
   const int status = loop.run();
-  if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) return 1;
-  return status;
+  bool ok = true;
+  if (!options.record.empty()) {
+    std::string error;
+    if (!write_file_atomically(options.record, stream, error)) {
+      std::fprintf(stderr, "velmora: can't write %s: %s\n", options.record.c_str(), error.c_str());
+      ok = false;
+    }
+  }
+  if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) ok = false;
+  return ok ? status : 1;
 }

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "compiler/check/frame_check.h"
+#include "compiler/frame_loop.h"
+#include "compiler/pieces/grid.h"
+#include "support/paths.h"
+#include "support/run.h"
+#include "support/z80_vram.h"
+
+namespace {
+struct Cell {
+  int p, q;
+  bool operator==(const Cell&) const = default;
+};
+
+bool neighbours(Cell a, Cell b) {
+  for (int d = HexDir_A; d <= HexDir_F; ++d) {
+    Cell n = a;
+    travel(static_cast<HexDir>(d), n.p, n.q);
+    if (n == b) return true;
+  }
+  return false;
+}
+
+// A recorded ride: every frame traced, the stream played by the checker on one VRAM.
+TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
+  TempDir dir;
+  const std::string ride = dir.path() + "/ride.vdp";
+  const auto r = run_program(test_paths::velmora_bin(),
+                             {"--headless", "--keys", "GF", "--frames", "300", "--record", ride, "--trace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const std::regex line(
+      R"re(frame=(\d+) train=(\d+),(\d+),([0-5]),(\d+) ahead="([^"]*)" bytes=(\d+) cycles=(\d+)( WARNING)?( ERROR)?)re");
+  std::istringstream out(r.out);
+  std::string text;
+  int frame = 0;
+  Cell last{8, 1};
+  while (std::getline(out, text)) {
+    if (text.rfind("adding ", 0) == 0) continue;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+    EXPECT_EQ(std::stoi(m[1]), ++frame);
+    const Cell cell{std::stoi(m[2]), std::stoi(m[3])};
+    EXPECT_TRUE(cell == last || neighbours(last, cell) || (cell == Cell{8, 1})) << text;
+    EXPECT_LE(m[6].length(), 100);
+    last = cell;
+  }
+  EXPECT_EQ(frame, 300);
+
+  const auto check = run_program(test_paths::velmora_check_bin(), {"--stream", ride});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.out.find("frame=299 "), std::string::npos);
+  EXPECT_EQ(check.out.find("frame=300 "), std::string::npos);
+}
+
+// In process: each frame's code, run on the VRAM the previous frames left, brings it to the frame's own tables.
+TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
+  FrameLoop loop([](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
+    return std::make_unique<ScriptedViewer>(std::string(title) == "VM Main" ? "GF" : "", 120);
+  }, false);
+  Vram vram{};
+  fill_solid_patterns(vram);
+  int frames = 0;
+  loop.on_frame([&](const FrameLoop& l) {
+    FrameCheck check;
+    std::string error;
+    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, target_timings(), check, error)) << error;
+    EXPECT_TRUE(check.clean()) << "frame " << l.frames() << ": " << check_summary(check);
+    VdpTableSet expected;
+    const VdpTables t = l.tables();
+    std::copy(t.patnam.begin(), t.patnam.end(), expected.patnam.begin());
+    std::copy(t.patgen.begin(), t.patgen.end(), expected.patgen.begin());
+    std::copy(t.patcol.begin(), t.patcol.end(), expected.patcol.begin());
+    EXPECT_EQ(differing_bytes(tables_in(vram), expected), 0) << "frame " << l.frames();
+    ++frames;
+  });
+  loop.run();
+  EXPECT_EQ(frames, 120);
+}
+
+TEST(Batch, StatsFollowEveryFrameAndAnUnwritableRecordIsReported) {
+  const auto stats = run_program(test_paths::velmora_bin(), {"--headless", "--keys", "MM", "--stats"});
+  EXPECT_EQ(stats.status, 0);
+  int lines = 0;
+  for (std::size_t at = 0; (at = stats.out.find("stepback=", at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(lines, 3);
+
+  const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", "/nonexistent/r.vdp"});
+  EXPECT_EQ(record.status, 1);
+  EXPECT_NE(record.err.find("can't write /nonexistent/r.vdp"), std::string::npos) << record.err;
+}
+}  // namespace
