@@ -27,6 +27,9 @@ constexpr double camera_vangle = 0.5880026035475675;
 // Frames that come faster than this are held back by as long again.
 constexpr std::int64_t pacing_window_ms = 61;
 
+// The polygons' light comes from above, a little from +x and +y.
+constexpr Xyz light(1, 1, 5);
+
 // Text of the main picture: white on black.
 constexpr int text_col = 41;
 constexpr int text_bg = 40;
@@ -93,6 +96,7 @@ void FrameLoop::render_frame() {
   bitmap_bw_prep_.clear(0);
   bitmap_col_prep_.clear(0);
   place_cab_camera();
+  render_scene();
   overlay_text();
   viewer_main_->refresh();
 
@@ -133,8 +137,22 @@ void FrameLoop::place_cab_camera() {
   view_train_.turn_up(controls_.skyward);
 }
 
+// One list of the whole scene, drawn through the chosen camera into the main picture and then the two
+// pictures that feed the monochrome and colour paths. With no shading every polygon keeps its colour index.
+void FrameLoop::render_scene() {
+  const View& v = camera();
+  Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_, &bitmap_col_prep_};
+  if (controls_.style) {
+    const WireOpList list = scene_.get_wireframe();
+    for (Bitmap* b : targets) list.render(v, *b);
+  } else {
+    const PolygonOpList list = scene_.get_polygon();
+    for (Bitmap* b : targets) list.render(v, *b, light, 0);
+  }
+}
+
 void FrameLoop::overlay_text() {
-  const View& v = controls_.view_flag ? view_train_ : view_;
+  const View& v = camera();
   char line[128];
   const struct {
     int y;

@@ -57,6 +57,8 @@ class FrameLoop {
  private:
   void render_frame();
   void place_cab_camera();
+  const View& camera() const { return controls_.view_flag ? view_train_ : view_; }
+  void render_scene();
   void overlay_text();
   void show_bw();           // dither, then the picture and its x4 enlargement
   void compress();          // the tables' changes into timed Z80 code; late colour writes marked
