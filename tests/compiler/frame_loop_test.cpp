@@ -138,9 +138,12 @@ TEST(FrameLoop, BitmapsHaveTheirSizesAndCameraLinesSitBottomLeft) {
   const Bitmap& main = pictures[0];
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24 * 8; ++x) EXPECT_TRUE(main.row(y)[x] == 41 || main.row(y)[x] == 40) << x << "," << y;
-    EXPECT_EQ(main.row(y)[24 * 8], 0);
+    // The scene shows beside the text.
+    EXPECT_NE(main.row(y)[24 * 8], 41);
+    EXPECT_NE(main.row(y)[24 * 8], 40);
   }
-  EXPECT_EQ(main.row(24)[0], 0);
+  EXPECT_NE(main.row(24)[0], 41);
+  EXPECT_NE(main.row(24)[0], 40);
 }
 TEST(FrameLoop, ConvertedPicturesAreWhatTheVdpCanShow) {
   ScriptedLoop s("");
@@ -156,7 +159,10 @@ TEST(FrameLoop, ConvertedPicturesAreWhatTheVdpCanShow) {
     for (int x0 = 0; x0 < 192; x0 += 8) {
       std::array<bool, 256> seen{};
       int n_colours = 0;
-      for (int x = x0; x < x0 + 8; ++x) {
+      // A late colour write is marked in the first two pixels of its run, in 15 (error) or 13 (warning).
+      const Byte* run = colour.row(y) + x0;
+      const bool marked = run[0] == run[1] && (run[0] == 15 || run[0] == 13);
+      for (int x = x0 + (marked ? 2 : 0); x < x0 + 8; ++x) {
         const Byte v = colour.row(y)[x];
         EXPECT_LE(v, 15) << x << "," << y;
         n_colours += !seen[v];
