@@ -1,10 +1,13 @@
 #include "support/xvfb.h"
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
 
 #include "support/x_process.h"
 
@@ -28,6 +31,26 @@ std::string read_display_number(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
+// Servers still running when the process exits early (a fatal error in a death test) are stopped and
+// reaped here rather than left to init as zombies. Registered before any connection to them is opened, so
+// exit closes those connections first.
+std::array<pid_t, 8> running{};
+
+void stop_running_servers() {
+  for (pid_t& pid : running)
+    if (pid > 0) stop_child(std::exchange(pid, 0));
+}
+
+void track(pid_t from, pid_t to) {
+  static const bool registered = std::atexit(stop_running_servers) == 0;
+  (void)registered;
+  for (pid_t& pid : running)
+    if (pid == from) {
+      pid = to;
+      return;
+    }
+}
+
 }  // namespace
 
 Xvfb::Xvfb(const std::string& screen) {
@@ -49,6 +72,10 @@ Xvfb::Xvfb(const std::string& screen) {
   }
   close(log_fd);
   display_ = ":" + number;
+  track(0, pid_);
 }
 
-Xvfb::~Xvfb() { stop_child(pid_); }
+Xvfb::~Xvfb() {
+  track(pid_, 0);
+  stop_child(pid_);
+}
