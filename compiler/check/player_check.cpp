@@ -91,8 +91,8 @@ std::string player_summary(const PlayerCheck& check) {
   for (const PlayedFrame& f : frames) late += f.timing.late_colour_writes;
   return "frames=" + std::to_string(frames.size()) + " overruns=" + std::to_string(check.run.overruns()) +
          " crowded=" + std::to_string(crowded) + " late=" + std::to_string(late) +
-         " start=" + std::to_string(check.run.start_cycles) + " latency=" + latency +
-         " picture=" + (check.picture == check.expected ? "same" : "different");
+         " start=" + std::to_string(check.run.start_cycles) + " stack=" + std::to_string(check.run.stack_bytes) +
+         " latency=" + latency + " picture=" + (check.picture == check.expected ? "same" : "different");
 }
 
 Bitmap picture_bitmap(std::span<const Byte> picture) {

@@ -25,7 +25,8 @@ bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string&
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
 // "frames=" played, "overruns=", "crowded=" frames with writes less than 32 cycles apart while the VDP draws,
-// "late=" colour writes, the start-up cycles, the frames' entry latency and whether the picture matches.
+// "late=" colour writes, the start-up cycles, the most stack used, the frames' entry latency and whether the picture
+// matches.
 std::string player_summary(const PlayerCheck& check);
 
 // A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.

@@ -53,13 +53,14 @@ void PlayerMachine::step() {
   }
   if (vdp_.interrupt() && z80ex_int_possible(cpu_.get())) {
     cycles_ += z80ex_int(cpu_.get());
-    return;
+  } else {
+    insn_start_ = cycles_;
+    do {
+      step_start_ = cycles_;
+      cycles_ += z80ex_step(cpu_.get());
+    } while (z80ex_last_op_type(cpu_.get()) != 0);
   }
-  insn_start_ = cycles_;
-  do {
-    step_start_ = cycles_;
-    cycles_ += z80ex_step(cpu_.get());
-  } while (z80ex_last_op_type(cpu_.get()) != 0);
+  lowest_sp_ = std::min(lowest_sp_, sp());
 }
 
 bool PlayerMachine::halted() const { return z80ex_doing_halt(cpu_.get()); }

@@ -25,7 +25,8 @@ class PlayerMachine {
   int word_at(int addr) const;
   std::span<Byte> memory() { return memory_; }
 
-  long cycles() const { return cycles_; }  // since reset
+  int lowest_sp() const { return lowest_sp_; }  // at any instruction boundary since reset
+  long cycles() const { return cycles_; }       // since reset
   long frame_interrupts() const { return frame_ends_; }
   long last_frame_interrupt() const { return last_frame_end_; }  // the cycle the VDP last raised it
 
@@ -52,4 +53,5 @@ class PlayerMachine {
   long insn_start_ = 0;  // cycles before the instruction now running, its prefix included
   long frame_ends_ = 0;
   long last_frame_end_ = 0;
+  int lowest_sp_ = 0xFFFF;
 };

@@ -115,6 +115,7 @@ bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& erro
     }
     run.frames.push_back(played);
   }
+  run.stack_bytes = player_frame_window - m.lowest_sp();
   run.vram = m.vram();
   run.registers = m.vdp().registers();
   return true;

@@ -22,6 +22,7 @@ struct PlayedFrame {
 // What the VDP holds and shows after the example program has played a stream through the player.
 struct PlayerRun {
   long start_cycles = 0;  // from reset to the first wait: the program's start and vdp_init
+  int stack_bytes = 0;    // the most stack in use at once, below the stack top at the frame window
   std::vector<PlayedFrame> frames;
   Vram vram{};
   std::array<Byte, 8> registers{};
