@@ -1,0 +1,114 @@
+// The frame pipeline on the built-in scene, from the default camera and from the cab a few hundred frames
+// into a ride: the scene list, each of the three renders, conversion with compression, and the whole
+// headless frame (everything but the X refresh).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <optional>
+
+#include "bench/frame_scene.h"
+#include "compiler/graphics/dither.h"
+#include "compiler/vdp/compressor/compress_frame.h"
+#include "compiler/vdp/convert.h"
+
+namespace {
+using namespace frame_bench;
+
+Camera camera_arg(const benchmark::State& state, int i) { return static_cast<Camera>(state.range(i)); }
+Style style_arg(const benchmark::State& state, int i) { return static_cast<Style>(state.range(i)); }
+
+void BM_SceneList(benchmark::State& state) {
+  const Style style = style_arg(state, 0);
+  const Scene& scene = shared_loop(camera_arg(state, 1), style).scene();
+  std::size_t ops = 0;
+  for (auto _ : state) {
+    if (style == wireframe) {
+      const WireOpList list = scene.get_wireframe();
+      ops = list.size();
+    } else {
+      const PolygonOpList list = scene.get_polygon();
+      ops = list.size();
+    }
+    benchmark::DoNotOptimize(ops);
+  }
+  state.counters["ops"] = static_cast<double>(ops);
+}
+BENCHMARK(BM_SceneList)->ArgNames({"wire", "cab"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The three pictures the frame draws: the main one, then the two 193 x 129 ones of the monochrome and colour
+// paths (the same size, so the same work).
+constexpr std::array<std::array<int, 2>, 3> render_sizes{{{768, 512}, {193, 129}, {193, 129}}};
+
+void BM_Render(benchmark::State& state) {
+  const Style style = style_arg(state, 0);
+  const Camera camera = camera_arg(state, 1);
+  const auto [w, h] = render_sizes[state.range(2)];
+  const FrameLoop& loop = shared_loop(camera, style);
+  const View& view = camera_view(loop, camera);
+  const PolygonOpList polygons = loop.scene().get_polygon();
+  const WireOpList wires = loop.scene().get_wireframe();
+  Bitmap b(w, h, 8);
+  for (auto _ : state) {
+    b.clear(0);
+    if (style == wireframe)
+      wires.render(view, b);
+    else
+      polygons.render(view, b, {1, 1, 5}, 0);
+  }
+}
+BENCHMARK(BM_Render)
+    ->ArgNames({"wire", "cab", "picture"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
+// From the rendered 193 x 129 picture: the monochrome path, the colour path with its tables, and the
+// compressed frame, against the tables of the frame before (the cab camera on its ride) or against zeroed
+// copies (the default camera's first frame).
+void BM_ConvertAndCompress(benchmark::State& state) {
+  const Camera camera = camera_arg(state, 0);
+  const FrameLoop& loop = shared_loop(camera, polygons);
+  const View& view = camera_view(loop, camera);
+  Bitmap prep(193, 129, 8), bw(192, 128, 1), col(192, 128, 8);
+  struct Tables {
+    std::array<Byte, 384> patnam{};
+    std::array<Byte, 3072> patgen{}, patcol{};
+  } now, copies;
+  const auto convert = [&] {
+    dither(prep.row(0), bw.row(0), 192, 128);
+    vdp_convert(prep.row(0), col.row(0), now.patnam.data(), now.patgen.data(), now.patcol.data());
+  };
+  if (camera == cab_camera) {
+    // The loop's tables are of the frame on the screen; its train has since moved on one step.
+    const VdpTables t = loop.tables();
+    std::copy(t.patnam.begin(), t.patnam.end(), copies.patnam.begin());
+    std::copy(t.patgen.begin(), t.patgen.end(), copies.patgen.begin());
+    std::copy(t.patcol.begin(), t.patcol.end(), copies.patcol.begin());
+  }
+  prep.clear(0);
+  loop.scene().get_polygon().render(view, prep, {1, 1, 5}, 0);
+  std::optional<VdpCompressor> vc;
+  for (auto _ : state) {
+    convert();
+    Tables target = copies;
+    vc.emplace();
+    compress_frame(*vc, {now.patnam, now.patgen, now.patcol}, {target.patnam, target.patgen, target.patcol},
+                   col.row(0));
+    benchmark::DoNotOptimize(vc->get_compressed_data());
+  }
+  state.counters["bytes"] = vc->get_compressed_data_length();
+  state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ConvertAndCompress)->ArgNames({"cab"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One whole frame as a headless run makes it; the cab camera's train keeps riding.
+void BM_HeadlessFrame(benchmark::State& state) {
+  static std::unique_ptr<FrameLoop> loops[2][2];
+  const Style style = style_arg(state, 0);
+  const Camera camera = camera_arg(state, 1);
+  auto& loop = loops[camera][style];
+  if (!loop) loop = make_loop(camera, style);
+  for (auto _ : state) loop->step();
+  state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HeadlessFrame)->ArgNames({"wire", "cab"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+}  // namespace

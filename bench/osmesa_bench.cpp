@@ -1,0 +1,137 @@
+// The peer: the same frame's polygons drawn by Mesa's software OpenGL (OSMesa) into buffers of the three
+// picture sizes, depth test on, back faces culled, flat colours from the main picture's palette. Both draw the
+// scene's world-space polygons: OSMesa as triangle fans of them, clipped by its own pipeline.
+#include <GL/gl.h>
+#include <GL/osmesa.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/frame_scene.h"
+#include "compiler/graphics/palette.h"
+
+namespace {
+using namespace frame_bench;
+
+// Triangle fans of every polygon of a list, in list order, with the colour of each.
+struct Triangles {
+  std::vector<float> xyz;
+  std::vector<unsigned char> rgba;
+  int count() const { return static_cast<int>(xyz.size() / 9); }
+};
+
+Triangles fans(const PolygonOpList& list) {
+  Bitmap palette(1, 1, 8);
+  palette8(palette);
+  Triangles t;
+  std::vector<Xyz> vertices;
+  ZEFRGB rgb;
+  for (const Op& op : list.ops()) {
+    if (op.kind() == Op::col_kind) rgb = palette.pal(op.col() & 255);
+    if (op.kind() == Op::vertex_kind) vertices.push_back(op.xyz());
+    if (op.kind() != Op::polygon_kind) continue;
+    const auto refs = list.refs(op);
+    const auto at = [&](int ref) { return vertices[vertices.size() - 1 - static_cast<std::size_t>(ref)]; };
+    for (std::size_t i = 1; i + 1 < refs.size(); ++i)
+      for (int ref : {refs[0], refs[i], refs[i + 1]}) {
+        const Xyz p = at(ref);
+        t.xyz.insert(t.xyz.end(), {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
+        t.rgba.insert(t.rgba.end(), {rgb.r, rgb.g, rgb.b, 255});
+      }
+  }
+  return t;
+}
+
+// One context, single-threaded like our renderer, and one colour buffer per picture size.
+class Peer {
+ public:
+  Peer() {
+    setenv("LP_NUM_THREADS", "0", 0);
+    context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+  }
+  ~Peer() {
+    if (context_) OSMesaDestroyContext(context_);
+  }
+  bool ok() const { return context_ != nullptr; }
+
+  // Draws the triangles through the camera into a w x h buffer and waits until they are drawn.
+  void render(const View& view, const Triangles& t, int w, int h, std::vector<unsigned char>& buffer) {
+    buffer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    OSMesaMakeCurrent(context_, buffer.data(), GL_UNSIGNED_BYTE, w, h);
+    glViewport(0, 0, w, h);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glShadeModel(GL_FLAT);
+    glMatrixMode(GL_PROJECTION);
+    load(perspective);
+    glMatrixMode(GL_MODELVIEW);
+    load(view.to_view_volume());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, t.xyz.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, t.rgba.data());
+    glDrawArrays(GL_TRIANGLES, 0, t.count() * 3);
+    glFinish();
+  }
+
+ private:
+  // Our view volume (visible where |x|, |y| <= z) to clip space, depth from 0.01 to 10000.
+  static constexpr double near = 0.01, far = 10000;
+  static constexpr Matrix4 perspective{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, (far + near) / (far - near),
+                                       -2 * far * near / (far - near), 0, 0, 1, 0};
+  static void load(const Matrix4& m) {
+    double column_major[16];
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) column_major[c * 4 + r] = m.m[r][c];
+    glLoadMatrixd(column_major);
+  }
+  OSMesaContext context_ = nullptr;
+};
+
+Peer& peer() {
+  static Peer p;
+  return p;
+}
+
+constexpr int sizes[3][2] = {{768, 512}, {193, 129}, {193, 129}};
+
+// A frame's three pictures by OSMesa and by our renderer in the same iteration; the iteration's time is ours,
+// and the counter vs_osmesa is our total time over OSMesa's (0.5 means twice as fast).
+void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
+  if (!peer().ok()) {
+    state.SkipWithError("OSMesa gave no context");
+    return;
+  }
+  const Camera camera = static_cast<Camera>(state.range(0));
+  const FrameLoop& loop = shared_loop(camera, polygons);
+  const View& view = camera_view(loop, camera);
+  const PolygonOpList list = loop.scene().get_polygon();
+  const Triangles triangles = fans(list);
+  Bitmap ours[3] = {Bitmap(768, 512, 8), Bitmap(193, 129, 8), Bitmap(193, 129, 8)};
+  std::vector<unsigned char> theirs[3];
+  using clock = std::chrono::steady_clock;
+  clock::duration our_time{}, their_time{};
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    for (Bitmap& b : ours) {
+      b.clear(0);
+      list.render(view, b, {1, 1, 5}, 0);
+    }
+    const auto t1 = clock::now();
+    for (int i = 0; i < 3; ++i) peer().render(view, triangles, sizes[i][0], sizes[i][1], theirs[i]);
+    const auto t2 = clock::now();
+    our_time += t1 - t0;
+    their_time += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["osmesa_us"] = std::chrono::duration<double, std::micro>(their_time).count() / n;
+  state.counters["vs_osmesa"] = std::chrono::duration<double>(our_time) / std::chrono::duration<double>(their_time);
+  state.counters["triangles"] = triangles.count();
+}
+BENCHMARK(BM_ThreeRendersVsOsmesa)->ArgNames({"cab"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}  // namespace

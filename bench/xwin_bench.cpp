@@ -1,0 +1,155 @@
+// One refresh of each of the frame's five windows, with the round trip that waits until the server has drawn
+// the image. Runs on $DISPLAY; with no DISPLAY it starts its own Xvfb, and skips when that fails.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/frame_scene.h"
+#include "compiler/graphics/palette.h"
+#include "render/viewxwin.h"
+#include "render/viewxwin_internal.h"
+
+namespace {
+// An Xvfb of our own for as long as the benchmarks run. Display numbers are tried from one that depends on
+// the process id: other servers on this machine may not show their lock files to us.
+class OwnXvfb {
+ public:
+  OwnXvfb() {
+    if (std::getenv("DISPLAY")) return;
+    for (int attempt = 0; attempt < 10 && pid_ < 0; ++attempt) start(300 + (getpid() * 7 + attempt * 31) % 600);
+  }
+  ~OwnXvfb() { stop(); }
+
+ private:
+  // Starts Xvfb on display and waits until it answers; leaves pid_ unset when it can't start there.
+  void start(int display) {
+    const std::string name = ":" + std::to_string(display);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid < 0) return;
+    pid_ = pid;
+    for (int wait = 0; wait < 100; ++wait) {
+      if (waitpid(pid, nullptr, WNOHANG) == pid) {  // the display is taken
+        pid_ = -1;
+        return;
+      }
+      // Held open so that the server never resets between benchmarks.
+      if ((connection_ = XOpenDisplay(name.c_str()))) {
+        setenv("DISPLAY", name.c_str(), 1);
+        return;
+      }
+      usleep(50'000);
+    }
+    stop();
+  }
+  void stop() {
+    if (connection_) XCloseDisplay(connection_);
+    connection_ = nullptr;
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  pid_t pid_ = -1;
+  Display* connection_ = nullptr;
+};
+
+bool have_display() {
+  static OwnXvfb xvfb;
+  const char* name = std::getenv("DISPLAY");
+  if (!name) return false;
+  Display* dpy = XOpenDisplay(nullptr);
+  if (!dpy) return false;
+  XCloseDisplay(dpy);
+  return true;
+}
+
+struct WindowSpec {
+  int w, h, bpp;
+  void (*palette)(Bitmap&);
+  const char* title;
+};
+// The frame loop's five windows.
+constexpr WindowSpec windows[5] = {{768, 512, 8, palette8, "VM Main"},
+                                   {192, 128, 1, palette1, "VM B/W"},
+                                   {768, 512, 1, palette1, "VM B/W x4"},
+                                   {192, 128, 8, palette4, "VM Colour"},
+                                   {768, 512, 8, palette4, "VM Colour x4"}};
+
+// Window 0 to 4 alone, or 5: all five in turn, as one frame refreshes them.
+void BM_Refresh(benchmark::State& state) {
+  if (!have_display()) {
+    state.SkipWithError("no X display and no Xvfb to start");
+    return;
+  }
+  std::vector<Bitmap> bitmaps;
+  std::vector<std::unique_ptr<ViewerXWinInternal>> viewers;
+  const int first = state.range(0) == 5 ? 0 : static_cast<int>(state.range(0));
+  const int last = state.range(0) == 5 ? 4 : first;
+  for (int i = first; i <= last; ++i) {
+    const WindowSpec& spec = windows[i];
+    Bitmap& bitmap = bitmaps.emplace_back(spec.w, spec.h, spec.bpp);
+    spec.palette(bitmap);
+    for (int y = 0; y < spec.h; ++y)
+      for (int x = 0; x < bitmap.stride(); ++x) bitmap.row(y)[x] = static_cast<Byte>(x ^ y);
+    viewers.push_back(std::make_unique<ViewerXWinInternal>(bitmap, spec.title, nullptr, nullptr));
+  }
+  for (auto _ : state) {
+    for (auto& viewer : viewers) viewer->refresh();
+    XSync(viewers.front()->xdpy->dpy, False);
+  }
+  state.SetLabel(state.range(0) == 5 ? "all five" : windows[first].title);
+}
+BENCHMARK(BM_Refresh)->ArgName("window")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// Windows on the display, keys from a script: the loop in "G" mode as the interactive tool runs it.
+class ScriptedXViewer : public Viewer {
+ public:
+  ScriptedXViewer(Bitmap& bitmap, const char* title, std::string keys)
+      : window_(bitmap, 0, title), keys_(std::move(keys), 1L << 40) {}
+  void refresh() override {
+    window_.refresh();
+    keys_.refresh();
+  }
+  int keypress() override { return keys_.keypress(); }
+  int wait_keypress() override { return keys_.wait_keypress(); }
+
+ private:
+  ViewerXWin window_;
+  ScriptedViewer keys_;
+};
+
+// Frames of the riding train through the cab camera under X, with the interactive tool's pacing or without.
+void BM_RideUnderX(benchmark::State& state) {
+  if (!have_display()) {
+    state.SkipWithError("no X display and no Xvfb to start");
+    return;
+  }
+  const bool pace = state.range(0) != 0;
+  auto loop = frame_bench::quietly([&] {
+    auto make_viewer = [](Bitmap& bitmap, int, const char* title) -> std::unique_ptr<Viewer> {
+      return std::make_unique<ScriptedXViewer>(bitmap, title, std::string(title) == "VM Main" ? "cG" : "");
+    };
+    return std::make_unique<FrameLoop>(make_viewer, pace);
+  });
+  for (int i = 0; i < 3; ++i) loop->step();
+  for (auto _ : state) loop->step();
+  state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RideUnderX)->ArgName("paced")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+}  // namespace
