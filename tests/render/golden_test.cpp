@@ -3,17 +3,14 @@
 // to write the pictures afresh after a deliberate change.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "compiler/graphics/palette.h"
 #include "render/oplist.h"
 #include "render/polyh.h"
-#include "render/png.h"
 #include "render/view.h"
 #include "render/wireh.h"
-#include "support/paths.h"
-#include "support/png_read.h"
+#include "support/golden.h"
 
 namespace {
 struct Lcg {
@@ -58,29 +55,13 @@ View camera() {
   return v;
 }
 
-void expect_matches_golden(const Bitmap& b, const std::string& name) {
-  const std::string path = test_paths::data_dir() + "/render/golden/" + name;
-  if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
-    std::string error;
-    ASSERT_TRUE(write_png(b, path, error)) << error;
-  }
-  const auto golden = read_png(path);
-  ASSERT_TRUE(golden) << "no picture " << path;
-  ASSERT_EQ(golden->width, b.width());
-  ASSERT_EQ(golden->height, b.height());
-  int differing = 0;
-  for (int t = 0; t < b.height(); ++t)
-    for (int x = 0; x < b.width(); ++x) differing += golden->index(x, t) != b.row(b.height() - 1 - t)[x];
-  EXPECT_EQ(differing, 0) << name;
-}
-
 TEST(Golden, PolygonScene) {
   const PolygonOpList list = scene<PolygonOpList>();
   for (auto [w, h, name] : {std::tuple{193, 129, "polygons_193x129.png"}, {768, 512, "polygons_768x512.png"}}) {
     Bitmap b(w, h, 8);
     palette8(b);
     EXPECT_EQ(list.render(camera(), b, {1, 1, 5}, 3), 1);
-    expect_matches_golden(b, name);
+    expect_matches_golden(b, std::string("render/golden/") + name);
   }
 }
 
@@ -88,6 +69,6 @@ TEST(Golden, WireScene) {
   Bitmap b(768, 512, 8);
   palette8(b);
   EXPECT_EQ(scene<WireOpList>().render(camera(), b), 1);
-  expect_matches_golden(b, "wire_768x512.png");
+  expect_matches_golden(b, "render/golden/wire_768x512.png");
 }
 }  // namespace

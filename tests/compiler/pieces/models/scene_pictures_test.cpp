@@ -4,20 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "compiler/graphics/palette.h"
 #include "compiler/pieces/scene.h"
-#include "render/png.h"
 #include "render/view.h"
-#include "support/paths.h"
-#include "support/png_read.h"
+#include "support/golden.h"
 
 namespace {
-
-std::string golden(const std::string& name) { return test_paths::data_dir() + "/compiler/pieces/models/golden/" + name; }
 
 // The frame loop's cameras: 90 degrees across, atan(2/3) either side vertically.
 View camera() {
@@ -55,23 +49,6 @@ Bitmap picture(const Scene& scene, const View& view, bool wireframe) {
   return b;
 }
 
-void expect_golden(const Bitmap& b, const std::string& name) {
-  const std::string path = golden(name);
-  if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
-    std::string error;
-    ASSERT_TRUE(write_png(b, path, error)) << error;
-  }
-  const auto want = read_png(path);
-  ASSERT_TRUE(want) << "no golden picture " << path;
-  ASSERT_EQ(want->width, b.width());
-  ASSERT_EQ(want->height, b.height());
-  long differ = 0;
-  for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x)
-      differ += want->index(x, y) != b.row(b.height() - 1 - y)[x];
-  EXPECT_EQ(differ, 0) << name << ": pixels that differ from the golden picture";
-}
-
 class ScenePictures : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -87,8 +64,16 @@ class ScenePictures : public testing::Test {
 };
 Scene* ScenePictures::scene = nullptr;
 
-TEST_F(ScenePictures, FreeCameraPolygons) { expect_golden(picture(*scene, free_camera(), false), "free.png"); }
-TEST_F(ScenePictures, FreeCameraWireframe) { expect_golden(picture(*scene, free_camera(), true), "free_wire.png"); }
-TEST_F(ScenePictures, CabCameraPolygons) { expect_golden(picture(*scene, cab_camera(*scene), false), "cab.png"); }
+const std::string golden = "compiler/pieces/models/golden/";
+
+TEST_F(ScenePictures, FreeCameraPolygons) {
+  expect_matches_golden(picture(*scene, free_camera(), false), golden + "free.png");
+}
+TEST_F(ScenePictures, FreeCameraWireframe) {
+  expect_matches_golden(picture(*scene, free_camera(), true), golden + "free_wire.png");
+}
+TEST_F(ScenePictures, CabCameraPolygons) {
+  expect_matches_golden(picture(*scene, cab_camera(*scene), false), golden + "cab.png");
+}
 
 }  // namespace
