@@ -143,11 +143,11 @@ void FrameLoop::render_scene() {
   const View& v = camera();
   Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_, &bitmap_col_prep_};
   if (controls_.style) {
-    const WireOpList list = scene_.get_wireframe();
-    for (Bitmap* b : targets) list.render(v, *b);
+    scene_.get_wireframe(wire_list_);
+    for (Bitmap* b : targets) wire_list_.render(v, *b);
   } else {
-    const PolygonOpList list = scene_.get_polygon();
-    for (Bitmap* b : targets) list.render(v, *b, light, 0);
+    scene_.get_polygon(polygon_list_);
+    for (Bitmap* b : targets) polygon_list_.render(v, *b, light, 0);
   }
 }
 

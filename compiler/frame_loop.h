@@ -83,6 +83,10 @@ class FrameLoop {
   Bitmap bitmap_col_by4_;
   std::unique_ptr<Viewer> viewer_col_by4_;
 
+  // The scene's lists, kept so that their storage serves every frame.
+  WireOpList wire_list_;
+  PolygonOpList polygon_list_;
+
   View view_;
   View view_train_;
   Controls controls_;

@@ -6,6 +6,7 @@ Scene::Scene() : Scene(built_in_layout()) {}
 
 Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)) {
   index_hexs();
+  build_fixed_lists();
   walk_paths(7, 2, HexDir_B);
   restart_train();
 }

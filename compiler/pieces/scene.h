@@ -26,6 +26,9 @@ class Scene : public Thing {
   // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
   WireOpList get_wireframe() const override;
   PolygonOpList get_polygon() const override;
+  // The same into a list the caller keeps from frame to frame, so that its storage is reused.
+  void get_wireframe(WireOpList& out) const;
+  void get_polygon(PolygonOpList& out) const;
 
   // Layout.
   const std::vector<std::unique_ptr<HexAt>>& get_hexs() const { return hexs; }
@@ -66,6 +69,7 @@ class Scene : public Thing {
 
  private:
   void index_hexs();
+  void build_fixed_lists();
   void add_path(const Path& path);
   void walk_paths(int p, int q, HexDir hexdir);
   void walk_path(int p, int q, HexDir hexdir, int config);
@@ -81,4 +85,13 @@ class Scene : public Thing {
   HexDir hexdir_train = HexDir_A;
   int steps_train = 0;
   std::vector<Path> paths;
+
+  // Built once: the ground and the placed pieces never move (points draw alike at every setting), and the
+  // locomotive's model is only turned and moved.
+  struct Lists {
+    WireOpList wire;
+    PolygonOpList polygon;
+  };
+  Lists fixed_;
+  Lists train_model_;
 };

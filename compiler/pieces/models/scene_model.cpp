@@ -13,31 +13,49 @@ constexpr double half_pi = 1.570796326795;
 
 // Appends the locomotive, turned to the train's heading and moved to its place on the track; nothing when
 // the train's cell holds no piece.
-template <typename List, typename Model>
-void append_train(const Scene& scene, List& ol, Model model) {
+template <typename List>
+void append_train(const Scene& scene, List& ol, const List& model) {
   const HexAt* hex = scene.get_hexat(scene.get_p_train(), scene.get_q_train());
   if (!hex) return;
   const double through = steps_to_through(scene.get_steps_train());
   const Xyz pos = hex->train_position(scene.get_hexdir_train(), through);
   const double a = hex->train_direction(scene.get_hexdir_train(), through);
-  ol += model(Train()).rot_z(a - half_pi).trans(pos);
+  ol += model.rot_z(a - half_pi).trans(pos);
 }
 }  // namespace
 
+void Scene::build_fixed_lists() {
+  // The ground: a square 20000 units wide at z = 0, facing up; the sky is the picture's clear colour.
+  PolygonOpList& ol = fixed_.polygon;
+  ol.col(1);
+  ol.vertex({-10000, 10000, 0}).vertex({10000, 10000, 0}).vertex({10000, -10000, 0}).vertex({-10000, -10000, 0});
+  ol.polygon(0, 1, 2, 3);
+  for (const auto& hex : hexs) {
+    fixed_.polygon += hex->get_polygon();
+    fixed_.wire += hex->get_wireframe();
+  }
+  const Train train;
+  train_model_ = {train.get_wireframe(), train.get_polygon()};
+}
+
+void Scene::get_wireframe(WireOpList& out) const {
+  out = fixed_.wire;
+  append_train(*this, out, train_model_.wire);
+}
+
+void Scene::get_polygon(PolygonOpList& out) const {
+  out = fixed_.polygon;
+  append_train(*this, out, train_model_.polygon);
+}
+
 WireOpList Scene::get_wireframe() const {
   WireOpList ol;
-  for (const auto& hex : hexs) ol += hex->get_wireframe();
-  append_train(*this, ol, [](const Train& train) { return train.get_wireframe(); });
+  get_wireframe(ol);
   return ol;
 }
 
 PolygonOpList Scene::get_polygon() const {
   PolygonOpList ol;
-  // The ground: a square 20000 units wide at z = 0, facing up; the sky is the picture's clear colour.
-  ol.col(1);
-  ol.vertex({-10000, 10000, 0}).vertex({10000, 10000, 0}).vertex({10000, -10000, 0}).vertex({-10000, -10000, 0});
-  ol.polygon(0, 1, 2, 3);
-  for (const auto& hex : hexs) ol += hex->get_polygon();
-  append_train(*this, ol, [](const Train& train) { return train.get_polygon(); });
+  get_polygon(ol);
   return ol;
 }
