@@ -12,10 +12,14 @@ int effective_bpp(int bpp) {
   return 8;
 }
 
+// Bytes a row routine writes for w pixels.
+std::size_t row_bytes(int w, int bpp) {
+  return static_cast<std::size_t>(bpp == 1 ? (w + 7) / 8 : bpp == 4 ? (w + 1) / 2 : bpp == 24 ? 3 * w : w);
+}
+
 void scale_row(const Byte* src, Byte* dst, int sw, int dw, int bpp, const std::vector<int>& col) {
   if (sw == dw) {
-    const int bytes = bpp == 1 ? (dw + 7) / 8 : bpp == 4 ? (dw + 1) / 2 : bpp == 24 ? 3 * dw : dw;
-    std::memcpy(dst, src, static_cast<std::size_t>(bytes));
+    std::memcpy(dst, src, row_bytes(dw, bpp));
     return;
   }
   switch (bpp) {
@@ -66,7 +70,11 @@ int zef_simple_scale(const Byte* src, int sw, int sh, Byte* dst, int dw, int dh,
     row_step[j] = static_cast<int>(static_cast<long>(j + 1) * sh / dh - static_cast<long>(j) * sh / dh);
   const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
   for (int j = 0; j < dh; ++j) {
-    scale_row(src, dst, sw, dw, bpp, col);
+    // A row made from the same source row as the one below it is a copy of that one.
+    if (j > 0 && row_step[j - 1] == 0)
+      std::memcpy(dst, dst - dst_stride, row_bytes(dw, bpp));
+    else
+      scale_row(src, dst, sw, dw, bpp, col);
     dst += dst_stride;
     src += static_cast<long>(src_stride) * row_step[j];
   }
