@@ -8,12 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "compiler/allocator.h"
 #include "compiler/frame_loop.h"
 
 namespace frame_bench {
 enum Camera { default_camera = 0, cab_camera = 1 };
 enum Style { polygons = 0, wireframe = 1 };
 inline constexpr int ride_frames = 300;
+
+// Every benchmark runs with the allocator set up as the tool sets it at start-up.
+inline const bool freed_memory_kept = (keep_freed_memory(), true);
 
 // Runs f with standard output sent to /dev/null: the scene prints its routes when it is made.
 template <typename F>

@@ -1,11 +1,13 @@
 #include <cstdio>
 #include <string>
 
+#include "compiler/allocator.h"
 #include "compiler/cli_options.h"
 #include "compiler/headless.h"
 #include "compiler/interactive.h"
 
 int main(int argc, char** argv) {
+  keep_freed_memory();
   std::string error;
   const auto options = parse_cli(argc, argv, error);
   if (!options) {
