@@ -99,7 +99,8 @@ Peer& peer() {
 
 constexpr int sizes[3][2] = {{768, 512}, {193, 129}, {193, 129}};
 
-// A frame's three pictures by OSMesa and by our renderer in the same iteration; the iteration's time is ours,
+// A frame's three pictures by OSMesa and by our renderer (all three from one call, as the frame draws them)
+// in the same iteration; the iteration's time is ours,
 // and the counter vs_osmesa is our total time over OSMesa's (0.5 means twice as fast).
 void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
   if (!peer().ok()) {
@@ -112,15 +113,14 @@ void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
   const PolygonOpList list = loop.scene().get_polygon();
   const Triangles triangles = fans(list);
   Bitmap ours[3] = {Bitmap(768, 512, 8), Bitmap(193, 129, 8), Bitmap(193, 129, 8)};
+  Bitmap* const targets[] = {&ours[0], &ours[1], &ours[2]};
   std::vector<unsigned char> theirs[3];
   using clock = std::chrono::steady_clock;
   clock::duration our_time{}, their_time{};
   for (auto _ : state) {
     const auto t0 = clock::now();
-    for (Bitmap& b : ours) {
-      b.clear(0);
-      list.render(view, b, {1, 1, 5}, 0);
-    }
+    for (Bitmap& b : ours) b.clear(0);
+    list.render(view, targets, {1, 1, 5}, 0);
     const auto t1 = clock::now();
     for (int i = 0; i < 3; ++i) peer().render(view, triangles, sizes[i][0], sizes[i][1], theirs[i]);
     const auto t2 = clock::now();

@@ -144,10 +144,10 @@ void FrameLoop::render_scene() {
   Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_, &bitmap_col_prep_};
   if (controls_.style) {
     scene_.get_wireframe(wire_list_);
-    for (Bitmap* b : targets) wire_list_.render(v, *b);
+    wire_list_.render(v, targets);
   } else {
     scene_.get_polygon(polygon_list_);
-    for (Bitmap* b : targets) polygon_list_.render(v, *b, light, 0);
+    polygon_list_.render(v, targets, light, 0);
   }
 }
 

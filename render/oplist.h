@@ -157,6 +157,9 @@ class WireOpList : public OpListOf<WireOpList> {
 
   // Draws the edges, clipped to the camera's view volume, in list order; 0 when the bitmap has no area.
   int render(const View& view, Bitmap& bitmap) const;
+  // The same into several pictures at once, each exactly as alone; 0, and nothing drawn, when any of them
+  // has no area.
+  int render(const View& view, std::span<Bitmap* const> bitmaps) const;
 };
 
 // A list of polygons, for the filled view. A polygon is drawn only when its vertices, in the order given,
@@ -183,6 +186,9 @@ class PolygonOpList : public OpListOf<PolygonOpList> {
   // Draws the front-facing polygons as flat fills, nearest on top; the colour rises by
   // int(shades x cos(angle to light)) on polygons facing the light. 0 when the bitmap has no area.
   int render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const;
+  // The same into several pictures at once, each exactly as alone, for the cost of one partition; 0, and
+  // nothing drawn, when any of them has no area.
+  int render(const View& view, std::span<Bitmap* const> bitmaps, const Xyz& light, double shades) const;
 
  private:
   PolygonOpList& polygon(std::initializer_list<int> is) {

@@ -78,7 +78,9 @@ struct Poly {
 // work on an explicit stack, so a deep partition needs no call-stack depth.
 class Partition {
  public:
-  Partition(Bitmap& bitmap, int w, int h) : bitmap_(bitmap), w_(w), h_(h), viewport_(to_viewport(w, h)) {}
+  explicit Partition(std::span<Bitmap* const> bitmaps) {
+    for (Bitmap* b : bitmaps) targets_.push_back({b, b->width(), b->height(), to_viewport(b->width(), b->height())});
+  }
 
   bool is_empty() const { return lists_.empty(); }
 
@@ -222,20 +224,26 @@ class Partition {
     return kept;
   }
 
+  // Into every picture in turn: each sees the same partition, drawn in the same order.
   void fill(const Poly& p) {
-    xs_.clear();
-    ys_.clear();
-    for (std::size_t i = 0; i < p.n; ++i) {
-      const Xyz s = viewport_ * pool_[p.first + i];
-      xs_.push_back(to_pixel(s.x + 0.5, w_ - 1));
-      ys_.push_back(to_pixel(s.y + 0.5, h_ - 1));
+    for (const Target& t : targets_) {
+      xs_.clear();
+      ys_.clear();
+      for (std::size_t i = 0; i < p.n; ++i) {
+        const Xyz s = t.viewport * pool_[p.first + i];
+        xs_.push_back(to_pixel(s.x + 0.5, t.w - 1));
+        ys_.push_back(to_pixel(s.y + 0.5, t.h - 1));
+      }
+      t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
     }
-    bitmap_.polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
   }
 
-  Bitmap& bitmap_;
-  const int w_, h_;
-  const Matrix4 viewport_;
+  struct Target {
+    Bitmap* bitmap;
+    int w, h;
+    Matrix4 viewport;
+  };
+  std::vector<Target> targets_;
   std::vector<Xyz> pool_;   // vertices of every record
   std::vector<Poly> polys_;
   std::vector<int> lists_;  // the lists still to draw, innermost on top
@@ -248,8 +256,14 @@ class Partition {
 }  // namespace
 
 int PolygonOpList::render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const {
-  const int w = bitmap.width(), h = bitmap.height();
-  if (w < 1 || h < 1 || bitmap.bpp() != 8) return 0;
+  Bitmap* const one[] = {&bitmap};
+  return render(view, one, light, shades);
+}
+
+int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, const Xyz& light,
+                          double shades) const {
+  for (const Bitmap* b : bitmaps)
+    if (b->width() < 1 || b->height() < 1 || b->bpp() != 8) return 0;
   const Xyz l = light.unit();
   const Matrix4 v = view.to_view_volume();
 
@@ -259,7 +273,7 @@ int PolygonOpList::render(const View& view, Bitmap& bitmap, const Xyz& light, do
   int latest = 0;
   int col = 0;
   std::vector<Xyz> a, b;
-  Partition partition(bitmap, w, h);
+  Partition partition(bitmaps);
   for (const Op& op : ops()) {
     if (op.kind() == Op::col_kind) {
       col = op.col();

@@ -1,4 +1,5 @@
 #include <array>
+#include <vector>
 
 #include "render/bitmap.h"
 #include "render/oplist.h"
@@ -27,10 +28,21 @@ constexpr double z_near = 1e-10;
 }  // namespace
 
 int WireOpList::render(const View& view, Bitmap& bitmap) const {
-  const int w = bitmap.width(), h = bitmap.height();
-  if (w < 1 || h < 1 || bitmap.bpp() != 8) return 0;
+  Bitmap* const one[] = {&bitmap};
+  return render(view, one);
+}
+
+int WireOpList::render(const View& view, std::span<Bitmap* const> bitmaps) const {
+  for (const Bitmap* b : bitmaps)
+    if (b->width() < 1 || b->height() < 1 || b->bpp() != 8) return 0;
   const Matrix4 v = view.to_view_volume();
-  const Matrix4 vp = to_viewport(w, h);
+  struct Target {
+    Bitmap* bitmap;
+    int w, h;
+    Matrix4 viewport;
+  };
+  std::vector<Target> targets;
+  for (Bitmap* b : bitmaps) targets.push_back({b, b->width(), b->height(), to_viewport(b->width(), b->height())});
 
   std::array<Xyz, 32> ring{};  // the 32 newest vertices in view-volume space
   int latest = 0;
@@ -57,8 +69,11 @@ int WireOpList::render(const View& view, Bitmap& bitmap) const {
         Xyz start = p, end = q;
         if (t_leave < 1) end = p + d * t_leave;
         if (t_enter > 0) start = p + d * t_enter;
-        const Xyz s = vp * start, e = vp * end;
-        bitmap.line(to_pixel(s.x, w - 1), to_pixel(s.y, h - 1), to_pixel(e.x, w - 1), to_pixel(e.y, h - 1), col);
+        for (const Target& t : targets) {
+          const Xyz s = t.viewport * start, e = t.viewport * end;
+          t.bitmap->line(to_pixel(s.x, t.w - 1), to_pixel(s.y, t.h - 1), to_pixel(e.x, t.w - 1),
+                         to_pixel(e.y, t.h - 1), col);
+        }
         break;
       }
       case Op::polygon_kind:
