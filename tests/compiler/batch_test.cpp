@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 
 #include "compiler/check/frame_check.h"
@@ -33,20 +33,29 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
                              {"--headless", "--keys", "GF", "--frames", "300", "--record", ride, "--trace"});
   ASSERT_EQ(r.status, 0) << r.err;
 
-  const std::regex line(
-      R"re(frame=(\d+) train=(\d+),(\d+),([0-5]),(\d+) ahead="([^"]*)" bytes=(\d+) cycles=(\d+)( WARNING)?( ERROR)?)re");
   std::istringstream out(r.out);
   std::string text;
   int frame = 0;
   Cell last{8, 1};
   while (std::getline(out, text)) {
     if (text.rfind("adding ", 0) == 0) continue;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(text, m, line)) << text;
-    EXPECT_EQ(std::stoi(m[1]), ++frame);
-    const Cell cell{std::stoi(m[2]), std::stoi(m[3])};
+    // frame=N train=P,Q,DIR,STEP ahead="TEXT" bytes=LEN cycles=T, then " WARNING" and/or " ERROR"
+    int n = 0, dir = -1, step = -1, bytes = 0, cycles = 0, used = 0;
+    Cell cell{};
+    ASSERT_EQ(std::sscanf(text.c_str(), "frame=%d train=%d,%d,%d,%d ahead=\"%n", &n, &cell.p, &cell.q, &dir, &step, &used),
+              5)
+        << text;
+    const std::size_t close = text.find('"', static_cast<std::size_t>(used));
+    ASSERT_NE(close, std::string::npos) << text;
+    EXPECT_LE(close - static_cast<std::size_t>(used), 100u) << text;
+    int tail = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + close, "\" bytes=%d cycles=%d%n", &bytes, &cycles, &tail), 2) << text;
+    const std::string flags = text.substr(close + static_cast<std::size_t>(tail));
+    EXPECT_TRUE(flags == "" || flags == " WARNING" || flags == " ERROR" || flags == " WARNING ERROR") << text;
+    EXPECT_EQ(n, ++frame);
+    EXPECT_TRUE(dir >= 0 && dir < 6 && step >= 0 && step < 32) << text;
+    EXPECT_TRUE(bytes >= 5 && cycles >= 10) << text;
     EXPECT_TRUE(cell == last || neighbours(last, cell) || (cell == Cell{8, 1})) << text;
-    EXPECT_LE(m[6].length(), 100);
     last = cell;
   }
   EXPECT_EQ(frame, 300);
