@@ -149,6 +149,31 @@ TEST(PolygonRender, SameListIntoAnyBitmapSize) {
   }
 }
 
+// Interpenetrating and overlapping faces give a partition with splits; one call into several pictures must
+// draw each exactly as a call of its own, and draw nothing when any picture has no area.
+TEST(PolygonRender, SeveralPicturesAtOnceAsEachAlone) {
+  PolygonOpList list = square(0, 0, 0, 3, 3);
+  list += face({{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, -1}}, 5);
+  list += face({{-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, 1}}, 6);
+  list += square(0.5, 0.5, 0.5, 1, 4);
+  View view;
+  view.eye = {1, -2, 4};
+  view.forward = Xyz(-0.2, 0.4, -1);
+  Bitmap big(768, 512, 8), small(193, 129, 8), odd(50, 7, 8);
+  Bitmap* const all[] = {&big, &small, &odd};
+  ASSERT_EQ(list.render(view, all, light, 4), 1);
+  for (const Bitmap* b : all) {
+    Bitmap alone(b->width(), b->height(), 8);
+    list.render(view, alone, light, 4);
+    EXPECT_EQ(drawn(*b), drawn(alone)) << b->width() << "x" << b->height();
+  }
+
+  Bitmap none(0, 5, 8), fresh(193, 129, 8);
+  Bitmap* const with_empty[] = {&fresh, &none};
+  EXPECT_EQ(list.render(view, with_empty, light, 0), 0);
+  EXPECT_TRUE(drawn(fresh).empty());
+}
+
 TEST(PolygonRender, NothingToDrawOrNowhereToDraw) {
   EXPECT_TRUE(render(PolygonOpList()).empty());
   PolygonOpList vertices_only;

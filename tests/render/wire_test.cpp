@@ -105,4 +105,18 @@ TEST(WireRender, NothingToDrawOrNowhereToDraw) {
     EXPECT_EQ(list.render(View(), none), 0) << w << "x" << h;
   }
 }
+// One call into several pictures draws each exactly as a call of its own, clipped edges included.
+TEST(WireRender, SeveralPicturesAtOnceAsEachAlone) {
+  WireOpList list = edge_list({-1, 0, 0}, {1, 0, 0});
+  list += edge_list({-3, -2, 4}, {2, 1, -1}, 9);
+  list += edge_list({0, 0, 6}, {0.5, 0.2, -3}, 11);
+  Bitmap big(768, 512, 8), small(193, 129, 8), odd(50, 7, 8);
+  Bitmap* const all[] = {&big, &small, &odd};
+  ASSERT_EQ(list.render(View(), all), 1);
+  for (const Bitmap* b : all) {
+    Bitmap alone(b->width(), b->height(), 8);
+    list.render(View(), alone);
+    EXPECT_EQ(drawn(*b), drawn(alone)) << b->width() << "x" << b->height();
+  }
+}
 }  // namespace
