@@ -1,6 +1,8 @@
 #include "render/viewxwin.h"
 
 #include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <ctime>
@@ -39,7 +41,7 @@ ImageFormat image_format_for(const Visual& visual) {
 }
 
 void ViewerXWinInternal::ImageDeleter::operator()(XImage* image) const {
-  image->data = nullptr;  // the pixels belong to image_data_
+  image->data = nullptr;  // the pixels belong to image_data_ or to the shared segment
   XDestroyImage(image);
 }
 
@@ -55,7 +57,7 @@ ViewerXWinInternal::ViewerXWinInternal(const Bitmap& bitmap, const char* title, 
     open_cube();
     image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h);
     image_.reset(XCreateImage(dpy, xdpy->visual, 8, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 8, 0));
-  } else {
+  } else if (!open_shared_image()) {
     image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h * 4);
     image_.reset(XCreateImage(dpy, xdpy->visual, 24, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 32, 0));
   }
@@ -63,6 +65,44 @@ ViewerXWinInternal::ViewerXWinInternal(const Bitmap& bitmap, const char* title, 
   image_->byte_order = LSBFirst;  // pixel values are written least significant byte first
   redraw();
   XSync(dpy, False);
+}
+
+namespace {
+bool shm_attach_failed = false;
+int note_shm_attach_failure(Display*, XErrorEvent*) {
+  shm_attach_failed = true;
+  return 0;
+}
+}  // namespace
+
+// False, with nothing left behind, when the server offers no shared memory or can't attach ours (a remote
+// server, or a sandbox).
+bool ViewerXWinInternal::open_shared_image() {
+  Display* dpy = xdpy->dpy;
+  if (!XShmQueryExtension(dpy)) return false;
+  std::unique_ptr<XImage, ImageDeleter> image(
+      XShmCreateImage(dpy, xdpy->visual, 24, ZPixmap, nullptr, &shm_, static_cast<unsigned>(zef_->w),
+                      static_cast<unsigned>(zef_->h)));
+  if (!image || image->bits_per_pixel != 32) return false;
+  shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+  if (shm_.shmid < 0) return false;
+  void* const at = shmat(shm_.shmid, nullptr, 0);
+  shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides have detached
+  if (at == reinterpret_cast<void*>(-1)) return false;
+  shm_.shmaddr = image->data = static_cast<char*>(at);
+  shm_.readOnly = False;
+  XSync(dpy, False);
+  shm_attach_failed = false;
+  const auto previous = XSetErrorHandler(note_shm_attach_failure);
+  const bool attached = XShmAttach(dpy, &shm_) && (XSync(dpy, False), !shm_attach_failed);
+  XSetErrorHandler(previous);
+  if (!attached) {
+    shmdt(shm_.shmaddr);
+    return false;
+  }
+  shm_attached_ = true;
+  image_ = std::move(image);
+  return true;
 }
 
 void ViewerXWinInternal::open_cube() {
@@ -95,6 +135,11 @@ void ViewerXWinInternal::open_cube() {
 
 ViewerXWinInternal::~ViewerXWinInternal() {
   image_.reset();
+  if (shm_attached_) {
+    XShmDetach(xdpy->dpy, &shm_);
+    XSync(xdpy->dpy, False);
+    shmdt(shm_.shmaddr);
+  }
   if (colours_allocated_) XFreeColors(xdpy->dpy, DefaultColormap(xdpy->dpy, xdpy->screen), pixels_.data(), 64, 0);
 }
 
@@ -109,7 +154,8 @@ void ViewerXWinInternal::redraw() {
   // Rows are stored bottom-up; the image runs top-down.
   for (int y = 0; y < zef_->h; ++y)
     colours.expand(data_ + static_cast<std::size_t>(y) * stride,
-                   image_data_.data() + static_cast<std::size_t>(zef_->h - 1 - y) * image_->bytes_per_line, 4);
+                   reinterpret_cast<Byte*>(image_->data) + static_cast<std::size_t>(zef_->h - 1 - y) * image_->bytes_per_line,
+                   4);
 }
 
 void ViewerXWinInternal::redraw_cube() {
@@ -132,8 +178,13 @@ void ViewerXWinInternal::redraw_cube() {
 
 void ViewerXWinInternal::refresh() {
   redraw();
-  XPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, static_cast<unsigned>(zef_->w),
-            static_cast<unsigned>(zef_->h));
+  const unsigned w = static_cast<unsigned>(zef_->w), h = static_cast<unsigned>(zef_->h);
+  if (shm_attached_) {
+    XShmPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, w, h, False);
+    XSync(xdpy->dpy, False);  // the server has read the image before the next redraw writes it
+  } else {
+    XPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, w, h);
+  }
   handle_events();
 }
 

@@ -7,6 +7,8 @@
 #include "render/bitmap.h"
 #include "render/cube_dither.h"
 #include "render/xwin.h"
+// After Xlib, which it needs.
+#include <X11/extensions/XShm.h>
 
 // How a screen's pixels are written: four bytes per pixel in either channel order, or one byte naming a
 // colour of the 64-colour cube.
@@ -41,6 +43,7 @@ class ViewerXWinInternal : public XWin {
   };
 
   void open_cube();
+  bool open_shared_image();
   void redraw();
   void redraw_cube();
 
@@ -51,6 +54,10 @@ class ViewerXWinInternal : public XWin {
   ImageFormat format_ = ImageFormat::bgr32;
   std::vector<Byte> image_data_;  // the image's pixels
   std::unique_ptr<XImage, ImageDeleter> image_;
+  // On a true-colour screen of a server on this machine the image lives in memory shared with the server,
+  // which saves sending every picture through the connection.
+  XShmSegmentInfo shm_{};
+  bool shm_attached_ = false;
 
   // 8-bit screens only.
   std::array<unsigned long, 64> pixels_{};  // the X pixel allocated for each cube colour
