@@ -132,6 +132,14 @@ void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
   state.counters["osmesa_us"] = std::chrono::duration<double, std::micro>(their_time).count() / n;
   state.counters["vs_osmesa"] = std::chrono::duration<double>(our_time) / std::chrono::duration<double>(their_time);
   state.counters["triangles"] = triangles.count();
+  // Pixels drawn into the main picture by each, as a check that both drew the same scene.
+  long ours_drawn = 0, theirs_drawn = 0;
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 768; ++x) ours_drawn += ours[0].row(y)[x] != 0;
+  for (std::size_t i = 0; i < theirs[0].size(); i += 4)
+    theirs_drawn += theirs[0][i] != 0 || theirs[0][i + 1] != 0 || theirs[0][i + 2] != 0;
+  state.counters["drawn"] = static_cast<double>(ours_drawn);
+  state.counters["osmesa_drawn"] = static_cast<double>(theirs_drawn);
 }
 BENCHMARK(BM_ThreeRendersVsOsmesa)->ArgNames({"cab"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
