@@ -10,6 +10,7 @@
 
 #include "compiler/allocator.h"
 #include "compiler/frame_loop.h"
+#include "compiler/headless.h"
 
 namespace frame_bench {
 enum Camera { default_camera = 0, cab_camera = 1 };
@@ -40,11 +41,7 @@ inline std::unique_ptr<FrameLoop> make_loop(Camera camera, Style style) {
   std::string keys = camera == cab_camera ? "cG" : "";
   if (style == wireframe) keys += 'W';
   auto loop = quietly([&] {
-    auto make_viewer = [&](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-      if (std::string(title) == "VM Main") return std::make_unique<ScriptedViewer>(keys, 1L << 40);
-      return std::make_unique<ScriptedViewer>();
-    };
-    return std::make_unique<FrameLoop>(make_viewer, false);
+    return std::make_unique<FrameLoop>(scripted_viewers(keys, 1L << 40), false);
   });
   const int frames = camera == cab_camera ? ride_frames : static_cast<int>(keys.size()) + 1;
   for (int i = 0; i < frames; ++i) loop->step();

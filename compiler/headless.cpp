@@ -46,12 +46,15 @@ void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& strea
 }
 }  // namespace
 
-int run_headless(const CliOptions& options) {
-  auto make_viewer = [&](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-    if (std::string(title) == "VM Main") return std::make_unique<ScriptedViewer>(options.keys, options.frames);
+FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
+  return [keys = std::move(keys), frame_limit](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
+    if (std::string(title) == "VM Main") return std::make_unique<ScriptedViewer>(keys, frame_limit);
     return std::make_unique<ScriptedViewer>();
   };
-  FrameLoop loop(make_viewer, false);
+}
+
+int run_headless(const CliOptions& options) {
+  FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {
     if (options.trace) print_trace(l);

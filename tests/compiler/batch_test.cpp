@@ -5,6 +5,7 @@
 
 #include "compiler/check/frame_check.h"
 #include "compiler/frame_loop.h"
+#include "compiler/headless.h"
 #include "compiler/pieces/grid.h"
 #include "support/paths.h"
 #include "support/run.h"
@@ -68,9 +69,7 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
 
 // In process: each frame's code, run on the VRAM the previous frames left, brings it to the frame's own tables.
 TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
-  FrameLoop loop([](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-    return std::make_unique<ScriptedViewer>(std::string(title) == "VM Main" ? "GF" : "", 120);
-  }, false);
+  FrameLoop loop(scripted_viewers("GF", 120), false);
   Vram vram{};
   fill_solid_patterns(vram);
   int frames = 0;

@@ -5,21 +5,9 @@
 #include <array>
 #include <string>
 
+#include "support/scripted_loop.h"
+
 namespace {
-// A loop whose main window types the given keys, one per frame; the other windows are blind.
-struct ScriptedLoop {
-  explicit ScriptedLoop(std::string keys, long frame_limit = 0)
-      : loop(
-            [&, keys, frame_limit](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-              if (std::string(title) != "VM Main") return std::make_unique<ScriptedViewer>();
-              auto v = std::make_unique<ScriptedViewer>(keys, frame_limit);
-              main = v.get();
-              return v;
-            },
-            false) {}
-  ScriptedViewer* main = nullptr;
-  FrameLoop loop;
-};
 
 TEST(FrameLoop, LimitsOfStepTurnAndSkyward) {
   const struct {
@@ -37,32 +25,32 @@ TEST(FrameLoop, LimitsOfStepTurnAndSkyward) {
   };
   for (const auto& c : cases) {
     ScriptedLoop s(c.keys);
-    EXPECT_EQ(s.loop.run(), 0);
-    EXPECT_EQ(s.loop.controls().step, c.step) << c.keys;
-    EXPECT_EQ(s.loop.controls().turn, c.turn) << c.keys;
-    EXPECT_NEAR(s.loop.controls().skyward, c.skyward, 1e-15) << c.keys;
+    EXPECT_EQ(s.loop->run(), 0);
+    EXPECT_EQ(s.loop->controls().step, c.step) << c.keys;
+    EXPECT_EQ(s.loop->controls().turn, c.turn) << c.keys;
+    EXPECT_NEAR(s.loop->controls().skyward, c.skyward, 1e-15) << c.keys;
   }
 }
 
 TEST(FrameLoop, EveryKeyRendersExactlyOneMoreFrame) {
   ScriptedLoop s("ab?~S");
-  EXPECT_EQ(s.loop.run(), 0);
-  EXPECT_EQ(s.loop.frames(), 6);  // the first frame, one per key, and the one that meets the end of the keys
+  EXPECT_EQ(s.loop->run(), 0);
+  EXPECT_EQ(s.loop->frames(), 6);  // the first frame, one per key, and the one that meets the end of the keys
 }
 
 TEST(FrameLoop, QuitKeysEndTheLoopAtOnce) {
   for (const char* keys : {"q", "x", "\x1b", "qS"}) {
     ScriptedLoop s(keys);
-    EXPECT_EQ(s.loop.run(), 0);
-    EXPECT_EQ(s.loop.frames(), 1) << keys;
-    EXPECT_EQ(s.loop.controls().step, 0.1);
+    EXPECT_EQ(s.loop->run(), 0);
+    EXPECT_EQ(s.loop->frames(), 1) << keys;
+    EXPECT_EQ(s.loop->controls().step, 0.1);
   }
 }
 
 TEST(FrameLoop, TogglesAndReset) {
   ScriptedLoop s("cWGFSSTZ");
-  s.loop.run();
-  const auto& c = s.loop.controls();
+  s.loop->run();
+  const auto& c = s.loop->controls();
   EXPECT_EQ(c.view_flag, 1);
   EXPECT_EQ(c.style, 1);
   EXPECT_TRUE(c.go);
@@ -97,8 +85,8 @@ TEST(FrameLoop, CameraKeysMoveAndTurnTheFreeCamera) {
   };
   for (const auto& c : cases) {
     ScriptedLoop s(c.keys);
-    s.loop.run();
-    const View& v = s.loop.free_camera();
+    s.loop->run();
+    const View& v = s.loop->free_camera();
     for (const auto& [got, want] : {std::pair{v.eye, c.eye}, {v.forward, c.forward}, {v.up, c.up}}) {
       EXPECT_NEAR(got.x, want.x, 1e-12) << c.keys;
       EXPECT_NEAR(got.y, want.y, 1e-12) << c.keys;
@@ -111,23 +99,23 @@ TEST(FrameLoop, CameraKeysMoveAndTurnTheFreeCamera) {
 
 TEST(FrameLoop, GoModePollsSoFramesFollowWithoutKeys) {
   ScriptedLoop s("G", 5);
-  s.loop.run();
-  EXPECT_EQ(s.loop.frames(), 5);
+  s.loop->run();
+  EXPECT_EQ(s.loop->frames(), 5);
 }
 
 TEST(FrameLoop, DigitKeysToggleAndPrintHacks) {
   ScriptedLoop s("337");  // the scene's start-up routes come before the capture
   testing::internal::CaptureStdout();
-  s.loop.run();
+  s.loop->run();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "hack[3]=1\nhack[3]=0\nhack[7]=1\n");
-  EXPECT_EQ(s.loop.hacks()[3], 0);
-  EXPECT_EQ(s.loop.hacks()[7], 1);
+  EXPECT_EQ(s.loop->hacks()[3], 0);
+  EXPECT_EQ(s.loop->hacks()[7], 1);
 }
 
 TEST(FrameLoop, BitmapsHaveTheirSizesAndCameraLinesSitBottomLeft) {
   ScriptedLoop s("");
-  s.loop.run();
-  const auto pictures = s.loop.displayed();
+  s.loop->run();
+  const auto pictures = s.loop->displayed();
   const int sizes[5][3] = {{768, 512, 8}, {192, 128, 1}, {768, 512, 1}, {192, 128, 8}, {768, 512, 8}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(pictures[i].width(), sizes[i][0]);
@@ -147,8 +135,8 @@ TEST(FrameLoop, BitmapsHaveTheirSizesAndCameraLinesSitBottomLeft) {
 }
 TEST(FrameLoop, ConvertedPicturesAreWhatTheVdpCanShow) {
   ScriptedLoop s("");
-  s.loop.run();
-  const auto pictures = s.loop.displayed();
+  s.loop->run();
+  const auto pictures = s.loop->displayed();
   const Bitmap& bw = pictures[1];
   bool any_white = false;
   for (int y = 0; y < 128; ++y)

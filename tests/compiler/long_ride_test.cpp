@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "compiler/frame_loop.h"
+#include "compiler/headless.h"
 
 namespace {
 // Resident memory of this process in bytes.
@@ -15,10 +16,8 @@ long resident_bytes() {
 // Thousands of frames of a fast ride: no sanitizer finding, no leak at exit, and (where the allocator is the
 // ordinary one) memory that stays flat once the first frames have warmed it up.
 TEST(LongRide, FiveThousandFramesKeepMemoryFlat) {
-  static constexpr long frames = 5000;
-  FrameLoop loop([](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-    return std::make_unique<ScriptedViewer>(std::string(title) == "VM Main" ? "GF" : "", frames);
-  }, false);
+  constexpr long frames = 5000;
+  FrameLoop loop(scripted_viewers("GF", frames), false);
   long warm = 0, last = 0;
   loop.on_frame([&](const FrameLoop& l) {
     if (l.frames() == 500) warm = resident_bytes();

@@ -4,23 +4,10 @@
 #include <string>
 
 #include "compiler/frame_loop.h"
+#include "support/scripted_loop.h"
 
 namespace {
 
-// A loop whose main window types the given keys, one per frame; its start-up routes kept out of the log.
-struct ScriptedLoop {
-  explicit ScriptedLoop(const std::string& keys, long frame_limit = 0) {
-    testing::internal::CaptureStdout();
-    loop = std::make_unique<FrameLoop>(
-        [&](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-          if (std::string(title) != "VM Main") return std::make_unique<ScriptedViewer>();
-          return std::make_unique<ScriptedViewer>(keys, frame_limit);
-        },
-        false);
-    testing::internal::GetCapturedStdout();
-  }
-  std::unique_ptr<FrameLoop> loop;
-};
 
 struct TrainAt {
   int p, q;

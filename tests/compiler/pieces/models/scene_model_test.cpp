@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "compiler/pieces/models/rolling_stock.h"
+#include "compiler/pieces/quiet_scene.h"
 #include "compiler/pieces/scene.h"
 #include "compiler/pieces/track.h"
 #include "support/oplist_read.h"
@@ -12,15 +13,8 @@ namespace {
 
 class SceneModel : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    testing::internal::CaptureStdout();  // the scene prints its paths when it is built
-    scene = new Scene();
-    testing::internal::GetCapturedStdout();
-  }
-  static void TearDownTestSuite() {
-    delete scene;
-    scene = nullptr;
-  }
+  static void SetUpTestSuite() { scene = quiet_scene(); }
+  static void TearDownTestSuite() { scene.reset(); }
   void TearDown() override { scene->restart_train(); }
 
   static std::size_t hexes_size(bool polygons) {
@@ -28,9 +22,9 @@ class SceneModel : public testing::Test {
     for (const auto& hex : scene->get_hexs()) n += polygons ? hex->get_polygon().size() : hex->get_wireframe().size();
     return n;
   }
-  static Scene* scene;
+  static std::unique_ptr<Scene> scene;
 };
-Scene* SceneModel::scene = nullptr;
+std::unique_ptr<Scene> SceneModel::scene;
 
 TEST_F(SceneModel, PlacedTrackLiesAlongItsRoute) {
   // The straight at (8, 1) turned by 2 runs at 30 degrees through its cell centre.

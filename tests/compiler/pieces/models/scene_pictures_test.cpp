@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 
 #include "compiler/graphics/palette.h"
+#include "compiler/pieces/quiet_scene.h"
 #include "compiler/pieces/scene.h"
 #include "render/view.h"
 #include "support/golden.h"
@@ -51,18 +54,11 @@ Bitmap picture(const Scene& scene, const View& view, bool wireframe) {
 
 class ScenePictures : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    testing::internal::CaptureStdout();  // the scene prints its paths when it is built
-    scene = new Scene();
-    testing::internal::GetCapturedStdout();
-  }
-  static void TearDownTestSuite() {
-    delete scene;
-    scene = nullptr;
-  }
-  static Scene* scene;
+  static void SetUpTestSuite() { scene = quiet_scene(); }
+  static void TearDownTestSuite() { scene.reset(); }
+  static std::unique_ptr<Scene> scene;
 };
-Scene* ScenePictures::scene = nullptr;
+std::unique_ptr<Scene> ScenePictures::scene;
 
 const std::string golden = "compiler/pieces/models/golden/";
 
