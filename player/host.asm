@@ -8,12 +8,17 @@
 vdp_init        equ player_org
 play_frame      equ player_org + 3
 frame_irq       equ player_org + 6
+play_blank      equ player_org + 9
 
         org 0
         di
         im 1
         ld sp,frame_window      ; the stack grows down from the window
         call vdp_init
+        ld hl,frame_window
+        ei
+        halt
+        call play_blank         ; the first frame draws the whole picture: the display stays off meanwhile
 next_frame:
         ld hl,frame_window
         ei

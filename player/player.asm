@@ -6,6 +6,8 @@
 ;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
 ;   +3  play_frame  HL at a frame record (2-byte length, then the frame): plays it, returns HL at the next record
 ;   +6  frame_irq   the frame interrupt's handler: acknowledges the VDP and returns with interrupts still off
+;   +9  play_blank  as play_frame, with the display off while the frame plays: for a stream's first frame, which
+;                   draws the whole picture and takes several display frames
 
 vdp_data        equ 1           ; the compiled frames write VRAM through port 1 ...
 vdp_control     equ 2           ; ... and set its address through port 2
@@ -28,6 +30,7 @@ display_off     equ 80h         ; register 1: 16 KB VRAM, display off, frame int
         jp vdp_init
         jp play_frame
         jp frame_irq
+        jp play_blank
 
 ; Register values 0 to 7 of the pattern bitmap mode the tables assume.
 vdp_registers:
@@ -97,10 +100,15 @@ side_columns:
         out (vdp_data),a
 
         ld a,display_on
+        call set_mode
+        in a,(vdp_control)      ; the first interrupt comes at the end of the next frame
+        ret
+
+; Register 1 = A: the display and the frame interrupt on or off. Changes A.
+set_mode:
         out (vdp_control),a
         ld a,register_write + 1
         out (vdp_control),a
-        in a,(vdp_control)      ; the first interrupt comes at the end of the next frame
         ret
 
 ; HL = pattern 240 of a generator bank: patterns 240 + q show colour q in every pixel.
@@ -178,6 +186,18 @@ play_frame:
         ret
 run_code:
         jp (ix)
+
+; As play_frame, with the display off while the frame plays. A frame that writes the whole picture takes about
+; three display frames: with the display off nothing half-drawn is shown, and the frame interrupts that come
+; meanwhile are dropped, so the next play_frame starts at the top of vertical blanking.
+play_blank:
+        ld a,display_off
+        call set_mode
+        call play_frame
+        ld a,display_on
+        call set_mode
+        in a,(vdp_control)      ; drop a frame end that came as the display went back on
+        ret
 
 ; At the interrupt vector (IM 1: JP frame_irq at 0038h). Reading the status lets the VDP drop the interrupt;
 ; returning without EI keeps the frame that follows from being interrupted.

@@ -73,7 +73,7 @@ std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
   return "frame=" + s(static_cast<long>(n)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
          " header_cycles=" + s(f.header_cycles) + " waiting=" + s(f.waiting) +
          " min_gap=" + (f.timing.min_gap ? s(*f.timing.min_gap) : std::string("none")) +
-         " late=" + s(f.timing.late_colour_writes) + (f.overrun ? " OVERRUN" : "");
+         " late=" + s(f.timing.late_colour_writes) + (f.blank ? " BLANK" : "") + (f.overrun ? " OVERRUN" : "");
 }
 
 std::string player_summary(const PlayerCheck& check) {
@@ -89,7 +89,8 @@ std::string player_summary(const PlayerCheck& check) {
   });
   long late = 0;
   for (const PlayedFrame& f : frames) late += f.timing.late_colour_writes;
-  return "frames=" + std::to_string(frames.size()) + " overruns=" + std::to_string(check.run.overruns()) +
+  return "frames=" + std::to_string(frames.size()) + " blank=" + std::to_string(check.run.blanks()) +
+         " overruns=" + std::to_string(check.run.overruns()) +
          " crowded=" + std::to_string(crowded) + " late=" + std::to_string(late) +
          " start=" + std::to_string(check.run.start_cycles) + " stack=" + std::to_string(check.run.stack_bytes) +
          " latency=" + latency + " picture=" + (check.picture == check.expected ? "same" : "different");

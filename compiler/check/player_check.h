@@ -21,10 +21,11 @@ bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string&
 
 // "frame=" n, when its code started and how long it took against its header, when the program was waiting
 // again, the smallest gap between writes while the VDP draws and the late colour writes (counted from the
-// frame interrupt), and " OVERRUN" when the program was waiting again only after the next frame interrupt.
+// frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was on and
+// the program was waiting again only after the next frame interrupt.
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
-// "frames=" played, "overruns=", "crowded=" frames with writes less than 32 cycles apart while the VDP draws,
+// "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less than 32 cycles apart while the VDP draws,
 // "late=" colour writes, the start-up cycles, the most stack used, the frames' entry latency and whether the picture
 // matches.
 std::string player_summary(const PlayerCheck& check);

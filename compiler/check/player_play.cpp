@@ -64,6 +64,7 @@ bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
     }
     if (played.entered < 0 && m.pc() == entry) {
       played.entered = m.cycles() - interrupt;
+      played.blank = !(m.vdp().registers()[1] & VdpPorts::display_enable);
       caller_sp = m.sp() + 2;
       caller = m.word_at(m.sp());
     } else if (played.returned < 0 && m.pc() == caller && m.sp() == caller_sp) {
@@ -72,8 +73,10 @@ bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
     m.step();
   }
   played.waiting = m.cycles() - interrupt;
-  played.overrun = m.frame_interrupts() > interrupts;
-  played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
+  if (!played.blank) {
+    played.overrun = m.frame_interrupts() > interrupts;
+    played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
+  }
   return true;
 }
 }  // namespace
@@ -91,6 +94,10 @@ bool start_program(PlayerMachine& m, std::string& error) {
 
 int PlayerRun::overruns() const {
   return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) { return f.overrun; }));
+}
+
+int PlayerRun::blanks() const {
+  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) { return f.blank; }));
 }
 
 bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error) {

@@ -13,8 +13,9 @@ struct PlayedFrame {
   long returned = -1;     // the end of the code's RET; -1 when it never returned
   long waiting = 0;       // the program back in HALT, ready for the next interrupt
   int header_cycles = 0;  // what the frame's header claims for its code
-  bool overrun = false;   // the next frame interrupt came before the program was waiting for it
-  WriteTiming timing;     // the code's VRAM writes against the VDP's timing, from the interrupt
+  bool blank = false;     // the display was off as the code ran: nothing was drawn, so timing does not matter
+  bool overrun = false;   // the display was on and the next frame interrupt came before the program waited for it
+  WriteTiming timing;     // the code's VRAM writes against the VDP's timing, from the interrupt; none when blank
 
   long code_cycles() const { return returned - entered; }
 };
@@ -28,6 +29,7 @@ struct PlayerRun {
   std::array<Byte, 8> registers{};
 
   int overruns() const;
+  int blanks() const;
 };
 
 // Runs the example program from reset to its first wait for the frame interrupt: its start and vdp_init.

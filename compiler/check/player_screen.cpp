@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "compiler/check/vdp_ports.h"
+
 namespace {
 constexpr int columns = 32;
 constexpr int char_rows = 24;
@@ -13,7 +15,7 @@ constexpr int picture_width = 192;
 constexpr int picture_height = 128;
 
 Byte backdrop(std::span<const Byte, 8> registers) { return registers[7] & 0x0F; }
-bool display_on(std::span<const Byte, 8> registers) { return registers[1] & 0x40; }
+bool display_on(std::span<const Byte, 8> registers) { return registers[1] & VdpPorts::display_enable; }
 }  // namespace
 
 bool vdp_bitmap_mode(std::span<const Byte, 8> registers) {

@@ -39,6 +39,7 @@ class VdpPorts {
   static constexpr int control_port = 2;
   static constexpr Byte frame_flag = 0x80;
   static constexpr Byte interrupt_enable = 0x20;
+  static constexpr Byte display_enable = 0x40;  // register 1
 
  private:
   Vram& vram_;

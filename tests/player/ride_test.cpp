@@ -7,9 +7,9 @@
 #include "support/run.h"
 
 namespace {
-// The built-in ride as the tool records it, played through the player: every frame plays, only the first (which
-// builds the whole picture from cleared VRAM) takes more than one display frame, and the screen ends showing the
-// tool's last colour picture.
+// The built-in ride as the tool records it, played through the player: the first frame, which builds the whole
+// picture from cleared VRAM over several display frames, plays with the display off; every other frame plays
+// within its display frame, and the screen ends showing the tool's last colour picture.
 TEST(Ride, RecordedRidePlaysThroughThePlayerToTheToolsLastPicture) {
   TempDir dir;
   const RunResult ride =
@@ -24,11 +24,11 @@ TEST(Ride, RecordedRidePlaysThroughThePlayerToTheToolsLastPicture) {
   std::string line;
   int frames = 0;
   while (std::getline(lines, line) && line.starts_with("frame=")) {
-    EXPECT_EQ(line.ends_with(" OVERRUN"), frames == 0) << line;
+    EXPECT_EQ(line.ends_with(" BLANK"), frames == 0) << line;
     ++frames;
   }
   EXPECT_EQ(frames, 300);
-  EXPECT_TRUE(line.starts_with("frames=300 overruns=1 ")) << line;
+  EXPECT_TRUE(line.starts_with("frames=300 blank=1 overruns=0 crowded=0 late=0 ")) << line;
   EXPECT_TRUE(line.ends_with(" picture=same")) << line;
 
   const auto played = read_png(dir.path() + "/final.png");

@@ -35,7 +35,7 @@ TEST_F(VelmoraCheckPlayer, PlaysTheStreamAndWritesTheFinalPicture) {
   const RunResult r = check({path("ride.vdp"), "--player", "--png", path("final.png")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  for (const char* line : {"frame=0 ", "frame=3 ", "frames=4 overruns=1 "})
+  for (const char* line : {"frame=0 ", "frame=3 ", "frames=4 blank=1 overruns=0 "})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
   EXPECT_NE(r.out.find(" picture=same\n"), std::string::npos) << r.out;
 
