@@ -31,7 +31,8 @@ class OwnXvfb {
  private:
   // Starts Xvfb on display and waits until it answers; leaves pid_ unset when it can't start there.
   void start(int display) {
-    const std::string name = ":" + std::to_string(display);
+    std::string name = ":";  // appended, not concatenated: GCC 12 at -O3 warns falsely about the concatenation
+    name += std::to_string(display);
     const pid_t pid = fork();
     if (pid == 0) {
       const int null = open("/dev/null", O_WRONLY);

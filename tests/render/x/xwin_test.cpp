@@ -166,7 +166,7 @@ TEST_P(XWinTest, TheTwentyFirstDisplayIsFatal) {
   std::string name = display();
   for (int i = 0; i < max_xdpys; ++i) {
     wins.push_back(std::make_unique<XWin>(8, 8, "w", name.c_str(), nullptr));
-    name.insert(1, "0");
+    name.insert(name.begin() + 1, '0');
   }
   EXPECT_EQ(open_xdpys().size(), 20u);
   wins.push_back(std::make_unique<XWin>(8, 8, "shares", display().c_str(), nullptr));
