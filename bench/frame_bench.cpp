@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "bench/frame_scene.h"
@@ -88,12 +89,14 @@ void BM_ConvertAndCompress(benchmark::State& state) {
   const Camera camera = camera_arg(state, 0);
   const FrameLoop& loop = shared_loop(camera, polygons);
   const View& view = camera_view(loop, camera);
-  Bitmap prep(193, 129, 8), bw(192, 128, 1), col(192, 128, 8);
+  Bitmap render(193, 129, 8), prep(193, 129, 8), bw(192, 128, 1), col(192, 128, 8);
   struct Tables {
     std::array<Byte, 384> patnam{};
     std::array<Byte, 3072> patgen{}, patcol{};
   } now, copies;
   const auto convert = [&] {
+    // The colour path reduces its input in place: every frame starts from the render (a copy of 25 KB).
+    std::memcpy(prep.row(0), render.row(0), static_cast<std::size_t>(render.stride()) * 129);
     dither(prep.row(0), bw.row(0), 192, 128);
     vdp_convert(prep.row(0), col.row(0), now.patnam.data(), now.patgen.data(), now.patcol.data());
   };
@@ -104,8 +107,8 @@ void BM_ConvertAndCompress(benchmark::State& state) {
     std::copy(t.patgen.begin(), t.patgen.end(), copies.patgen.begin());
     std::copy(t.patcol.begin(), t.patcol.end(), copies.patcol.begin());
   }
-  prep.clear(0);
-  loop.scene().get_polygon().render(view, prep, {1, 1, 5}, 0);
+  render.clear(0);
+  loop.scene().get_polygon().render(view, render, {1, 1, 5}, 0);
   std::optional<VdpCompressor> vc;
   for (auto _ : state) {
     convert();
