@@ -33,6 +33,10 @@ inline unsigned first_lane(std::uint64_t lanes) { return static_cast<unsigned>(s
 
 inline Byte lane(std::uint64_t v, unsigned i) { return static_cast<Byte>(v >> (8 * i)); }
 
+// How many lanes have their top bit set in lanes (no other bits set): summed by one multiply, without a popcount
+// instruction, which the baseline x86-64 lacks.
+inline int count_lanes(std::uint64_t lanes) { return static_cast<int>(((lanes >> 7) * each_byte) >> 56); }
+
 // Gathers the top bit of each lane into one byte, lane 0 (the leftmost pixel) into bit 7.
 inline Byte leftmost_first(std::uint64_t lanes) {
   // Lane j's bit sits at 8j + 7; the multiplier moves it to bit 63 - j without collisions or carries.

@@ -46,21 +46,19 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
     Byte* out = data1 + static_cast<long>(y) * stride1;
     const int pattern_row = y % 4;
     for (int x0 = 0; x0 < w; x0 += 8) {
-      // Inside a face all 8 pixels, their right and their upper neighbours are one colour: the pattern byte.
-      const std::uint64_t face = repeat(row[x0]);
-      if (load(row + x0) == face && load(row + x0 + 1) == face && load(above + x0) == face) {
-        out[x0 / 8] = dither_patterns[col2dither[row[x0]]][pattern_row];
-        continue;
-      }
-      int bits = 0;
-      for (int i = 0; i < 8; ++i) {
-        const int x = x0 + i;
-        const int mask = 0x80 >> i;
-        const Byte p = row[x];
-        if (p == row[x + 1] && p == above[x])
-          bits |= dither_patterns[col2dither[p]][pattern_row] & mask;
-        else
-          bits |= mask;  // a boundary: outline in white
+      // A pixel takes its face's pattern when its right and upper neighbours share its colour; a boundary
+      // pixel is outlined in white.
+      const std::uint64_t run = load(row + x0);
+      const Byte inside = leftmost_first(zero_bytes(run ^ load(row + x0 + 1)) & zero_bytes(run ^ load(above + x0)));
+      const auto pattern = [&](Byte p) { return dither_patterns[col2dither[p]][pattern_row]; };
+      int bits = static_cast<Byte>(~inside);
+      if (run == repeat(row[x0])) {
+        bits |= pattern(row[x0]) & inside;  // most runs lie in one face, often wholly inside it
+      } else {
+        for (int i = 0; i < 8; ++i) {
+          const int mask = 0x80 >> i;
+          if (inside & mask) bits |= pattern(row[x0 + i]) & mask;
+        }
       }
       out[x0 / 8] = static_cast<Byte>(bits);
     }

@@ -25,10 +25,21 @@ void reduce_init() {
 void crease_init() { vdpcol_crease = {0, 14, 12, 2, 5, 4, 8, 5, 6, 8, 11, 10, 2, 4, 15, 14}; }
 
 void reduce(Byte* data8, int w, int h) {
+  using namespace byte_lanes;
   const int stride8 = bitmap_stride(w, 8);
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
-    for (int x = 0; x < w; ++x) row[x] = col2vdpcol[row[x]];
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+      // Most runs lie inside one face: one look-up serves all eight.
+      const Byte first = row[x];
+      if (load(row + x) == repeat(first)) {
+        store(row + x, repeat(col2vdpcol[first]));
+      } else {
+        for (int i = x; i < x + 8; ++i) row[i] = col2vdpcol[row[i]];
+      }
+    }
+    for (; x < w; ++x) row[x] = col2vdpcol[row[x]];
   }
 }
 

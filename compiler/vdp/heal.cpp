@@ -1,6 +1,6 @@
 #include "compiler/vdp/heal.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "compiler/graphics/byte_lanes.h"
 
@@ -20,9 +20,9 @@ bool has_two_colours_at_most(std::uint64_t run) {
   return (first | other) == top_bits;
 }
 
-// Phase 1: picks each clashing run's two colours and marks its other pixels pending. True when any run clashed.
-bool mark_clashes(Byte* data8, int stride8, int w, int h) {
-  bool need_to_heal = false;
+// Phase 1: picks each clashing run's two colours and marks its other pixels pending. Appends the offset of every
+// run left with pending pixels to pending, in picture order.
+void mark_clashes(Byte* data8, int stride8, int w, int h, std::vector<long>& pending) {
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
     for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
@@ -34,46 +34,47 @@ bool mark_clashes(Byte* data8, int stride8, int w, int h) {
         byte_lanes::store(run, v);
       }
       if (has_two_colours_at_most(v)) continue;
-      std::array<int, 16> counts{};
-      for (int i = 0; i < 8; ++i) ++counts[run[i]];
-      const int fav1 = favorite(counts);
-      counts[fav1] = 0;
-      const int fav2 = favorite(counts);
+      const int fav1 = favorite(v, no_colour);
+      const int fav2 = favorite(v, fav1);
       const Byte marker = static_cast<Byte>(fav1 * 16 + fav2);
       for (int i = 0; i < 8; ++i)
         if (run[i] != fav1 && run[i] != fav2) run[i] = marker;
-      need_to_heal = true;
+      if (has_pending(run)) pending.push_back(run - data8);
     }
   }
-  return need_to_heal;
 }
 
-// Phase 2, one pass: decides what it can, writing each choice at once so later pixels see it.
-// True when some pixel is still pending.
-bool resolve_pass(Byte* data8, int stride8, int w, int h) {
-  bool undecided = false;
-  for (int y = 0; y < h; ++y) {
-    Byte* row = data8 + static_cast<long>(y) * stride8;
-    for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
-      if (!has_pending(row + x0)) continue;
-      for (int x = x0; x < x0 + 8; ++x) {
-        if (!is_pending(row[x])) continue;
-        const int colour = try_to_heal(data8, stride8, x, y, w, h, row[x] >> 4, row[x] & last_colour);
-        if (colour == heal_undecided)
-          undecided = true;
-        else
-          row[x] = static_cast<Byte>(colour);
-      }
+// Phase 2, one pass over the runs with pending pixels: decides what it can, writing each choice at once so later
+// pixels see it. Keeps in pending only the runs that still have pending pixels.
+void resolve_pass(Byte* data8, int stride8, int w, int h, std::vector<long>& pending) {
+  std::size_t still = 0;
+  for (const long offset : pending) {
+    Byte* run = data8 + offset;
+    const int y = static_cast<int>(offset / stride8), x0 = static_cast<int>(offset % stride8);
+    for (int i = 0; i < 8; ++i) {
+      if (!is_pending(run[i])) continue;
+      const int colour = try_to_heal(data8, stride8, x0 + i, y, w, h, run[i] >> 4, run[i] & last_colour);
+      if (colour != heal_undecided) run[i] = static_cast<Byte>(colour);
     }
+    if (has_pending(run)) pending[still++] = offset;
   }
-  return undecided;
+  pending.resize(still);
 }
 }  // namespace
 
-int favorite(const std::array<int, 16>& counts) {
-  // The largest count, then the first colour that has it: the lowest colour wins a tie.
-  const int most = std::ranges::max(counts);
-  return static_cast<int>(std::ranges::find(counts, most) - counts.begin());
+int favorite(std::uint64_t run, int except) {
+  using namespace byte_lanes;
+  int best = no_colour, best_count = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    const int colour = lane(run, i);
+    if (colour == except) continue;
+    const int count = count_lanes(zero_bytes(run ^ repeat(colour)));
+    if (count > best_count || (count == best_count && colour < best)) {
+      best = colour;
+      best_count = count;
+    }
+  }
+  return best;
 }
 
 int try_to_heal(const Byte* data8, int stride8, int x, int y, int w, int h, int fav1, int fav2) {
@@ -96,9 +97,11 @@ int try_to_heal(const Byte* data8, int stride8, int x, int y, int w, int h, int 
 
 void vdp_heal(Byte* data8, int w, int h) {
   const int stride8 = bitmap_stride(w, 8);
-  if (!mark_clashes(data8, stride8, w, h)) return;
+  // Kept from frame to frame: the runs that clash change little.
+  thread_local std::vector<long> pending;
+  pending.clear();
+  mark_clashes(data8, stride8, w, h, pending);
   // Every clashing run still holds both of its colours and its pending pixels touch them through the run,
   // so each pass settles at least one more pixel of every unfinished run.
-  while (resolve_pass(data8, stride8, w, h)) {
-  }
+  while (!pending.empty()) resolve_pass(data8, stride8, w, h, pending);
 }

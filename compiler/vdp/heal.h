@@ -1,5 +1,5 @@
 #pragma once
-#include <array>
+#include <cstdint>
 
 #include "render/bitmap.h"
 
@@ -9,8 +9,10 @@
 // neighbours favour.
 void vdp_heal(Byte* data8, int w, int h);
 
-// The index of the largest count; the lowest index wins a tie.
-int favorite(const std::array<int, 16>& counts);
+// The most frequent colour of a run of eight (one byte each, 0 to 15) other than except; the lowest colour wins
+// a tie. no_colour when every pixel is except.
+inline constexpr int no_colour = -1;
+int favorite(std::uint64_t run, int except);
 
 // The colour for the pending pixel at (x, y) from its four neighbours (outside ones count as colour 0),
 // or heal_undecided when they favour neither colour yet.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "compiler/graphics/byte_lanes.h"
 #include "compiler/vdp/compressor/timings.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
 #include "compiler/vdp/compressor/z80_ops.h"
@@ -44,6 +45,12 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
   int i = 0;
   while (i < n) {
     if (quick && patnam[i / 8] >= first_solid_pattern) {
+      i += 8;
+      continue;
+    }
+    // Most cells are unchanged: a whole cell compares as one word.
+    if (i % 8 == 0 && i + 8 <= n && byte_lanes::load(p + i) == byte_lanes::load(p_prev + i)) {
+      n_same += 8;
       i += 8;
       continue;
     }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -43,15 +46,81 @@ TEST(VdpHeal, StrayValuesAboveFifteenKeepTheirColourBits) {
   EXPECT_EQ(heal_row({0x23, 0x23, 0x23, 3, 3, 3, 3, 3}), (std::vector<Byte>{3, 3, 3, 3, 3, 3, 3, 3}));
 }
 
-TEST(Favorite, LowestIndexWinsATie) {
-  std::array<int, 16> counts{};
-  EXPECT_EQ(favorite(counts), 0);
-  counts[9] = 2;
-  counts[4] = 2;
-  counts[12] = 1;
-  EXPECT_EQ(favorite(counts), 4);
-  counts[15] = 3;
-  EXPECT_EQ(favorite(counts), 15);
+std::uint64_t run_of(const std::array<Byte, 8>& pixels) {
+  std::uint64_t run;
+  std::memcpy(&run, pixels.data(), sizeof run);
+  return run;
+}
+
+TEST(Favorite, MostFrequentThenLowestColour) {
+  const struct {
+    std::array<Byte, 8> run;
+    int except;
+    int expected;
+  } cases[] = {
+      {{9, 9, 4, 4, 12, 6, 6, 6}, no_colour, 6},
+      {{9, 9, 4, 4, 12, 6, 6, 6}, 6, 4},  // 9 and 4 tie: the lower colour
+      {{15, 0, 15, 0, 15, 3, 3, 3}, no_colour, 3},
+      {{15, 0, 15, 0, 15, 3, 3, 3}, 3, 15},
+      {{15, 0, 15, 0, 15, 3, 3, 3}, 15, 3},
+      {{5, 5, 5, 5, 5, 5, 5, 5}, 5, no_colour},
+  };
+  for (const auto& c : cases) EXPECT_EQ(favorite(run_of(c.run), c.except), c.expected);
+}
+
+// Healing as plainly as it can be said: count each run's colours, mark, then pass over every pixel until none is
+// pending. The fast paths must give the same picture.
+void heal_plainly(Byte* data8, int w, int h) {
+  const int stride8 = bitmap_stride(w, 8);
+  for (int y = 0; y < h; ++y) {
+    for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
+      Byte* run = data8 + static_cast<long>(y) * stride8 + x0;
+      std::array<int, 16> counts{};
+      for (int i = 0; i < 8; ++i) ++counts[run[i] & 15];
+      if (std::count_if(counts.begin(), counts.end(), [](int n) { return n > 0; }) <= 2) continue;
+      const int fav1 = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+      counts[fav1] = 0;
+      const int fav2 = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+      for (int i = 0; i < 8; ++i)
+        if (run[i] != fav1 && run[i] != fav2) run[i] = static_cast<Byte>(fav1 * 16 + fav2);
+    }
+  }
+  for (bool pending = true; pending;) {
+    pending = false;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        Byte& p = data8[static_cast<long>(y) * stride8 + x];
+        if (p < 16) continue;
+        const int colour = try_to_heal(data8, stride8, x, y, w, h, p >> 4, p & 15);
+        if (colour == heal_undecided)
+          pending = true;
+        else
+          p = static_cast<Byte>(colour);
+      }
+    }
+  }
+}
+
+TEST(VdpHeal, MatchesThePlainRuleOnRandomPictures) {
+  std::mt19937 random(5);
+  for (int picture = 0; picture < 40; ++picture) {
+    const int w = 8 * (1 + picture % 5), h = 1 + picture % 7;
+    // Few colours make long runs and ties; many make clashes everywhere.
+    std::uniform_int_distribution<int> colour(0, picture % 2 ? 15 : 3);
+    Bitmap fast(w, h, 8), plain(w, h, 8);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const Byte c = static_cast<Byte>(colour(random));
+        fast.plot(x, y, c);
+        plain.plot(x, y, c);
+      }
+    }
+    vdp_heal(fast.row(0), w, h);
+    heal_plainly(plain.row(0), w, h);
+    for (int y = 0; y < h; ++y) {
+      ASSERT_TRUE(std::equal(fast.row(y), fast.row(y) + w, plain.row(y))) << "picture " << picture << " row " << y;
+    }
+  }
 }
 
 // A 3 x 3 picture: the centre pixel is pending between fav1 = 6 and fav2 = 2.
