@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 
@@ -214,6 +215,32 @@ TEST(Scale, OnePixelBecomesAFourByFourBlock) {
   ASSERT_EQ(zef_simple_scale(src.row(0), 192, 128, dst.row(0), 768, 512, 1), 0);
   for (int y = 0; y < 512; ++y)
     for (int i = 0; i < 96; ++i) ASSERT_EQ(dst.row(y)[i], (y < 4 && i == 0) ? 0xF0 : 0x00) << y << "," << i;
+}
+
+// Whole-factor enlargements take their own path; every size must still sample pixel (x * sw / dw, y * sh / dh).
+TEST(Scale, EnlargementsSampleTheNearestRuleAtEveryFactor) {
+  const auto bit = [](const Bitmap& b, int x, int y) { return (b.row(y)[x / 8] >> (7 - x % 8)) & 1; };
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const struct {
+    int bpp, sw, sh, dw, dh;
+  } cases[] = {{1, 16, 3, 64, 12}, {1, 24, 2, 48, 5}, {1, 8, 1, 64, 1}, {1, 16, 2, 48, 4},
+               {1, 12, 2, 48, 4},  {1, 16, 2, 40, 4}, {8, 5, 3, 20, 12}, {8, 6, 2, 18, 5}};
+  for (const auto& c : cases) {
+    Bitmap src(c.sw, c.sh, c.bpp), dst(c.dw, c.dh, c.bpp);
+    for (int y = 0; y < c.sh; ++y)
+      for (int i = 0; i < src.stride(); ++i) src.row(y)[i] = static_cast<Byte>(byte(random));
+    ASSERT_EQ(zef_simple_scale(src.row(0), c.sw, c.sh, dst.row(0), c.dw, c.dh, c.bpp), 0);
+    for (int y = 0; y < c.dh; ++y) {
+      for (int x = 0; x < c.dw; ++x) {
+        const int sx = x * c.sw / c.dw, sy = y * c.sh / c.dh;
+        if (c.bpp == 1)
+          ASSERT_EQ(bit(dst, x, y), bit(src, sx, sy)) << c.sw << "->" << c.dw << " at " << x << "," << y;
+        else
+          ASSERT_EQ(dst.row(y)[x], src.row(sy)[sx]) << c.sw << "->" << c.dw << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Scale, EveryDepthSamplesNearestPixels) {
