@@ -25,9 +25,9 @@ bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string&
 // the program was waiting again only after the next frame interrupt.
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
-// "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less than 32 cycles apart while the VDP draws,
-// "late=" colour writes, the start-up cycles, the most stack used, the frames' entry latency and whether the picture
-// matches.
+// "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less
+// than 32 cycles apart while the VDP draws, "late=" colour writes, the start-up cycles, the most stack used, the
+// frames' entry latency and whether the picture matches.
 std::string player_summary(const PlayerCheck& check);
 
 // A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.

@@ -16,7 +16,7 @@ inline constexpr int player_play_frame = 3;
 inline constexpr int player_frame_irq = 6;
 inline constexpr int player_play_blank = 9;
 
-// The example program (player/host.asm): sets the VDP up, then plays the frame record at
-// player_frame_window on every frame interrupt, the first with the display off. Its stack grows down from the window.
+// The example program (player/host.asm): sets the VDP up, then plays the frame record at player_frame_window on
+// every frame interrupt, the first with the display off. Its stack grows down from the window.
 extern const Z80Image player_host_binary;
 extern const int player_frame_window;

@@ -97,7 +97,7 @@ int try_to_heal(const Byte* data8, int stride8, int x, int y, int w, int h, int 
 
 void vdp_heal(Byte* data8, int w, int h) {
   const int stride8 = bitmap_stride(w, 8);
-  // Kept from frame to frame: the runs that clash change little.
+  // Kept between calls, so that frames do not allocate.
   thread_local std::vector<long> pending;
   pending.clear();
   mark_clashes(data8, stride8, w, h, pending);
