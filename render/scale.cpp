@@ -19,32 +19,49 @@ std::size_t row_bytes(int w, int bpp) {
   return static_cast<std::size_t>(bpp == 1 ? (w + 7) / 8 : bpp == 4 ? (w + 1) / 2 : bpp == 24 ? 3 * w : w);
 }
 
-// Bit k of b repeated f times, most significant first: the f bytes an enlarged 1-bit byte becomes, in the low
-// 8 * f bits.
-std::uint64_t spread_bits(Byte b, int f) {
-  std::uint64_t out = 0;
-  for (int k = 7; k >= 0; --k) out = (out << f) | (((b >> k) & 1) ? (std::uint64_t{1} << f) - 1 : 0);
-  return out;
+constexpr int most_bits_factor = 8;  // an enlarged 1-bit byte must fit in one 64-bit word
+
+// For each byte b and factor f: bit k of b repeated f times, most significant first, in the low 8 * f bits: the
+// f bytes the byte becomes. Built once.
+const std::array<std::uint64_t, 256>& spread_bits(int f) {
+  static const auto tables = [] {
+    std::array<std::array<std::uint64_t, 256>, most_bits_factor + 1> t{};
+    for (int factor = 1; factor <= most_bits_factor; ++factor) {
+      for (int b = 0; b < 256; ++b) {
+        std::uint64_t out = 0;
+        for (int k = 7; k >= 0; --k) out = (out << factor) | (((b >> k) & 1) ? (std::uint64_t{1} << factor) - 1 : 0);
+        t[factor][b] = out;
+      }
+    }
+    return t;
+  }();
+  return tables[f];
 }
 
-// Enlarges by a whole factor f: each source pixel becomes f destination pixels, as the general rule gives when
-// dw = f * sw. 1-bit rows need whole source bytes (sw a multiple of 8) and f at most 8.
-bool enlarge_row(const Byte* src, Byte* dst, int sw, int f, int bpp, const std::array<std::uint64_t, 256>& bits) {
-  if (bpp == 1 && sw % 8 == 0 && f <= 8) {
+// The whole factor dw / sw when rows can be enlarged a source byte or pixel at a time, else 0: 1-bit rows of
+// whole bytes up to factor 8, 8-bit rows by 4.
+int enlargement_factor(int sw, int dw, int bpp) {
+  if (sw <= 0 || dw <= sw || dw % sw != 0) return 0;
+  const int f = dw / sw;
+  if (bpp == 1 && sw % 8 == 0 && f <= most_bits_factor) return f;
+  if (bpp == 8 && f == 4) return f;
+  return 0;
+}
+
+// Each source pixel becomes f destination pixels, as the general rule gives when dw = f * sw.
+void enlarge_row(const Byte* src, Byte* dst, int sw, int f, int bpp) {
+  if (bpp == 1) {
+    const std::array<std::uint64_t, 256>& spread = spread_bits(f);
     for (int s = 0; s < sw / 8; ++s) {
-      const std::uint64_t wide = bits[src[s]];
+      const std::uint64_t wide = spread[src[s]];
       for (int k = f - 1; k >= 0; --k) *dst++ = static_cast<Byte>(wide >> (8 * k));
     }
-    return true;
+    return;
   }
-  if (bpp == 8 && f == 4) {
-    for (int s = 0; s < sw; ++s) {
-      const std::uint32_t four = src[s] * 0x01010101u;
-      std::memcpy(dst + 4 * s, &four, 4);
-    }
-    return true;
+  for (int s = 0; s < sw; ++s) {
+    const std::uint32_t four = src[s] * 0x01010101u;
+    std::memcpy(dst + 4 * s, &four, 4);
   }
-  return false;
 }
 
 void scale_row(const Byte* src, Byte* dst, int sw, int dw, int bpp, const std::vector<int>& col) {
@@ -99,15 +116,14 @@ int zef_simple_scale(const Byte* src, int sw, int sh, Byte* dst, int dw, int dh,
   for (int j = 0; j < dh; ++j)
     row_step[j] = static_cast<int>(static_cast<long>(j + 1) * sh / dh - static_cast<long>(j) * sh / dh);
   const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
-  const int factor = sw > 0 && dw > sw && dw % sw == 0 ? dw / sw : 0;
-  std::array<std::uint64_t, 256> bits{};
-  if (bpp == 1 && factor > 0 && factor <= 8)
-    for (int b = 0; b < 256; ++b) bits[b] = spread_bits(static_cast<Byte>(b), factor);
+  const int factor = enlargement_factor(sw, dw, bpp);
   for (int j = 0; j < dh; ++j) {
     // A row made from the same source row as the one below it is a copy of that one.
     if (j > 0 && row_step[j - 1] == 0)
       std::memcpy(dst, dst - dst_stride, row_bytes(dw, bpp));
-    else if (!(factor > 0 && enlarge_row(src, dst, sw, factor, bpp, bits)))
+    else if (factor > 0)
+      enlarge_row(src, dst, sw, factor, bpp);
+    else
       scale_row(src, dst, sw, dw, bpp, col);
     dst += dst_stride;
     src += static_cast<long>(src_stride) * row_step[j];

@@ -11,10 +11,6 @@ struct Z80Image {
 
 // The player (player/player.asm). Its jump table sits at org: vdp_init, play_frame, frame_irq, play_blank.
 extern const Z80Image player_binary;
-inline constexpr int player_vdp_init = 0;
-inline constexpr int player_play_frame = 3;
-inline constexpr int player_frame_irq = 6;
-inline constexpr int player_play_blank = 9;
 
 // The example program (player/host.asm): sets the VDP up, then plays the frame record at player_frame_window on
 // every frame interrupt, the first with the display off. Its stack grows down from the window.

@@ -92,13 +92,9 @@ bool start_program(PlayerMachine& m, std::string& error) {
   return true;
 }
 
-int PlayerRun::overruns() const {
-  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) { return f.overrun; }));
-}
+int PlayerRun::overruns() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::overrun)); }
 
-int PlayerRun::blanks() const {
-  return static_cast<int>(std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) { return f.blank; }));
-}
+int PlayerRun::blanks() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::blank)); }
 
 bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error) {
   std::vector<std::span<const Byte>> frames;
