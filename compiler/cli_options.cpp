@@ -13,6 +13,8 @@ const char* const cli_usage =
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
     "  --stats         the compressor's statistics line after every frame\n"
+    "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"
+    "                  interrupt, 0 to 10000; by default the player's worst case\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -84,6 +86,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.frames = *n;
       headless_only = true;
+    } else if (arg == "--entry-latency") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const auto n = *v == "0" ? std::optional<long>(0) : parse_count(*v);
+      if (!n || *n > largest_entry_latency) {
+        error = "velmora: --entry-latency needs a whole number of cycles from 0 to " +
+                std::to_string(largest_entry_latency) + ", not \"" + std::string(*v) + "\"";
+        return std::nullopt;
+      }
+      o.entry_latency = static_cast<int>(*n);
     } else if (arg == "--trace" || arg == "--stats") {
       (arg == "--trace" ? o.trace : o.stats) = true;
       headless_only = true;

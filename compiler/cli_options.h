@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "compiler/vdp/compressor/timings.h"
+
 // What the command line asks for.
 struct CliOptions {
   enum class Mode { interactive, headless, help, version } mode = Mode::interactive;
@@ -11,6 +13,7 @@ struct CliOptions {
   bool trace = false;    // a line per frame: train, report, compressed size and cycles
   std::string record;    // every frame's compressed data as one stream file; empty: none
   bool stats = false;    // the compressor's stats line after every frame
+  int entry_latency = player_entry_latency;  // cycles from the frame interrupt to the frame's code
 };
 
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.

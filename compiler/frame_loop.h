@@ -20,6 +20,9 @@ class FrameLoop {
   // pace: sleep between frames as the interactive tool does; headless runs go flat out.
   FrameLoop(const ViewerFactory& make_viewer, bool pace);
 
+  // Frames are compiled for code entered this many cycles after the frame interrupt.
+  void set_entry_latency(int cycles) { entry_latency_ = cycles; }
+
   // Runs frames until a quit key; returns the exit status (0).
   int run();
   // One frame: render and show, pace, then take one key and act on it. False once the key quits.
@@ -99,6 +102,7 @@ class FrameLoop {
   // This frame's compressed code, kept through its key so that "V" saves what is on the screen. Made afresh in
   // place each frame: it is large, and mostly buffers that need no clearing.
   std::optional<VdpCompressor> vc_;
+  int entry_latency_ = player_entry_latency;
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;

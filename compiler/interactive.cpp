@@ -5,10 +5,11 @@
 #include "compiler/frame_loop.h"
 #include "render/viewxwin.h"
 
-int run_interactive() {
+int run_interactive(const CliOptions& options) {
   auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
   FrameLoop loop(make_viewer, true);
+  loop.set_entry_latency(options.entry_latency);
   return loop.run();
 }

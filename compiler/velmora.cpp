@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
     case CliOptions::Mode::interactive:
       break;
   }
-  return run_interactive();
+  return run_interactive(*options);
 }

@@ -1,30 +1,46 @@
 ; The smallest program that plays recorded frames with the player; velmora-check runs it in emulation.
 ; A loader (the checker, standing in for a disk or a paged ROM) puts the next frame record at frame_window
-; while the program waits for the frame interrupt.
+; whenever the program comes to next_frame.
 ;
 ; Assemble with the player's address and the window's:
 ;   pasmo --equ player_org=0100h --equ frame_window=1000h host.asm host.bin
+; With --equ blank_long_frames=0 it plays every frame with the display on, long ones torn.
 
 vdp_init        equ player_org
 play_frame      equ player_org + 3
 frame_irq       equ player_org + 6
 play_blank      equ player_org + 9
 
+        if defined blank_long_frames
+        else
+blank_long_frames equ 1
+        endif
+
         org 0
         di
         im 1
         ld sp,frame_window      ; the stack grows down from the window
         call vdp_init
-        ld hl,frame_window
-        ei
-        halt
-        call play_blank         ; the first frame draws the whole picture: the display stays off meanwhile
 next_frame:
-        ld hl,frame_window
-        ei
-        halt                    ; the frame interrupt: the frame starts at the top of vertical blanking
-        call play_frame
+        ld hl,frame_window      ; where the loader put the next record
+        call play_next
         jr next_frame
+
+; Frames longer than a display frame (their header says 65535 cycles: the first, which draws the whole picture,
+; and cuts to the other camera or style) are played with the display off: black rather than torn.
+play_next:
+        if blank_long_frames
+        push hl
+        ld de,4
+        add hl,de               ; past the record's length and the frame's code length: its cycles
+        ld a,(hl)
+        inc hl
+        and (hl)
+        pop hl
+        inc a                   ; 0FFh and 0FFh: 65535 cycles
+        jp z,play_blank
+        endif
+        jp play_frame
 
         org 38h
         jp frame_irq

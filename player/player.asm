@@ -4,10 +4,11 @@
 ;
 ; Jump table at player_org:
 ;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
-;   +3  play_frame  HL at a frame record (2-byte length, then the frame): plays it, returns HL at the next record
+;   +3  play_frame  HL at a frame record (2-byte length, then the frame): waits for the frame interrupt, plays
+;                   the frame, returns HL at the next record
 ;   +6  frame_irq   the frame interrupt's handler: acknowledges the VDP and returns with interrupts still off
-;   +9  play_blank  as play_frame, with the display off while the frame plays: for a stream's first frame, which
-;                   draws the whole picture and takes several display frames
+;   +9  play_blank  as play_frame, with the display off while the frame plays: for frames longer than a display
+;                   frame, whose header says 65535 cycles
 
 vdp_data        equ 1           ; the compiled frames write VRAM through port 1 ...
 vdp_control     equ 2           ; ... and set its address through port 2
@@ -150,57 +151,92 @@ fill:
         ret
 
 ; HL at a frame record: its 2-byte length T, then the frame: 2-byte code length L, 2-byte cycles, code, data.
-; Enters the code with C = 1, D = 2, E = 4, HL at the data and A = A' = 0, as the code expects.
-; Returns HL at the next record, HL + 2 + T. Changes AF, AF', BC, DE; keeps IX and IY.
-; A frame that runs past the next frame interrupt drops that interrupt: the next frame then waits for the one
-; after, so that every frame starts at the top of vertical blanking, as its timing assumes.
+; Waits for the next frame interrupt and enters the frame's code at most 86 cycles after it, with C = 1, D = 2,
+; E = 4, HL at the data and A = A' = 0, as the code expects: everything is set up before the wait, so that only
+; taking the interrupt and frame_irq stand between the interrupt and the code. Returns with interrupts off, HL
+; at the next record, HL + 2 + T. Changes AF, AF', BC, DE; keeps IX and IY.
+; A frame end that came before the call, or while the frame played, is dropped: every frame starts at the top of
+; vertical blanking, as its timing assumes, and one that runs past the next interrupt makes the next frame wait
+; for the one after.
 play_frame:
         push ix                 ; the frame's delays use IX
+        call frame_at
+        push de                 ; the next record, for the caller
+        ld de,frame_done
+        push de                 ; the code returns there
+        ld b,1                  ; wait for the frame interrupt
+        jr enter_code
+frame_done:
+        in a,(vdp_control)      ; drop a frame end that came while the frame played
+        pop hl
+        pop ix
+        ret
+
+; As play_frame, with the display off while the frame plays: black rather than a picture half drawn. For frames
+; that take longer than a display frame (the first of a stream, which draws the whole picture from cleared VRAM,
+; and a cut to the other camera or style): their header says 65535 cycles. Waits for the frame interrupt, turns
+; the display off, plays the frame at once, turns the display back on and drops the frame ends that came meanwhile.
+play_blank:
+        in a,(vdp_control)      ; wait for a frame end still to come: the display goes off between pictures
+        ei
+        halt
+        ld a,display_off
+        call set_mode
+        push ix
+        call frame_at
+        push de
+        ld de,blank_done
+        push de
+        ld b,0                  ; enter at once
+        jr enter_code
+blank_done:
+        ld a,display_on
+        call set_mode
+        jr frame_done
+
+; HL at a frame record. Returns IX at the frame's code, HL at its data and DE at the next record. Changes BC.
+frame_at:
         ld e,(hl)
         inc hl
         ld d,(hl)
-        inc hl
+        inc hl                  ; HL at the frame, DE its length
         push hl
         add hl,de
-        ex (sp),hl              ; the next record waits on the stack; HL at the frame
-        ld e,(hl)
+        ex de,hl                ; DE at the next record
+        pop hl
+        ld c,(hl)
         inc hl
-        ld d,(hl)
+        ld b,(hl)               ; BC = L, counted from the frame's start
         inc hl
         inc hl
         inc hl
         push hl
-        pop ix                  ; IX at the code
-        add hl,de
-        ld de,-4
-        add hl,de               ; HL at the data, L bytes after the frame's start
+        pop ix                  ; IX at the code, 4 bytes into the frame
+        add hl,bc
+        ld bc,-4
+        add hl,bc               ; HL at the data, L bytes after the frame's start
+        ret
+
+; Enters the code at IX with the registers it expects, at once when B = 0, else at the next frame interrupt; the
+; code returns to the address on the stack.
+enter_code:
         ld c,vdp_data
         ld de,0204h
         xor a
         ex af,af'
         xor a
-        call run_code
-        in a,(vdp_control)      ; drop an interrupt that came while the frame played
-        pop hl
-        pop ix
-        ret
+        inc b
+        dec b
+        jr z,run_code
+        in a,(vdp_control)      ; drop a frame end that came before the call: wait for one still to come
+        xor a
+        ei
+        halt                    ; frame_irq returns here with interrupts off
 run_code:
         jp (ix)
 
-; As play_frame, with the display off while the frame plays. A frame that writes the whole picture takes about
-; three display frames: with the display off nothing half-drawn is shown, and the frame interrupts that come
-; meanwhile are dropped, so the next play_frame starts at the top of vertical blanking.
-play_blank:
-        ld a,display_off
-        call set_mode
-        call play_frame
-        ld a,display_on
-        call set_mode
-        in a,(vdp_control)      ; drop a frame end that came as the display went back on
-        ret
-
 ; At the interrupt vector (IM 1: JP frame_irq at 0038h). Reading the status lets the VDP drop the interrupt;
-; returning without EI keeps the frame that follows from being interrupted.
+; returning without EI keeps the frame that follows from being interrupted. Changes nothing.
 frame_irq:
         push af
         in a,(vdp_control)

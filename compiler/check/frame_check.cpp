@@ -12,7 +12,6 @@ constexpr int colours_end = 0x3800;
 constexpr int half_colour_bases[] = {0x2800, 0x3000};
 constexpr int half_colour_bytes = 1536;
 constexpr int half_colour_row_bytes = 192;  // one character row of a half: 24 patterns of 8 bytes
-constexpr int largest_header_cycles = 65535;
 
 // The deadline of a picture colour byte at addr, or none for any other address.
 std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
@@ -23,7 +22,7 @@ std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
   return std::nullopt;
 }
 
-void count_writes(FrameCheck& c, const VdpTimings& t) {
+void count_writes(FrameCheck& c, const VdpTimings& t, int entry_latency) {
   const std::vector<DataWrite>& writes = c.run.writes;
   for (const DataWrite& w : writes) {
     if (w.addr < generator_end) {
@@ -36,9 +35,7 @@ void count_writes(FrameCheck& c, const VdpTimings& t) {
       ++c.other_writes;
     }
   }
-  const WriteTiming timing = time_writes(writes, 0, t);
-  c.min_gap = timing.min_gap;
-  c.late_colour_writes = timing.late_colour_writes;
+  c.timing = time_writes(writes, -entry_latency, t);
 }
 
 void find_problems(FrameCheck& c) {
@@ -58,8 +55,10 @@ void find_problems(FrameCheck& c) {
     p.push_back("the code took " + std::to_string(r.data_used) + " data bytes of " +
                 std::to_string(c.layout.data_length));
   }
-  if (c.min_gap && *c.min_gap < vdp_write_spacing) {
-    p.push_back("two VRAM writes only " + std::to_string(*c.min_gap) + " cycles apart while the VDP draws");
+  if (c.timing.crowded()) {
+    p.push_back(std::to_string(c.timing.crowded_writes) + " VRAM writes less than " +
+                std::to_string(vdp_write_spacing) + " cycles after the previous one while the VDP draws (" +
+                std::to_string(*c.timing.min_gap) + " at the least): the VDP loses them");
   }
   if (r.register_writes > 0) p.push_back("the code wrote " + std::to_string(r.register_writes) + " VDP registers");
   if (r.stray_port_accesses > 0) {
@@ -68,27 +67,34 @@ void find_problems(FrameCheck& c) {
 }
 }  // namespace
 
-WriteTiming time_writes(std::span<const DataWrite> writes, long start, const VdpTimings& t) {
+WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const VdpTimings& t) {
   WriteTiming timing;
   for (std::size_t k = 0; k < writes.size(); ++k) {
     const DataWrite& w = writes[k];
-    const std::optional<long> deadline = colour_deadline(w.addr, t);
-    if (deadline && w.moment - start >= *deadline) ++timing.late_colour_writes;
-    // Writes issued before t_fast reach a VDP that is not drawing: only a gap that starts later must hold 32.
-    if (k > 0 && writes[k - 1].insn_start - start >= t.t_fast) {
+    const long moment = w.moment - interrupt;
+    if (const std::optional<long> deadline = colour_deadline(w.addr, t)) {
+      if (moment >= *deadline) {
+        ++timing.late_colour_writes;
+      } else if (moment >= t.t_safe) {
+        ++timing.risky_colour_writes;
+      }
+    }
+    // Before t_fast the VDP is not drawing and takes writes back to back.
+    if (k > 0 && moment >= t.t_fast) {
       const long gap = w.moment - writes[k - 1].moment;
       timing.min_gap = timing.min_gap ? std::min(*timing.min_gap, gap) : gap;
+      if (gap < vdp_write_spacing) ++timing.crowded_writes;
     }
   }
   return timing;
 }
 
-bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, FrameCheck& check,
-                 std::string& error) {
+bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, int entry_latency,
+                 FrameCheck& check, std::string& error) {
   check = FrameCheck{};
   if (!read_frame_layout(frame, check.layout, error)) return false;
   if (!run_frame_code(frame, check.layout, vram, check.run, error)) return false;
-  count_writes(check, timings);
+  count_writes(check, timings, entry_latency);
   find_problems(check);
   return true;
 }
@@ -98,6 +104,7 @@ std::string check_summary(const FrameCheck& c) {
   return "length=" + n(c.layout.code_length) + " data=" + n(c.layout.data_length) +
          " header_cycles=" + n(c.layout.header_cycles) + " cycles=" + n(c.run.cycles) + " writes(names=" +
          n(c.name_writes) + ",generator=" + n(c.generator_writes) + ",colours=" + n(c.colour_writes) +
-         ",other=" + n(c.other_writes) + ") min_gap=" + (c.min_gap ? n(*c.min_gap) : std::string("none")) +
-         " late=" + n(c.late_colour_writes);
+         ",other=" + n(c.other_writes) + ") min_gap=" + (c.timing.min_gap ? n(*c.timing.min_gap) : std::string("none")) +
+         " crowded=" + n(c.timing.crowded_writes) + " late=" + n(c.timing.late_colour_writes) +
+         frame_timing_flags(c.blank(), c.timing.risky_colour_writes > 0, c.timing.late_colour_writes > 0);
 }

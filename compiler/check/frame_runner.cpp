@@ -18,7 +18,6 @@ struct Machine {
   VdpPorts ports;
   Z80EX_CONTEXT* cpu = nullptr;
   long step_start = 0;  // cycles before the step now running
-  long insn_start = 0;  // cycles before the instruction now running (its prefix included)
 };
 
 Machine& machine_of(void* user_data) { return *static_cast<Machine*>(user_data); }
@@ -28,7 +27,7 @@ void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* m) { 
 Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* m) { return machine_of(m).ports.read(port & 0xFF); }
 void write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* m) {
   Machine& machine = machine_of(m);
-  machine.ports.write(port & 0xFF, value, machine.step_start + z80ex_op_tstate(cpu), machine.insn_start);
+  machine.ports.write(port & 0xFF, value, machine.step_start + z80ex_op_tstate(cpu));
 }
 Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
@@ -72,7 +71,6 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
   bool whole_instruction = true;
   for (long steps = 0; steps < step_limit; ++steps) {
     machine->step_start = cycles;
-    if (whole_instruction) machine->insn_start = cycles;
     cycles += z80ex_step(cpu.get());
     whole_instruction = z80ex_last_op_type(cpu.get()) == 0;
     if (whole_instruction && z80ex_get_reg(cpu.get(), regPC) == return_address) {

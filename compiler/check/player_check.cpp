@@ -1,8 +1,11 @@
 #include "compiler/check/player_check.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "compiler/check/frame_check.h"
+#include "compiler/check/player_image.h"
 #include "compiler/check/player_screen.h"
 #include "compiler/check/vram_picture.h"
 #include "compiler/graphics/palette.h"
@@ -10,7 +13,6 @@
 namespace {
 constexpr int picture_width = 192;
 constexpr int picture_height = 128;
-constexpr int largest_header_cycles = 65535;
 
 // VRAM after every frame has run straight from the set-up the player makes, without the player.
 bool frames_alone(std::span<const Byte> stream, std::vector<Byte>& picture, std::string& error) {
@@ -20,7 +22,7 @@ bool frames_alone(std::span<const Byte> stream, std::vector<Byte>& picture, std:
   fill_solid_patterns(vram);
   for (std::size_t n = 0; n < frames.size(); ++n) {
     FrameCheck check;
-    if (!check_frame(frames[n], vram, target_timings(), check, error)) {
+    if (!check_frame(frames[n], vram, target_timings(), player_entry_latency, check, error)) {
       error = "frame " + std::to_string(n) + ": " + error;
       return false;
     }
@@ -60,9 +62,10 @@ void find_problems(PlayerCheck& check) {
 }
 }  // namespace
 
-bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string& error) {
+bool check_player(std::span<const Byte> stream, bool display_on, PlayerCheck& check, std::string& error) {
   check = PlayerCheck{};
-  if (!play_stream(stream, check.run, error) || !frames_alone(stream, check.expected, error)) return false;
+  const Z80Image& host = display_on ? player_host_display_on_binary : player_host_binary;
+  if (!play_stream(stream, check.run, error, host) || !frames_alone(stream, check.expected, error)) return false;
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
   find_problems(check);
   return true;
@@ -71,29 +74,31 @@ bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string&
 std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
   const auto s = [](long v) { return std::to_string(v); };
   return "frame=" + s(static_cast<long>(n)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
-         " header_cycles=" + s(f.header_cycles) + " waiting=" + s(f.waiting) +
+         " header_cycles=" + s(f.header_cycles) + " done=" + s(f.done) +
          " min_gap=" + (f.timing.min_gap ? s(*f.timing.min_gap) : std::string("none")) +
-         " late=" + s(f.timing.late_colour_writes) + (f.blank ? " BLANK" : "") + (f.overrun ? " OVERRUN" : "");
+         " crowded=" + s(f.timing.crowded_writes) + " late=" + s(f.timing.late_colour_writes) +
+         (f.blank ? " BLANK" : "") + (f.overrun ? " OVERRUN" : "");
 }
 
 std::string player_summary(const PlayerCheck& check) {
   const std::vector<PlayedFrame>& frames = check.run.frames;
-  std::string latency = "none";
-  if (!frames.empty()) {
-    const auto [least, most] = std::minmax_element(
-        frames.begin(), frames.end(), [](const PlayedFrame& a, const PlayedFrame& b) { return a.entered < b.entered; });
-    latency = std::to_string(least->entered) + "-" + std::to_string(most->entered);
+  // The entry latency of the frames played on the frame interrupt; blank ones start when the display is off.
+  std::optional<std::pair<long, long>> latency;
+  for (const PlayedFrame& f : frames) {
+    if (f.blank) continue;
+    latency = latency ? std::pair(std::min(latency->first, f.entered), std::max(latency->second, f.entered))
+                      : std::pair(f.entered, f.entered);
   }
-  const auto crowded = std::count_if(frames.begin(), frames.end(), [](const PlayedFrame& f) {
-    return f.timing.min_gap && *f.timing.min_gap < vdp_write_spacing;
-  });
+  const auto crowded = std::ranges::count_if(frames, [](const PlayedFrame& f) { return f.timing.crowded(); });
   long late = 0;
   for (const PlayedFrame& f : frames) late += f.timing.late_colour_writes;
   return "frames=" + std::to_string(frames.size()) + " blank=" + std::to_string(check.run.blanks()) +
          " overruns=" + std::to_string(check.run.overruns()) +
          " crowded=" + std::to_string(crowded) + " late=" + std::to_string(late) +
          " start=" + std::to_string(check.run.start_cycles) + " stack=" + std::to_string(check.run.stack_bytes) +
-         " latency=" + latency + " picture=" + (check.picture == check.expected ? "same" : "different");
+         " latency=" +
+         (latency ? std::to_string(latency->first) + "-" + std::to_string(latency->second) : std::string("none")) +
+         " picture=" + (check.picture == check.expected ? "same" : "different");
 }
 
 Bitmap picture_bitmap(std::span<const Byte> picture) {

@@ -16,18 +16,20 @@ struct PlayerCheck {
   bool clean() const { return problems.empty(); }
 };
 
-// False, with a reason, when the stream is refused; nothing is run then.
-bool check_player(std::span<const Byte> stream, PlayerCheck& check, std::string& error);
+// Plays the stream with the example program: frames whose header says 65535 cycles with the display off, or,
+// with display_on, every frame on the frame interrupt. False, with a reason, when the stream is refused; nothing
+// is run then.
+bool check_player(std::span<const Byte> stream, bool display_on, PlayerCheck& check, std::string& error);
 
-// "frame=" n, when its code started and how long it took against its header, when the program was waiting
-// again, the smallest gap between writes while the VDP draws and the late colour writes (counted from the
-// frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was on and
-// the program was waiting again only after the next frame interrupt.
+// "frame=" n, when its code started and how long it took against its header, when the program was back for the
+// next record, the smallest gap between writes while the VDP draws, the crowded and the late writes (counted
+// from the frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was
+// on and the next frame interrupt came before the code returned.
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
 // "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less
 // than 32 cycles apart while the VDP draws, "late=" colour writes, the start-up cycles, the most stack used, the
-// frames' entry latency and whether the picture matches.
+// entry latency of the frames played on the interrupt and whether the picture matches.
 std::string player_summary(const PlayerCheck& check);
 
 // A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.

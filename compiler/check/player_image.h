@@ -12,7 +12,11 @@ struct Z80Image {
 // The player (player/player.asm). Its jump table sits at org: vdp_init, play_frame, frame_irq, play_blank.
 extern const Z80Image player_binary;
 
-// The example program (player/host.asm): sets the VDP up, then plays the frame record at player_frame_window on
-// every frame interrupt, the first with the display off. Its stack grows down from the window.
+// The example program (player/host.asm): sets the VDP up, then, each time it comes to player_host_next_frame,
+// plays the frame record at player_frame_window: with the display off when its header says 65535 cycles, else
+// on the next frame interrupt. Its stack grows down from the window. The second form plays every frame with the
+// display on.
 extern const Z80Image player_host_binary;
+extern const Z80Image player_host_display_on_binary;
+extern const int player_host_next_frame;
 extern const int player_frame_window;

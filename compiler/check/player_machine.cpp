@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <new>
 
-#include "compiler/check/player_image.h"
 #include "compiler/vdp/compressor/timings.h"
 
 namespace {
@@ -16,11 +15,11 @@ void load(std::span<Byte> memory, const Z80Image& image) {
 }
 }  // namespace
 
-PlayerMachine::PlayerMachine()
+PlayerMachine::PlayerMachine(const Z80Image& host)
     : cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
                         this)) {
   if (!cpu_) throw std::bad_alloc();
-  load(memory_, player_host_binary);
+  load(memory_, host);
   load(memory_, player_binary);
 }
 
@@ -38,7 +37,7 @@ Z80EX_BYTE PlayerMachine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self)
 
 void PlayerMachine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
   PlayerMachine& m = machine(self);
-  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu), m.insn_start_);
+  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu));
 }
 
 // Interrupt mode 1 ignores the byte on the bus.
@@ -54,7 +53,6 @@ void PlayerMachine::step() {
   if (vdp_.interrupt() && z80ex_int_possible(cpu_.get())) {
     cycles_ += z80ex_int(cpu_.get());
   } else {
-    insn_start_ = cycles_;
     do {
       step_start_ = cycles_;
       cycles_ += z80ex_step(cpu_.get());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 
+#include "compiler/check/player_image.h"
 #include "compiler/check/vdp_ports.h"
 
 // The target as the player sees it: a Z80 with 64 KiB of RAM holding the example program at 0 and the player at
@@ -12,7 +13,7 @@
 // (4 MHz at 50 frames a second), taken in interrupt mode 1 at 0038h.
 class PlayerMachine {
  public:
-  PlayerMachine();
+  explicit PlayerMachine(const Z80Image& host = player_host_binary);
   PlayerMachine(const PlayerMachine&) = delete;
   PlayerMachine& operator=(const PlayerMachine&) = delete;
 
@@ -50,7 +51,6 @@ class PlayerMachine {
   std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu_;
   long cycles_ = 0;
   long step_start_ = 0;  // cycles before the opcode now running
-  long insn_start_ = 0;  // cycles before the instruction now running, its prefix included
   long frame_ends_ = 0;
   long last_frame_end_ = 0;
   int lowest_sp_ = 0xFFFF;

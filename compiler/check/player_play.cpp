@@ -42,49 +42,42 @@ void load_record(PlayerMachine& m, std::span<const Byte> frame) {
   std::copy(frame.begin(), frame.end(), window.begin() + record_length_bytes);
 }
 
-// Runs the frame interrupt's work from HALT to HALT, following the frame's code in and out.
+// Runs the program from where it comes for a record until it comes for the next, following the frame's code
+// in and out.
 bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
-  const long waited_from = m.cycles();
-  while (m.halted()) {
-    if (m.cycles() - waited_from > 2 * frame_cycles) {
-      error = "the frame interrupt never came: the program waits with interrupts off";
-      return false;
-    }
-    m.step();
-  }
-  const long interrupt = m.last_frame_interrupt();
-  const long interrupts = m.frame_interrupts();
+  const long from = m.cycles();
   const int entry = player_frame_window + record_length_bytes + frame_header_bytes;
+  long interrupt = 0, interrupts_at_entry = 0;
   int caller = -1, caller_sp = -1;
-  while (!m.halted()) {
-    if (m.cycles() - interrupt > frame_limit) {
-      error = "the program was not back waiting for the frame interrupt within " +
-              std::to_string(frame_limit / frame_cycles) + " frames";
+  do {
+    if (m.cycles() - from > frame_limit) {
+      error = "the program did not come back for the next record within " + std::to_string(frame_limit / frame_cycles) +
+              " display frames";
       return false;
     }
     if (played.entered < 0 && m.pc() == entry) {
+      interrupt = m.last_frame_interrupt();
+      interrupts_at_entry = m.frame_interrupts();
       played.entered = m.cycles() - interrupt;
       played.blank = !(m.vdp().registers()[1] & VdpPorts::display_enable);
       caller_sp = m.sp() + 2;
       caller = m.word_at(m.sp());
-    } else if (played.returned < 0 && m.pc() == caller && m.sp() == caller_sp) {
+    } else if (played.entered >= 0 && played.returned < 0 && m.pc() == caller && m.sp() == caller_sp) {
       played.returned = m.cycles() - interrupt;
+      played.overrun = !played.blank && m.frame_interrupts() > interrupts_at_entry;
     }
     m.step();
-  }
-  played.waiting = m.cycles() - interrupt;
-  if (!played.blank) {
-    played.overrun = m.frame_interrupts() > interrupts;
-    played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
-  }
+  } while (m.pc() != player_host_next_frame);
+  played.done = m.cycles() - interrupt;
+  if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
   return true;
 }
 }  // namespace
 
 bool start_program(PlayerMachine& m, std::string& error) {
-  while (!m.halted()) {
+  while (m.pc() != player_host_next_frame) {
     if (m.cycles() > start_limit) {
-      error = "the program did not come to wait for the first frame interrupt";
+      error = "the program did not come for its first frame record";
       return false;
     }
     m.step();
@@ -96,13 +89,13 @@ int PlayerRun::overruns() const { return static_cast<int>(std::ranges::count(fra
 
 int PlayerRun::blanks() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::blank)); }
 
-bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error) {
+bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error, const Z80Image& host) {
   std::vector<std::span<const Byte>> frames;
   std::vector<FrameLayout> layouts;
   if (!split_stream(stream, frames, error) || !check_frames(frames, layouts, error)) return false;
 
   run = PlayerRun{};
-  const auto machine = std::make_unique<PlayerMachine>();
+  const auto machine = std::make_unique<PlayerMachine>(host);
   PlayerMachine& m = *machine;
   if (!start_program(m, error)) return false;
   run.start_cycles = m.cycles();

@@ -7,14 +7,14 @@
 #include "compiler/check/frame_check.h"
 #include "compiler/check/player_machine.h"
 
-// One frame as the player played it, in cycles counted from the frame interrupt that started it.
+// One frame as the player played it, in cycles counted from the last frame interrupt before its code started.
 struct PlayedFrame {
   long entered = -1;      // the frame's first instruction; -1 when the code was never entered
   long returned = -1;     // the end of the code's RET; -1 when it never returned
-  long waiting = 0;       // the program back in HALT, ready for the next interrupt
+  long done = 0;          // the program back for its next record
   int header_cycles = 0;  // what the frame's header claims for its code
   bool blank = false;     // the display was off as the code ran: nothing was drawn, so timing does not matter
-  bool overrun = false;   // the display was on and the next frame interrupt came before the program waited for it
+  bool overrun = false;   // the display was on and the next frame interrupt came before the code returned
   WriteTiming timing;     // the code's VRAM writes against the VDP's timing, from the interrupt; none when blank
 
   long code_cycles() const { return returned - entered; }
@@ -32,11 +32,12 @@ struct PlayerRun {
   int blanks() const;
 };
 
-// Runs the example program from reset to its first wait for the frame interrupt: its start and vdp_init.
-// False, with a reason, when it does not get there.
+// Runs the example program from reset until it first comes for a frame record: its start and vdp_init. False,
+// with a reason, when it does not get there.
 bool start_program(PlayerMachine& m, std::string& error);
 
-// Runs the example program from reset: vdp_init, then, while it waits for each frame interrupt, the next record is
+// Runs the example program (host) from reset: vdp_init, then, each time it comes for a record, the next one is
 // put at its frame window, as a loader would. False, with a reason, when the stream is refused or the program
-// stops waiting for interrupts; nothing is run for a refused stream.
-bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error);
+// does not come back for the next record; nothing is run for a refused stream.
+bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error,
+                 const Z80Image& host = player_host_binary);

@@ -5,10 +5,10 @@ constexpr int address_mask = vram_size - 1;
 constexpr Byte register_flag = 0x80;  // a second control byte with bit 7 set writes a register, not the address
 }  // namespace
 
-void VdpPorts::write(int port, Byte value, long moment, long insn_start) {
+void VdpPorts::write(int port, Byte value, long moment) {
   if (port == data_port) {
     vram_[addr_] = value;
-    writes_.push_back({addr_, moment, insn_start});
+    writes_.push_back({addr_, moment});
     addr_ = (addr_ + 1) & address_mask;
     second_byte_ = false;
   } else if (port == control_port) {

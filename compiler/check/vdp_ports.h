@@ -7,12 +7,11 @@
 inline constexpr int vram_size = 16384;
 using Vram = std::array<Byte, vram_size>;
 
-// One byte written through the data port: where, and when in cycles (the moment of the port write, and the start
-// of the instruction that made it), counted from the frame's entry, or from reset in the player's machine.
+// One byte written through the data port: where, and when the port write happened, in cycles counted from the
+// frame's entry, or from reset in the player's machine.
 struct DataWrite {
   int addr;
   long moment;
-  long insn_start;
 };
 
 // The VDP as the frame's code sees it: port 2 takes the address in two bytes, port 1 writes VRAM at the address
@@ -21,7 +20,7 @@ class VdpPorts {
  public:
   explicit VdpPorts(Vram& vram) : vram_(vram) {}
 
-  void write(int port, Byte value, long moment, long insn_start);
+  void write(int port, Byte value, long moment);
   Byte read(int port);
 
   const std::vector<DataWrite>& data_writes() const { return writes_; }

@@ -17,14 +17,26 @@
 #include "render/png.h"
 
 namespace {
-const char* const usage = "usage: velmora-check FILE [--stream | --player] [--vram-in F] [--vram-out F] [--png F]\n";
+const char* const usage =
+    "usage: velmora-check FILE [--stream] [--entry-latency N] [--strict] [--vram-in F] [--vram-out F] [--png F]\n"
+    "       velmora-check FILE --player [--display-on] [--strict] [--vram-out F] [--png F]\n";
 
 struct Options {
   std::string file;
   bool stream = false;
   bool player = false;
+  bool strict = false;      // late colour writes in frames shown with the display on fail the check too
+  bool display_on = false;  // the player plays every frame on the frame interrupt, none blank
+  int entry_latency = player_entry_latency;
   std::string vram_in, vram_out, png;
 };
+
+std::optional<int> parse_latency(const std::string& s) {
+  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::stoi(s);
+  if (n > largest_entry_latency) return std::nullopt;
+  return n;
+}
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
@@ -37,6 +49,20 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     }
     if (arg == "--player") {
       o.player = true;
+      continue;
+    }
+    if (arg == "--strict" || arg == "--display-on") {
+      (arg == "--strict" ? o.strict : o.display_on) = true;
+      continue;
+    }
+    if (arg == "--entry-latency") {
+      const std::optional<int> n = k + 1 < argc ? parse_latency(argv[k + 1]) : std::nullopt;
+      if (!n) {
+        error = "--entry-latency needs a whole number of cycles from 0 to " + std::to_string(largest_entry_latency);
+        return std::nullopt;
+      }
+      o.entry_latency = *n;
+      ++k;
       continue;
     }
     if (arg == "--vram-in") value = &o.vram_in;
@@ -64,6 +90,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   }
   if (o.player && !o.vram_in.empty()) {
     error = "--vram-in does not go with --player: the player starts by clearing VRAM";
+    return std::nullopt;
+  }
+  if (!o.player && o.display_on) {
+    error = "--display-on goes with --player";
     return std::nullopt;
   }
   return o;
@@ -98,19 +128,24 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
 }
 
 // One line per frame played, a summary, then what went wrong. Overruns are reported, not failed: a frame that
-// builds much of the picture may take several display frames, and the player keeps the next one in step.
+// builds much of the picture may take several display frames, and the player keeps the next one in step. Crowded
+// writes fail (the VDP loses them); late colour writes fail with --strict.
 int play(const Options& options, std::span<const Byte> stream) {
   std::string error;
   PlayerCheck check;
-  if (!check_player(stream, check, error)) return fail(options.file + ": " + error);
+  if (!check_player(stream, options.display_on, check, error)) return fail(options.file + ": " + error);
   for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
     std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
   }
   std::printf("%s\n", player_summary(check).c_str());
   std::fflush(stdout);
   for (const std::string& problem : check.problems) fail(problem);
+  long late = 0;
+  for (const PlayedFrame& f : check.run.frames) late += f.timing.late_colour_writes;
+  const bool late_fails = options.strict && late > 0;
+  if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
-  return check.clean() ? 0 : 1;
+  return check.clean() && !late_fails ? 0 : 1;
 }
 }  // namespace
 
@@ -144,11 +179,15 @@ int main(int argc, char** argv) {
   for (std::size_t n = 0; n < frames.size(); ++n) {
     const std::string where = options->stream ? "frame " + std::to_string(n) + ": " : "";
     FrameCheck check;
-    if (!check_frame(frames[n], vram, target_timings(), check, error)) return fail(options->file + ": " + where + error);
+    if (!check_frame(frames[n], vram, target_timings(), options->entry_latency, check, error)) {
+      return fail(options->file + ": " + where + error);
+    }
     std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n) + " ").c_str() : "",
                 check_summary(check).c_str());
     for (const std::string& problem : check.problems) fail(where + problem);
-    clean = clean && check.clean();
+    const bool late_fails = options->strict && !check.blank() && check.timing.late_colour_writes > 0;
+    if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
+    clean = clean && check.clean() && !late_fails;
   }
   std::fflush(stdout);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -40,8 +41,9 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
   Cell last{8, 1};
   while (std::getline(out, text)) {
     if (text.rfind("adding ", 0) == 0) continue;
-    // frame=N train=P,Q,DIR,STEP ahead="TEXT" bytes=LEN cycles=T, then " WARNING" and/or " ERROR"
-    int n = 0, dir = -1, step = -1, bytes = 0, cycles = 0, used = 0;
+    // frame=N train=P,Q,DIR,STEP ahead="TEXT" bytes=LEN cycles=T late=N, then " BLANK", or " WARNING" and/or
+    // " ERROR"
+    int n = 0, dir = -1, step = -1, bytes = 0, cycles = 0, late = 0, used = 0;
     Cell cell{};
     ASSERT_EQ(std::sscanf(text.c_str(), "frame=%d train=%d,%d,%d,%d ahead=\"%n", &n, &cell.p, &cell.q, &dir, &step, &used),
               5)
@@ -50,9 +52,12 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
     ASSERT_NE(close, std::string::npos) << text;
     EXPECT_LE(close - static_cast<std::size_t>(used), 100u) << text;
     int tail = 0;
-    ASSERT_EQ(std::sscanf(text.c_str() + close, "\" bytes=%d cycles=%d%n", &bytes, &cycles, &tail), 2) << text;
+    ASSERT_EQ(std::sscanf(text.c_str() + close, "\" bytes=%d cycles=%d late=%d%n", &bytes, &cycles, &late, &tail), 3)
+        << text;
     const std::string flags = text.substr(close + static_cast<std::size_t>(tail));
-    EXPECT_TRUE(flags == "" || flags == " WARNING" || flags == " ERROR" || flags == " WARNING ERROR") << text;
+    EXPECT_TRUE(flags == "" || flags == " BLANK" || flags == " WARNING" || flags == " ERROR" ||
+                flags == " WARNING ERROR")
+        << text;
     EXPECT_EQ(n, ++frame);
     EXPECT_TRUE(dir >= 0 && dir < 6 && step >= 0 && step < 32) << text;
     EXPECT_TRUE(bytes >= 5 && cycles >= 10) << text;
@@ -67,6 +72,35 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
   EXPECT_EQ(check.out.find("frame=300 "), std::string::npos);
 }
 
+// The late colour writes and the flags of every frame, cuts to the cab and to wireframe included, are what the
+// checker finds for the same frame on the same rule; frames longer than a display frame are meant to be played
+// blank.
+TEST(Batch, TraceAndCheckerAgreeOnEveryFrame) {
+  TempDir dir;
+  const std::string ride = dir.path() + "/ride.vdp";
+  const auto r = run_program(test_paths::velmora_bin(),
+                             {"--headless", "--keys", "GcGWGvG", "--frames", "40", "--record", ride, "--trace"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto check = run_program(test_paths::velmora_check_bin(), {"--stream", ride});
+  EXPECT_EQ(check.status, 0) << check.err;
+
+  // Everything from " late=" on: the count and the flags.
+  const auto verdicts = [](const std::string& out, const std::string& prefix) {
+    std::vector<std::string> v;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with(prefix)) v.push_back(line.substr(line.rfind(" late=")));
+    }
+    return v;
+  };
+  const std::vector<std::string> traced = verdicts(r.out, "frame="), checked = verdicts(check.out, "frame=");
+  ASSERT_EQ(traced.size(), 40u);
+  EXPECT_EQ(traced, checked);
+  const auto blank = std::ranges::count_if(traced, [](const std::string& v) { return v.ends_with(" BLANK"); });
+  EXPECT_EQ(blank, 3) << "the first frame, the cut to the cab and the frame after v take over 65535 cycles";
+  EXPECT_TRUE(traced[0].ends_with(" BLANK")) << traced[0];
+}
+
 // In process: each frame's code, run on the VRAM the previous frames left, brings it to the frame's own tables.
 TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
   FrameLoop loop(scripted_viewers("GF", 120), false);
@@ -76,7 +110,9 @@ TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
   loop.on_frame([&](const FrameLoop& l) {
     FrameCheck check;
     std::string error;
-    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, target_timings(), check, error)) << error;
+    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, target_timings(), player_entry_latency, check,
+                            error))
+        << error;
     EXPECT_TRUE(check.clean()) << "frame " << l.frames() << ": " << check_summary(check);
     VdpTableSet expected;
     const VdpTables t = l.tables();

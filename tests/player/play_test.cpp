@@ -13,12 +13,11 @@ using recorder::Picture;
 
 std::vector<Byte> picture_shown(const PlayerRun& run) { return picture_area(vdp_screen(run.vram, run.registers)); }
 
-// Frames on show start at the top of vertical blanking: the interrupt, the handler and play_frame take this long.
-constexpr long most_latency = 400;
 
 // The first frame builds the whole picture from cleared VRAM and takes more than two display frames, with the
 // display off; the frames after it change a dozen characters each and must fit in one. Every frame, the one
-// after the long first frame too, starts at the top of vertical blanking, and the display ends on.
+// after the long first frame too, starts at the top of vertical blanking, no later than the compiler assumes,
+// and the display ends on.
 TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
   std::mt19937 random(11);
   recorder::StreamRecorder stream;
@@ -38,12 +37,13 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
     SCOPED_TRACE("frame " + std::to_string(n));
     EXPECT_GE(f.entered, 0);
     if (!f.blank) {
-      EXPECT_LT(f.entered, most_latency);
+      EXPECT_GE(f.entered, player_entry_latency - 3) << "HALT ends its 4-cycle pass at most 3 cycles late";
+      EXPECT_LE(f.entered, player_entry_latency);
     }
     EXPECT_EQ(std::min(f.code_cycles(), 65535L), f.header_cycles);
     EXPECT_EQ(f.blank, n == 0);
-    EXPECT_GT(f.waiting, n == 0 ? 2 * 80000 : 0);
-    EXPECT_FALSE(f.overrun) << "took " << f.waiting << " cycles";
+    EXPECT_GT(f.done, n == 0 ? 2 * 80000 : 0);
+    EXPECT_FALSE(f.overrun) << "took " << f.done << " cycles";
   }
   EXPECT_EQ(run.registers[1], 0xE0) << "display and frame interrupt back on";
   EXPECT_EQ(vdp_decode::first_difference(picture_shown(run), picture, recorder::width), "");

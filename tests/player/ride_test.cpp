@@ -36,4 +36,35 @@ TEST(Ride, RecordedRidePlaysThroughThePlayerToTheToolsLastPicture) {
   ASSERT_TRUE(played && tool);
   EXPECT_EQ(played->indices, tool->indices);
 }
+
+std::string last_line(const std::string& out) {
+  const std::size_t end = out.find_last_not_of('\n');
+  return out.substr(out.rfind('\n', end) + 1, end - out.rfind('\n', end));
+}
+
+// Cuts to the cab, to wireframe and back, and a rebuild after "v": the frames whose header says 65535 cycles are
+// played with the display off, and none loses a write; played with the display on they tear, but still lose none.
+TEST(Ride, CutsPlayBlankAndNoWriteIsLostEvenWithTheDisplayOn) {
+  TempDir dir;
+  const RunResult ride = run_program(test_paths::velmora_bin(),
+                                     {"--headless", "--keys", "GcGWGvGcGWG", "--frames", "60", "--record", "cuts.vdp"},
+                                     dir.path());
+  ASSERT_EQ(ride.status, 0) << ride.err;
+
+  const RunResult blank = run_program(test_paths::velmora_check_bin(), {"cuts.vdp", "--player"}, dir.path());
+  EXPECT_EQ(blank.status, 0) << blank.err;
+  const std::string summary = last_line(blank.out);
+  EXPECT_TRUE(summary.starts_with("frames=60 blank=")) << summary;
+  EXPECT_NE(summary.find(" overruns=0 crowded=0 "), std::string::npos) << summary;
+  EXPECT_EQ(summary.find(" blank=0 "), std::string::npos) << summary;
+  EXPECT_TRUE(summary.ends_with(" picture=same")) << summary;
+
+  const RunResult shown =
+      run_program(test_paths::velmora_check_bin(), {"cuts.vdp", "--player", "--display-on"}, dir.path());
+  EXPECT_EQ(shown.status, 0) << shown.err;
+  const std::string on = last_line(shown.out);
+  EXPECT_TRUE(on.starts_with("frames=60 blank=0 ")) << on;
+  EXPECT_NE(on.find(" crowded=0 "), std::string::npos) << on;
+  EXPECT_TRUE(on.ends_with(" picture=same")) << on;
+}
 }  // namespace

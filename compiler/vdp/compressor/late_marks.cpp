@@ -6,16 +6,17 @@ constexpr int late_colour = 15;
 constexpr int risky_colour = 13;
 }  // namespace
 
-void VdpCompressor::mark_time(Byte* data8, int stride8, int w, int h, int i, int quick) {
-  if (!quick || !data8) return;
+// Every colour write is judged, in both passes, at the moment the VDP takes it.
+void VdpCompressor::mark_time(Byte* data8, int stride8, int w, int h, int i, int moment) {
   // The beam reaches character row i / w of the half 8 scan lines after the one before it.
   const int deadline = t_safe + i / w * t_scan * 8;
-  if (n_cycles >= deadline) {
+  if (moment >= deadline) {
     timing_error = true;
-    mark(data8, stride8, w, h, i, late_colour);
-  } else if (n_cycles >= t_safe) {
+    ++n_late;
+    if (data8) mark(data8, stride8, w, h, i, late_colour);
+  } else if (moment >= t_safe) {
     timing_warning = true;
-    mark(data8, stride8, w, h, i, risky_colour);
+    if (data8) mark(data8, stride8, w, h, i, risky_colour);
   }
 }
 

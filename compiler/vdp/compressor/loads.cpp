@@ -75,11 +75,11 @@ void VdpCompressor::z80_ld_b(Byte n) { load_into_delay(short_load_b(reg_a, n), z
 void VdpCompressor::set_vdp_addr(int vdp_next, int& vdp_addr) {
   if (vdp_next == vdp_addr) return;
   z80_ld_a(static_cast<Byte>(vdp_next & 0xFF));
-  emit(z80::out_n_a, z80::vdp_control_port, z80::out_n_a_cycles);
+  emit(z80::out_control);
   if (((vdp_next >> 8) & 0xFF) != ((vdp_addr >> 8) & 0xFF)) {
     // The second address byte carries 0x40: the address is for writing.
     z80_ld_a(static_cast<Byte>((vdp_next >> 8) | 0x40));
-    emit(z80::out_n_a, z80::vdp_control_port, z80::out_n_a_cycles);
+    emit(z80::out_control);
   }
   vdp_addr = vdp_next;
 }

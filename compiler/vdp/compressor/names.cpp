@@ -6,7 +6,7 @@ namespace {
 constexpr int vram_name_row = 32;
 }  // namespace
 
-// Names go out first, well inside the fast time, so they need neither delays nor time checks.
+// Names go out first, well inside the fast time, so they need no delays and no deadlines.
 void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patnam_prev, int patnam_base_addr) {
   const int cells_per_row = w / 8;
   const int n = cells_per_row * (h / 8);
@@ -16,7 +16,7 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
     ++vdp_addr;
   };
   const auto out_a = [&](int k) {
-    emit(z80::out_n_a, z80::vdp_data_port, z80::out_n_a_cycles);
+    write_data(z80::out_data);
     sent(k);
   };
   int i = 0;
@@ -51,7 +51,7 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
       out_a(i);
     } else {
       ++n_pat_lit;
-      emit(z80::outi);
+      write_data(z80::outi);
       emitdata(patnam[i]);
       sent(i);
     }

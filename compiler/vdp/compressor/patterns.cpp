@@ -12,9 +12,14 @@ constexpr int first_solid_pattern = 240;
 constexpr int longest_loop = 256;
 // Runs of 1 to 6 bytes after the fast time are cheaper written one by one than with a loop.
 constexpr int longest_unlooped_run = 6;
-// Both OUT (1),A and OUTI write at their end, and an OUT (1),A writes 11 cycles after it starts: 21 cycles after
-// either keeps the next write, whatever it is, 32 cycles away.
-constexpr int delay_after_write = vdp_write_spacing - z80::out_n_a_cycles;
+// Every data write instruction puts its byte out 3 cycles before it ends, and the soonest of them, OUT (n),A,
+// 8 cycles after it starts: 21 cycles after a write keeps the next one, whatever it is, 32 cycles away.
+constexpr int delay_after_write =
+    vdp_write_spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_data);
+static_assert(delay_after_write == 21);
+// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken.
+constexpr int loop_pass = z80::out_c_a.cycles + z80::nop.cycles + z80::dec_b.cycles + z80::jr_taken_cycles;
+static_assert(loop_pass == vdp_write_spacing, "a loop pass is one write's spacing");
 }  // namespace
 
 int run(const Byte* p, const Byte* p_prev, int n) {
@@ -67,13 +72,13 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
     set_vdp_addr(base_addr + i, vdp_addr);
     const int len = colours ? run(p + i, p_prev + i, n - i) : run_0xff(p + i, p_prev + i, n - i);
     if (len >= 2) {
-      write_run(table, w, h, p, p_prev, i, len, quick);
+      write_run(table, w, h, p, p_prev, i, len);
     } else {
       ++n_lit;
-      emit(z80::outi);
+      const int moment = write_data(z80::outi);
       emitdata(p[i]);
-      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, quick);
-      if (n_cycles >= t_fast) z80_delay(delay_after_write);
+      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment);
+      if (moment >= t_fast) z80_delay(delay_after_write);
       p_prev[i] = p[i];
     }
     vdp_addr += len;
@@ -81,46 +86,41 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
   }
 }
 
-// Sends bytes i to i + len - 1, all equal, from A: back to back in the fast time, then 32 cycles apart.
-void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int quick) {
-  const auto sent = [&](int k) {
+// Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then 32
+// cycles apart.
+void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len) {
+  const auto sent = [&](int k, int moment) {
     ++n_rep;
     p_prev[k] = p[k];
+    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, w, h, k, moment);
   };
-  const auto check = [&](int k) {
-    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, w, h, k, quick);
-  };
-  const auto out_a = [&] { emit(z80::out_n_a, z80::vdp_data_port, z80::out_n_a_cycles); };
 
   z80_ld_a(p[i]);
   const int end = i + len;
   int k = i;
-  for (; k < end && n_cycles < t_fast; ++k) {
-    out_a();
-    sent(k);
-    check(k);
-  }
+  for (; k < end && moment_of(z80::out_data) < t_fast; ++k) sent(k, write_data(z80::out_data));
   const int left = end - k;
   if (left == 0) return;
   const int spaced = left <= longest_unlooped_run ? left : 1;
   for (const int stop = k + spaced; k < stop; ++k) {
-    out_a();
+    const int moment = write_data(z80::out_data);
     z80_delay(delay_after_write);
-    sent(k);
-    check(k);
+    sent(k, moment);
   }
   // The rest in counted loops of OUT (C),A; NOP; DEC B; JR NZ: 32 cycles a pass. The last pass falls through
   // JR NZ in 7 cycles, and RET NZ (never taken) makes up the 5 missing.
   while (k < end) {
     const int m = std::min(end - k, longest_loop);
     z80_ld_b(static_cast<Byte>(m % longest_loop));
+    keep_spacing(z80::out_c_a);
+    const int first = moment_of(z80::out_c_a);
     emit(z80::out_c_a.op1, z80::out_c_a.op2, z80::out_c_a.cycles * m);
     emit(z80::nop.op1, z80::nop.cycles * m);
     emit(z80::dec_b.op1, z80::dec_b.cycles * m);
     emit(z80::jr_nz, z80::back_to_loop_start, z80::jr_taken_cycles * (m - 1) + z80::jr_not_taken_cycles);
     emit(z80::ret_nz);
-    for (int j = k; j < k + m; ++j) sent(j);
-    for (int j = k; j < k + m; ++j) check(j);
+    for (int j = 0; j < m; ++j) sent(k + j, first + loop_pass * j);
+    last_write_moment_ = first + loop_pass * (m - 1);
     k += m;
   }
 }

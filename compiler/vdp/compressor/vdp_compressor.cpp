@@ -84,7 +84,7 @@ void VdpCompressor::finish() {
   if (n_opcodes + n_data > vc_code_limit) {
     std::fputs("velmora: compressed video exceeds allowable size limit\n", stderr);
   }
-  const int cycles = std::min(n_cycles, 65535);
+  const int cycles = std::min(n_cycles, largest_header_cycles);
   code[0] = static_cast<Byte>(n_opcodes & 0xFF);
   code[1] = static_cast<Byte>(n_opcodes >> 8);
   code[2] = static_cast<Byte>(cycles & 0xFF);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "compiler/vdp/compressor/timings.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 #include "render/bitmap.h"
 
@@ -20,8 +21,12 @@ class VdpCompressor {
  public:
   VdpCompressor();
 
-  // Cycles per frame, and the moments (in cycles from entry) when fast writes end and colour bytes may be late.
+  // Cycles per frame, and the moments (in cycles from the frame interrupt) when fast writes end and colour bytes
+  // may be late.
   void set_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans);
+  // Cycles from the frame interrupt to the code's first instruction: where the timing clock starts.
+  void set_entry_latency(int cycles) { entry_latency_ = cycles; }
+  int entry_latency() const { return entry_latency_; }
 
   void emit(Byte op, int n_cycles);
   void emit(Byte op1, Byte op2, int n_cycles);
@@ -37,8 +42,9 @@ class VdpCompressor {
   // vdp_addr: where the VDP's address is known to be, -1 when unknown; sends only the bytes that change.
   void set_vdp_addr(int vdp_next, int& vdp_addr);
 
-  // Marks colour byte i of a w x h half in the picture at data8 when the code so far ends past its deadline.
-  void mark_time(Byte* data8, int stride8, int w, int h, int i, int quick);
+  // Judges colour byte i of a w x h half, written at moment (cycles from the interrupt), against its deadline;
+  // counts it and marks it in the picture at data8 (when not null) if it came after the safe time.
+  void mark_time(Byte* data8, int stride8, int w, int h, int i, int moment);
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte.
   void compress_patnam(int w, int h, const Byte* patnam, Byte* patnam_prev, int patnam_base_addr);
@@ -87,14 +93,26 @@ class VdpCompressor {
   std::array<Byte, vc_data_limit> data;
   bool timing_warning;
   bool timing_error;
+  int n_late = 0;         // colour bytes written at or after their deadlines
   Byte* data8 = nullptr;  // preview picture for late-write marks; not owned; null disables them
 
  private:
+  // The port moment, from the interrupt, of the write instruction if it were emitted now.
+  int moment_of(const z80::Insn& write) const;
+  // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
+  int write_data(const z80::Insn& write);
+  // Delays the next instruction, a data write, until it keeps the spacing from the previous one.
+  void keep_spacing(const z80::Insn& write);
+
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          int quick);
   bool load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n);
-  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int quick);
+  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len);
+
+  int entry_latency_ = player_entry_latency;
+  static constexpr int no_write_yet = -1'000'000;
+  int last_write_moment_ = no_write_yet;
 };
 
 // Surplus cycles of the delay that z80_delay(n) emits.

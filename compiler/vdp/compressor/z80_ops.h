@@ -66,4 +66,11 @@ inline constexpr Insn outi = insn(0xED, 0xA3, 16);
 // The VDP's ports as the program is entered: C holds the data port.
 inline constexpr Byte vdp_data_port = 1;
 inline constexpr Byte vdp_control_port = 2;
+inline constexpr Insn out_data = insn(out_n_a, vdp_data_port, out_n_a_cycles);
+inline constexpr Insn out_control = insn(out_n_a, vdp_control_port, out_n_a_cycles);
+
+// OUT (n),A, OUT (C),A and OUTI all put their byte on the port in their last machine cycle, 3 cycles before the
+// instruction ends: that moment, not the instruction's start, is when the VDP takes the write.
+inline constexpr int port_write_before_end = 3;
+constexpr int port_write_offset(const Insn& write) { return write.cycles - port_write_before_end; }
 }  // namespace z80

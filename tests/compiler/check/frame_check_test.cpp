@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "compiler/check/vram_picture.h"
@@ -11,10 +12,11 @@
 namespace {
 using Bytes = std::vector<Byte>;
 
+// Judged as code entered at the frame interrupt.
 FrameCheck checked(std::span<const Byte> frame, Vram& vram) {
   FrameCheck check;
   std::string error;
-  EXPECT_TRUE(check_frame(frame, vram, target_timings(), check, error)) << error;
+  EXPECT_TRUE(check_frame(frame, vram, target_timings(), 0, check, error)) << error;
   return check;
 }
 
@@ -37,10 +39,10 @@ TEST(CheckFrame, EmptyFrameRunsCleanly) {
   const FrameCheck c = checked(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, vram);
   EXPECT_TRUE(c.clean());
   EXPECT_EQ(c.run.cycles, 10);
-  EXPECT_FALSE(c.min_gap);
+  EXPECT_FALSE(c.timing.min_gap);
   EXPECT_EQ(check_summary(c),
             "length=5 data=0 header_cycles=10 cycles=10 writes(names=0,generator=0,colours=0,other=0) "
-            "min_gap=none late=0");
+            "min_gap=none crowded=0 late=0");
 }
 
 TEST(CheckFrame, PortModelSetsTheAddressAndCountsWritesPerTable) {
@@ -77,9 +79,11 @@ TEST(CheckFrame, GapsAreMeasuredAtThePortWritesOnceTheVdpDraws) {
   vc->finish();
   Vram vram{};
   FrameCheck c = checked(frame_of(*vc), vram);
-  EXPECT_EQ(c.min_gap, 27);
+  EXPECT_EQ(c.timing.min_gap, 27);
   ASSERT_EQ(c.problems.size(), 1u);
-  EXPECT_EQ(c.problems[0], "two VRAM writes only 27 cycles apart while the VDP draws");
+  EXPECT_EQ(c.problems[0],
+            "1 VRAM writes less than 32 cycles after the previous one while the VDP draws (27 at the least): the "
+            "VDP loses them");
 
   vc = std::make_unique<VdpCompressor>();
   wait_past_fast_time(*vc);
@@ -89,7 +93,7 @@ TEST(CheckFrame, GapsAreMeasuredAtThePortWritesOnceTheVdpDraws) {
   vc->emit(0xD3, 0x01, 11);
   vc->finish();
   c = checked(frame_of(*vc), vram);
-  EXPECT_EQ(c.min_gap, 32);
+  EXPECT_EQ(c.timing.min_gap, 32);
   EXPECT_TRUE(c.clean());
 }
 
@@ -99,8 +103,40 @@ TEST(CheckFrame, WritesBeforeTheFastTimeMayFollowBackToBack) {
   vc->finish();
   Vram vram{};
   const FrameCheck c = checked(frame_of(*vc), vram);
-  EXPECT_FALSE(c.min_gap);
+  EXPECT_FALSE(c.timing.min_gap);
   EXPECT_TRUE(c.clean());
+}
+
+struct TimedWrites {
+  const char* name;
+  std::vector<DataWrite> writes;
+  long interrupt;  // on the writes' clock
+  std::optional<long> min_gap;
+  int crowded, late, risky;
+};
+
+// t_fast = 30769, t_safe = 47179; a colour row is due 8 lines (2048 cycles) after the one above it.
+TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
+  const int fast = 30769, safe = 47179;
+  const TimedWrites cases[] = {
+      {"back to back while the VDP rests", {{0x0800, fast - 12}, {0x0801, fast - 1}}, 0, std::nullopt, 0, 0, 0},
+      {"the second lands at t_fast", {{0x0800, fast - 11}, {0x0801, fast}}, 0, 11, 1, 0, 0},
+      {"32 cycles from a fast write", {{0x0800, fast - 11}, {0x0801, fast + 21}}, 0, 32, 0, 0, 0},
+      {"entered 100 cycles after the interrupt", {{0x0800, fast - 105}, {0x0801, fast - 94}}, -100, 11, 1, 0, 0},
+      {"colours after the safe time", {{0x2800, safe - 1}, {0x2800 + 192, safe + 40}, {0x3000 + 2 * 192, safe + 80}},
+       0, 40, 0, 0, 2},
+      {"colours past their rows' deadlines", {{0x2800 + 192, safe + 2048}, {0x3000 + 1535, safe + 7 * 2048 + 50}},
+       0, 6 * 2048 + 50, 0, 2, 0},
+      {"patterns past the picture are never late", {{0x2800 + 1536, safe + 9000}}, 0, std::nullopt, 0, 0, 0},
+  };
+  for (const TimedWrites& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriteTiming t = time_writes(c.writes, c.interrupt, target_timings());
+    EXPECT_EQ(t.min_gap, c.min_gap);
+    EXPECT_EQ(t.crowded_writes, c.crowded);
+    EXPECT_EQ(t.late_colour_writes, c.late);
+    EXPECT_EQ(t.risky_colour_writes, c.risky);
+  }
 }
 
 TEST(CheckFrame, LateColourWritesCountAgainstTheirCharacterRow) {
@@ -122,7 +158,7 @@ TEST(CheckFrame, LateColourWritesCountAgainstTheirCharacterRow) {
   Vram vram{};
   const FrameCheck c = checked(frame_of(*vc), vram);
   EXPECT_EQ(c.colour_writes, 3);
-  EXPECT_EQ(c.late_colour_writes, 2);
+  EXPECT_EQ(c.timing.late_colour_writes, 2);
 }
 
 struct BadFrame {
@@ -142,7 +178,7 @@ TEST(CheckFrame, RejectsWhatCannotBeAFrame) {
     Vram vram{};
     FrameCheck c;
     std::string error;
-    EXPECT_FALSE(check_frame(b.bytes, vram, target_timings(), c, error));
+    EXPECT_FALSE(check_frame(b.bytes, vram, target_timings(), 0, c, error));
     EXPECT_EQ(error, b.error);
   }
 }

@@ -36,7 +36,7 @@ TEST_F(VelmoraCheck, CleanFrameReportsAndWritesVramAndPicture) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "length=14 data=1 header_cycles=59 cycles=59 writes(names=1,generator=0,colours=0,other=0) "
-            "min_gap=none late=0\n");
+            "min_gap=none crowded=0 late=0\n");
   const Bytes vram = read_bytes(path("vram.bin"));
   ASSERT_EQ(vram.size(), 16384u);
   EXPECT_EQ(vram[0x1904], 247);
@@ -67,6 +67,48 @@ TEST_F(VelmoraCheck, StreamCarriesVramFromFrameToFrame) {
   EXPECT_EQ(vram[0x1905], 0x42);
 }
 
+// 22,786 cycles in a loop, then two OUT (1),A back to back: their bytes go out 22,794 and 22,805 cycles after
+// entry, in time for code entered 7,963 cycles after the interrupt or sooner (t_fast = 30,769).
+const Bytes back_to_back_frame = {0x11, 0x00, 0x22, 0x59, 0x06, 0x00, 0xE3, 0xE3, 0xE3,
+                                  0xE3, 0x10, 0xFA, 0xD3, 0x01, 0xD3, 0x01, 0xC9};
+// The address of the first colour byte of the picture's second character row, 45,572 cycles in two loops, then
+// that byte: 45,616 cycles after entry. It comes after the safe time (47,179) for code entered 1,563 cycles after
+// the interrupt or later, and after its deadline (49,227) from 3,611 on.
+const Bytes colour_frame = {0x1F, 0x00, 0x3D, 0xB2, 0x3E, 0xC0, 0xD3, 0x02, 0x3E, 0x68, 0xD3,
+                            0x02, 0x06, 0x00, 0xE3, 0xE3, 0xE3, 0xE3, 0x10, 0xFA, 0x06, 0x00,
+                            0xE3, 0xE3, 0xE3, 0xE3, 0x10, 0xFA, 0xD3, 0x01, 0xC9};
+
+struct Verdict {
+  const char* name;
+  const Bytes* frame;
+  std::vector<std::string> options;
+  int status;
+  const char* out;  // the end of the summary line
+};
+
+// Crowded writes are lost and fail the check; late colours are reported, and fail it with --strict.
+TEST_F(VelmoraCheck, JudgesTheFrameForItsEntryLatency) {
+  const Verdict cases[] = {
+      {"default latency", &back_to_back_frame, {}, 0, "min_gap=none crowded=0 late=0\n"},
+      {"entered in time", &back_to_back_frame, {"--entry-latency", "7963"}, 0, "min_gap=none crowded=0 late=0\n"},
+      {"entered a cycle later", &back_to_back_frame, {"--entry-latency", "7964"}, 1, "min_gap=11 crowded=1 late=0\n"},
+      {"colour before the safe time", &colour_frame, {"--entry-latency", "1562"}, 0, "crowded=0 late=0\n"},
+      {"colour after it", &colour_frame, {"--entry-latency", "1563"}, 0, "crowded=0 late=0 WARNING\n"},
+      {"colour in time", &colour_frame, {"--entry-latency", "3610"}, 0, "crowded=0 late=0 WARNING\n"},
+      {"colour late", &colour_frame, {"--entry-latency", "3611"}, 0, "crowded=0 late=1 ERROR\n"},
+      {"colour late, strictly", &colour_frame, {"--entry-latency", "3611", "--strict"}, 1, "late=1 ERROR\n"},
+  };
+  for (const Verdict& v : cases) {
+    SCOPED_TRACE(v.name);
+    write_bytes(path("f"), *v.frame);
+    std::vector<std::string> args{path("f")};
+    args.insert(args.end(), v.options.begin(), v.options.end());
+    const RunResult r = check(args);
+    EXPECT_EQ(r.status, v.status) << r.err;
+    EXPECT_TRUE(r.out.ends_with(v.out)) << r.out;
+  }
+}
+
 struct Failure {
   const char* name;
   Bytes file;
@@ -89,6 +131,10 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
        "short.vram holds 100 bytes, not the 16384 of VRAM\n"},
       {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2, "velmora-check: unknown option --fast\n"},
       {"missing value", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--png"}, 2, "velmora-check: --png needs a file name\n"},
+      {"latency out of range", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--entry-latency", "10001"}, 2,
+       "velmora-check: --entry-latency needs a whole number of cycles from 0 to 10000\n"},
+      {"display on without the player", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--display-on"}, 2,
+       "velmora-check: --display-on goes with --player\n"},
   };
   for (const Failure& f : cases) {
     SCOPED_TRACE(f.name);

@@ -1,5 +1,7 @@
 // The proof: compiled frames run on an emulated Z80 bring VRAM exactly to the new tables, in the cycles the
-// header states, with writes spaced as the VDP needs once it draws.
+// header states, with writes spaced as the VDP needs once it draws, counted from the frame interrupt at the
+// moments of the port writes, whenever after the interrupt the code is entered; and the compressor's own count
+// of late colour writes is the checker's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,24 +55,31 @@ VdpTableSet random_tables(std::mt19937& rng) {
   return t;
 }
 
-// Compiles the frame from copies (which stand for vram), runs it on vram, and checks everything the frame
-// promises. Returns the frame's check for further looks.
-FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram) {
+// Compiles the frame from copies (which stand for vram) for code entered latency cycles after the frame
+// interrupt, runs it on vram, and checks everything the frame promises. Returns the frame's check for further
+// looks.
+FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, int latency) {
+  SCOPED_TRACE("entered " + std::to_string(latency) + " cycles after the interrupt");
   const Vram before = vram;
   const int changed = differing_bytes(tables, copies);
   auto vc = std::make_unique<VdpCompressor>();
+  vc->set_entry_latency(latency);
   compress_frame(*vc, tables.tables(), copies.copies(), nullptr);
   EXPECT_EQ(copies, tables);
 
   FrameCheck c;
   std::string error;
-  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target_timings(), c, error)) << error;
+  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target_timings(), latency, c, error)) << error;
   EXPECT_TRUE(c.clean()) << c.problems.front();
   EXPECT_EQ(c.run.cycles, vc->n_cycles);
   if (c.run.cycles < 65536) {
     EXPECT_EQ(c.layout.header_cycles, c.run.cycles);
   }
-  EXPECT_GE(c.min_gap.value_or(32), 32);
+  EXPECT_EQ(c.timing.crowded_writes, 0);
+  EXPECT_GE(c.timing.min_gap.value_or(32), 32);
+  EXPECT_EQ(c.timing.late_colour_writes, vc->n_late);
+  EXPECT_EQ(c.timing.late_colour_writes > 0, vc->timing_error);
+  EXPECT_EQ(c.timing.risky_colour_writes > 0, vc->timing_warning);
   EXPECT_EQ(static_cast<int>(c.run.writes.size()), changed);  // exactly the bytes that differ, once each
 
   Vram expected = before;
@@ -89,7 +98,7 @@ TEST(FrameProof, RandomPicturesOverRandomVram) {
     fill_solid_patterns(vram);
     VdpTableSet copies = tables_in(vram);
     const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
-    compile_and_prove(tables, copies, vram);
+    compile_and_prove(tables, copies, vram, static_cast<int>(rng() % 501));
   }
 }
 
@@ -99,8 +108,8 @@ TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
   fill_solid_patterns(vram);
   VdpTableSet copies;
   const VdpTableSet tables = healed_tables(scene_picture(rng));
-  compile_and_prove(tables, copies, vram);
-  const FrameCheck again = compile_and_prove(tables, copies, vram);
+  compile_and_prove(tables, copies, vram, 0);
+  const FrameCheck again = compile_and_prove(tables, copies, vram, 0);
   EXPECT_EQ(again.layout.code_length, 5);
   EXPECT_EQ(again.run.cycles, 10);
 }
@@ -119,7 +128,7 @@ TEST(FrameProof, TablesThatAreNoPictureAtAll) {
       std::fill(tables.patgen.begin() + 100, tables.patgen.begin() + 1400, static_cast<Byte>(rng()));
       std::fill(tables.patcol.begin() + 2000, tables.patcol.end(), static_cast<Byte>(rng()));
     }
-    compile_and_prove(tables, copies, vram);
+    compile_and_prove(tables, copies, vram, static_cast<int>(rng() % 501));
   }
 }
 
@@ -143,7 +152,20 @@ TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
       copies = VdpTableSet{};
       put_tables(vram, copies);
     }
-    compile_and_prove(healed_tables(picture), copies, vram);
+    compile_and_prove(healed_tables(picture), copies, vram, player_entry_latency);
+  }
+}
+
+// Runs of equal bytes from cleared VRAM go out back to back up to t_fast: for one latency in any 11 the last fast
+// OUT starts before t_fast and its byte goes out after it, and the next write must keep its distance.
+TEST(FrameProof, FastWritesEndAtTFastWhateverTheLatency) {
+  std::mt19937 rng(2026);
+  const VdpTableSet tables = healed_tables(scene_picture(rng));
+  for (int latency = 0; latency < 48; ++latency) {
+    Vram vram{};
+    fill_solid_patterns(vram);
+    VdpTableSet copies;
+    compile_and_prove(tables, copies, vram, latency);
   }
 }
 }  // namespace

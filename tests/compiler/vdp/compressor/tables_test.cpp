@@ -24,7 +24,11 @@ struct Half {
 struct TablesTest : testing::Test {
   std::unique_ptr<VdpCompressor> vc = std::make_unique<VdpCompressor>();
   Half half;
-  void SetUp() override { vc->set_timings(4000000, 50, 120, 184, 312); }
+  // Code entered at the frame interrupt: cycles from entry are cycles from the interrupt.
+  void SetUp() override {
+    vc->set_timings(4000000, 50, 120, 184, 312);
+    vc->set_entry_latency(0);
+  }
   void names() { vc->compress_patnam(192, 64, half.names.data(), half.names_prev.data(), 0x1904); }
   void generator(int quick) {
     vc->compress_patgen(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x0800, quick);
@@ -102,6 +106,25 @@ TEST_F(TablesTest, RunsBeforeFastTimeGoBackToBack) {
   EXPECT_FALSE(vc->timing_warning);
 }
 
+// The VDP takes an OUT's byte 8 cycles after the instruction starts, and counts from the frame interrupt: a write
+// is fast only when that moment comes before t_fast, and the first slow one keeps 32 cycles from the last fast one.
+TEST_F(TablesTest, FastWritesEndByTheirPortMomentsCountedFromTheInterrupt) {
+  for (const int latency : {0, 40, 86}) {
+    SCOPED_TRACE(latency);
+    vc = std::make_unique<VdpCompressor>();
+    SetUp();
+    vc->set_entry_latency(latency);
+    half = Half{};
+    for (int k = 0; k < 4; ++k) half.bytes[k] = 0x35;
+    vc->n_cycles = vc->t_fast - 60 - latency;
+    colours(1);
+    // The second OUT's byte goes out 5 cycles before t_fast, the third would 11 cycles after it: it waits 21.
+    EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
+                                   0xD3, 0x01, 0xD3, 0x01, 0xC5, 0xC1,              //
+                                   0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
+  }
+}
+
 TEST_F(TablesTest, LiteralAfterFastTimeLeavesRoomForAnOutNext) {
   half.bytes[0] = 0x12;
   half.bytes[1] = half.bytes[2] = 0x34;
@@ -141,17 +164,14 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   auto vc = std::make_unique<VdpCompressor>();
   vc->set_timings(4000000, 50, 120, 184, 312);
   std::vector<Byte> picture(192 * 64, 0);
-  vc->n_cycles = vc->t_safe - 1;
-  vc->mark_time(picture.data(), 192, 192, 64, 0, 1);  // in time
+  vc->mark_time(picture.data(), 192, 192, 64, 0, vc->t_safe - 1);  // in time
   EXPECT_FALSE(vc->timing_warning);
-  vc->n_cycles = vc->t_safe;
-  vc->mark_time(picture.data(), 192, 192, 64, 0, 0);  // full pass: never checked
-  EXPECT_FALSE(vc->timing_warning);
-  vc->mark_time(picture.data(), 192, 192, 64, 200, 1);  // row 1 of the half, due 2048 cycles later
+  vc->mark_time(picture.data(), 192, 192, 64, 200, vc->t_safe);  // row 1 of the half, due 2048 cycles later
   EXPECT_TRUE(vc->timing_warning);
   EXPECT_FALSE(vc->timing_error);
-  vc->mark_time(picture.data(), 192, 192, 64, 9, 1);  // row 0, byte 1 of pattern 1: due now
+  vc->mark_time(picture.data(), 192, 192, 64, 9, vc->t_safe);  // row 0, byte 1 of pattern 1: due now
   EXPECT_TRUE(vc->timing_error);
+  EXPECT_EQ(vc->n_late, 1);
   // Byte 200 = pattern 25 (cell row 1, column 1), pixel row 0: stored row 63 - 8 = 55, columns 8 and 9.
   EXPECT_EQ(picture[55 * 192 + 8], 13);
   EXPECT_EQ(picture[55 * 192 + 9], 13);
@@ -159,8 +179,8 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   // Byte 9 = pattern 1, pixel row 1: stored row 62, columns 8 and 9.
   EXPECT_EQ(picture[62 * 192 + 8], 15);
   EXPECT_EQ(picture[62 * 192 + 9], 15);
-  vc->data8 = nullptr;
-  vc->mark_time(nullptr, 192, 192, 64, 0, 1);  // no picture: nothing to mark
+  vc->mark_time(nullptr, 192, 192, 64, 0, vc->t_safe);  // no picture: counted, nothing to mark
+  EXPECT_EQ(vc->n_late, 2);
 }
 
 TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
@@ -177,6 +197,7 @@ TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
   auto vc = std::make_unique<VdpCompressor>();
   compress_frame(*vc, {patnam, patgen, patcol}, {patnam_prev, patgen_prev, patcol_prev}, picture.data());
   EXPECT_TRUE(vc->timing_error);
+  EXPECT_EQ(vc->n_late, 3072);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 192; ++x) {
       ASSERT_EQ(picture[y * 192 + x], x % 8 < 2 ? 15 : 0) << x << "," << y;
