@@ -13,8 +13,11 @@ const char* const cli_usage =
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
     "  --stats         the compressor's statistics line after every frame\n"
+    "  --machine SPEC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
+    "                  3.58mhz-60hz, 3.58mhz-50hz) and/or KEY=VALUE items, comma-separated: data, control\n"
+    "                  (ports), clock (Hz), rate (Hz), lines, free (lines undrawn), latency (cycles)\n"
     "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"
-    "                  interrupt, 0 to 10000; by default the player's worst case\n"
+    "                  interrupt; by default the player's worst case\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -51,7 +54,8 @@ std::optional<long> parse_count(std::string_view s) {
 
 std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error) {
   CliOptions o;
-  bool headless_only = false;  // an option that needs --headless was given
+  bool headless_only = false;    // an option that needs --headless was given
+  std::optional<int> latency;    // --entry-latency holds whatever --machine says
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::optional<std::string_view> {
@@ -86,6 +90,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.frames = *n;
       headless_only = true;
+    } else if (arg == "--machine") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const std::optional<Machine> machine = parse_machine(*v, error);
+      if (!machine) {
+        error = "velmora: --machine: " + error;
+        return std::nullopt;
+      }
+      o.machine = *machine;
+      if (latency) o.machine.entry_latency = *latency;
     } else if (arg == "--entry-latency") {
       const auto v = value();
       if (!v) return std::nullopt;
@@ -95,7 +109,8 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
                 std::to_string(largest_entry_latency) + ", not \"" + std::string(*v) + "\"";
         return std::nullopt;
       }
-      o.entry_latency = static_cast<int>(*n);
+      latency = static_cast<int>(*n);
+      o.machine.entry_latency = *latency;
     } else if (arg == "--trace" || arg == "--stats") {
       (arg == "--trace" ? o.trace : o.stats) = true;
       headless_only = true;
@@ -121,6 +136,10 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       error = "velmora: unknown option \"" + std::string(arg) + "\" (try --help)";
       return std::nullopt;
     }
+  }
+  if (const std::optional<std::string> why = machine_fault(o.machine)) {
+    error = "velmora: " + *why;
+    return std::nullopt;
   }
   if (headless_only && o.mode != CliOptions::Mode::headless) {
     error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "compiler/vdp/compressor/timings.h"
+#include "compiler/vdp/compressor/machine.h"
 
 // What the command line asks for.
 struct CliOptions {
@@ -13,7 +13,7 @@ struct CliOptions {
   bool trace = false;    // a line per frame: train, report, compressed size and cycles
   std::string record;    // every frame's compressed data as one stream file; empty: none
   bool stats = false;    // the compressor's stats line after every frame
-  int entry_latency = player_entry_latency;  // cycles from the frame interrupt to the frame's code
+  Machine machine;       // the target the frames are compiled for, entry latency included
 };
 
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.

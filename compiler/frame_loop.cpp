@@ -116,7 +116,7 @@ void FrameLoop::show_bw() {
 
 void FrameLoop::compress() {
   vc_.emplace();
-  vc_->set_entry_latency(entry_latency_);
+  vc_->set_machine(machine_);
   compress_frame(*vc_, {patnam_, patgen_, patcol_}, {patnam_prev_, patgen_prev_, patcol_prev_}, bitmap_col_.row(0));
 }
 

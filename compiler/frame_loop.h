@@ -20,8 +20,8 @@ class FrameLoop {
   // pace: sleep between frames as the interactive tool does; headless runs go flat out.
   FrameLoop(const ViewerFactory& make_viewer, bool pace);
 
-  // Frames are compiled for code entered this many cycles after the frame interrupt.
-  void set_entry_latency(int cycles) { entry_latency_ = cycles; }
+  // The machine the frames are compiled for.
+  void set_machine(const Machine& machine) { machine_ = machine; }
 
   // Runs frames until a quit key; returns the exit status (0).
   int run();
@@ -102,7 +102,7 @@ class FrameLoop {
   // This frame's compressed code, kept through its key so that "V" saves what is on the screen. Made afresh in
   // place each frame: it is large, and mostly buffers that need no clearing.
   std::optional<VdpCompressor> vc_;
-  int entry_latency_ = player_entry_latency;
+  Machine machine_;
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;

@@ -31,7 +31,7 @@ void print_trace(const FrameLoop& loop) {
   const VdpCompressor& vc = loop.compressed();
   const Byte* frame = vc.get_compressed_data();
   const int cycles = frame[2] | frame[3] << 8;
-  const std::string flags = frame_timing_flags(cycles == largest_header_cycles, vc.timing_warning, vc.timing_error);
+  const std::string flags = frame_timing_flags(cycles >= vc.machine().blank_from(), vc.timing_warning, vc.timing_error);
   std::printf("frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d late=%d%s\n", loop.frames(),
               scene.get_p_train(), scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()),
               scene.get_steps_train(), ahead, vc.get_compressed_data_length(), cycles, vc.n_late, flags.c_str());
@@ -56,7 +56,7 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
 
 int run_headless(const CliOptions& options) {
   FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
-  loop.set_entry_latency(options.entry_latency);
+  loop.set_machine(options.machine);
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {
     if (options.trace) print_trace(l);

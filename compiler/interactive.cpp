@@ -10,6 +10,6 @@ int run_interactive(const CliOptions& options) {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
   FrameLoop loop(make_viewer, true);
-  loop.set_entry_latency(options.entry_latency);
+  loop.set_machine(options.machine);
   return loop.run();
 }

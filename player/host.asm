@@ -4,7 +4,9 @@
 ;
 ; Assemble with the player's address and the window's:
 ;   pasmo --equ player_org=0100h --equ frame_window=1000h host.asm host.bin
-; With --equ blank_long_frames=0 it plays every frame with the display on, long ones torn.
+; With --equ blank_long_frames=0 it plays every frame with the display on, long ones torn. Frames whose header
+; states blank_from cycles or more are played blank: 65535 by default; for other machines the
+; cycles of a display frame less the player's entry latency, for example --equ blank_from=59573 at 3.58 MHz, 60 Hz.
 
 vdp_init        equ player_org
 play_frame      equ player_org + 3
@@ -14,6 +16,10 @@ play_blank      equ player_org + 9
         if defined blank_long_frames
         else
 blank_long_frames equ 1
+        endif
+        if defined blank_from
+        else
+blank_from      equ 65535
         endif
 
         org 0
@@ -26,19 +32,21 @@ next_frame:
         call play_next
         jr next_frame
 
-; Frames longer than a display frame (their header says 65535 cycles: the first, which draws the whole picture,
-; and cuts to the other camera or style) are played with the display off: black rather than torn.
+; Frames longer than a display frame (the first, which draws the whole picture, and cuts to the other camera or
+; style) are played with the display off: black rather than torn.
 play_next:
         if blank_long_frames
         push hl
         ld de,4
         add hl,de               ; past the record's length and the frame's code length: its cycles
-        ld a,(hl)
+        ld e,(hl)
         inc hl
-        and (hl)
+        ld d,(hl)
+        ld hl,blank_from - 1
+        or a
+        sbc hl,de               ; carry: the cycles are blank_from or more
         pop hl
-        inc a                   ; 0FFh and 0FFh: 65535 cycles
-        jp z,play_blank
+        jp c,play_blank
         endif
         jp play_frame
 

@@ -1,6 +1,7 @@
 ; The player: sets the VDP up for the compiled frames and plays them, one per display frame.
 ;
 ; Assemble at the address the program keeps it at:   pasmo --equ player_org=0100h player.asm player.bin
+; and, for a machine whose VDP is on other ports, with --equ vdp_data=N --equ vdp_control=M.
 ;
 ; Jump table at player_org:
 ;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
@@ -10,8 +11,15 @@
 ;   +9  play_blank  as play_frame, with the display off while the frame plays: for frames longer than a display
 ;                   frame, whose header says 65535 cycles
 
+; The VDP's ports, as the frames were compiled for: pasmo --equ vdp_data=10h --equ vdp_control=11h for others.
+        if defined vdp_data
+        else
 vdp_data        equ 1           ; the compiled frames write VRAM through port 1 ...
+        endif
+        if defined vdp_control
+        else
 vdp_control     equ 2           ; ... and set its address through port 2
+        endif
 
 vram_write      equ 40h         ; high address byte flag: the address is for writing
 register_write  equ 80h         ; second control byte flag: a register number, the first byte its value

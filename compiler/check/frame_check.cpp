@@ -22,7 +22,7 @@ std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
   return std::nullopt;
 }
 
-void count_writes(FrameCheck& c, const VdpTimings& t, int entry_latency) {
+void count_writes(FrameCheck& c, const Machine& target) {
   const std::vector<DataWrite>& writes = c.run.writes;
   for (const DataWrite& w : writes) {
     if (w.addr < generator_end) {
@@ -35,10 +35,10 @@ void count_writes(FrameCheck& c, const VdpTimings& t, int entry_latency) {
       ++c.other_writes;
     }
   }
-  c.timing = time_writes(writes, -entry_latency, t);
+  c.timing = time_writes(writes, -target.entry_latency, target);
 }
 
-void find_problems(FrameCheck& c) {
+void find_problems(FrameCheck& c, int spacing) {
   const FrameRun& r = c.run;
   auto& p = c.problems;
   if (!r.returned) {
@@ -57,7 +57,7 @@ void find_problems(FrameCheck& c) {
   }
   if (c.timing.crowded()) {
     p.push_back(std::to_string(c.timing.crowded_writes) + " VRAM writes less than " +
-                std::to_string(vdp_write_spacing) + " cycles after the previous one while the VDP draws (" +
+                std::to_string(spacing) + " cycles after the previous one while the VDP draws (" +
                 std::to_string(*c.timing.min_gap) + " at the least): the VDP loses them");
   }
   if (r.register_writes > 0) p.push_back("the code wrote " + std::to_string(r.register_writes) + " VDP registers");
@@ -67,7 +67,9 @@ void find_problems(FrameCheck& c) {
 }
 }  // namespace
 
-WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const VdpTimings& t) {
+WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target) {
+  const VdpTimings t = target.timings();
+  const int spacing = target.write_spacing();
   WriteTiming timing;
   for (std::size_t k = 0; k < writes.size(); ++k) {
     const DataWrite& w = writes[k];
@@ -83,19 +85,20 @@ WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const
     if (k > 0 && moment >= t.t_fast) {
       const long gap = w.moment - writes[k - 1].moment;
       timing.min_gap = timing.min_gap ? std::min(*timing.min_gap, gap) : gap;
-      if (gap < vdp_write_spacing) ++timing.crowded_writes;
+      if (gap < spacing) ++timing.crowded_writes;
     }
   }
   return timing;
 }
 
-bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, int entry_latency,
-                 FrameCheck& check, std::string& error) {
+bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check,
+                 std::string& error) {
   check = FrameCheck{};
   if (!read_frame_layout(frame, check.layout, error)) return false;
-  if (!run_frame_code(frame, check.layout, vram, check.run, error)) return false;
-  count_writes(check, timings, entry_latency);
-  find_problems(check);
+  if (!run_frame_code(frame, check.layout, vram, target, check.run, error)) return false;
+  check.blank = check.layout.header_cycles >= target.blank_from();
+  count_writes(check, target);
+  find_problems(check, target.write_spacing());
   return true;
 }
 
@@ -106,5 +109,5 @@ std::string check_summary(const FrameCheck& c) {
          n(c.name_writes) + ",generator=" + n(c.generator_writes) + ",colours=" + n(c.colour_writes) +
          ",other=" + n(c.other_writes) + ") min_gap=" + (c.timing.min_gap ? n(*c.timing.min_gap) : std::string("none")) +
          " crowded=" + n(c.timing.crowded_writes) + " late=" + n(c.timing.late_colour_writes) +
-         frame_timing_flags(c.blank(), c.timing.risky_colour_writes > 0, c.timing.late_colour_writes > 0);
+         frame_timing_flags(c.blank, c.timing.risky_colour_writes > 0, c.timing.late_colour_writes > 0);
 }

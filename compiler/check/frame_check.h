@@ -7,14 +7,14 @@
 #include "compiler/check/frame_file.h"
 #include "compiler/check/frame_runner.h"
 #include "compiler/check/vdp_ports.h"
-#include "compiler/vdp/compressor/timings.h"
+#include "compiler/vdp/compressor/machine.h"
 
 // How a frame's data writes meet the VDP's timing.
 struct WriteTiming {
   // Smallest gap between the port moments of two consecutive data writes, the second at or after t_fast; none
   // when there is no such pair.
   std::optional<long> min_gap;
-  int crowded_writes = 0;       // data writes at or after t_fast less than 32 cycles after the previous one: lost
+  int crowded_writes = 0;       // data writes at or after t_fast closer than the spacing to the previous one: lost
   int late_colour_writes = 0;   // colour bytes of the picture written at or after their deadlines
   int risky_colour_writes = 0;  // colour bytes written after the safe time, before their deadlines
 
@@ -30,22 +30,22 @@ struct FrameCheck {
   int colour_writes = 0;
   int other_writes = 0;
   WriteTiming timing;
+  // Its header says the code takes longer than a display frame leaves after the entry latency (65535 cycles at
+  // most): it is meant to be played with the display off, when late colours cannot show.
+  bool blank = false;
   std::vector<std::string> problems;  // why the frame did not run cleanly; empty when it did
 
   bool clean() const { return problems.empty(); }
-  // Its header says the code takes 65535 cycles or more: more than a display frame, so it is meant to be
-  // played with the display off, when late colours cannot show.
-  bool blank() const { return layout.header_cycles == largest_header_cycles; }
 };
 
-// Judges the frame's data writes by their port moments counted from the frame interrupt; interrupt is the moment
-// of the interrupt on the writes' clock (minus the entry latency when the code runs alone).
-WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const VdpTimings& timings);
+// Judges the frame's data writes by their port moments counted from the frame interrupt on the target; interrupt
+// is the moment of the interrupt on the writes' clock (minus the entry latency when the code runs alone).
+WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target);
 
-// Runs the frame on vram, entered entry_latency cycles after the frame interrupt, and judges it. False, with a
-// reason, when the bytes are not a frame that can be run.
-bool check_frame(std::span<const Byte> frame, Vram& vram, const VdpTimings& timings, int entry_latency,
-                 FrameCheck& check, std::string& error);
+// Runs the frame on vram, entered the target's entry latency after the frame interrupt, and judges it. False,
+// with a reason, when the bytes are not a frame that can be run.
+bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check,
+                 std::string& error);
 
 // One line: the header's figures, the emulated ones, the writes per table, the smallest gap, the crowded and
 // late writes, then " BLANK" for a frame meant to be played blank, else " WARNING" when colours were written

@@ -12,21 +12,21 @@ constexpr int return_address = 0x0000;  // the caller: nothing of the frame live
 // A frame of 40000 code bytes made only of 256-pass loops runs about 6 million steps.
 constexpr long step_limit = 10'000'000;
 
-struct Machine {
-  explicit Machine(Vram& vram) : ports(vram) {}
+struct Runner {
+  Runner(Vram& vram, const Machine& target) : ports(vram, target.data_port, target.control_port) {}
   std::array<Byte, 65536> memory{};
   VdpPorts ports;
   Z80EX_CONTEXT* cpu = nullptr;
   long step_start = 0;  // cycles before the step now running
 };
 
-Machine& machine_of(void* user_data) { return *static_cast<Machine*>(user_data); }
+Runner& machine_of(void* user_data) { return *static_cast<Runner*>(user_data); }
 
 Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* m) { return machine_of(m).memory[addr]; }
 void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* m) { machine_of(m).memory[addr] = value; }
 Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* m) { return machine_of(m).ports.read(port & 0xFF); }
 void write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* m) {
-  Machine& machine = machine_of(m);
+  Runner& machine = machine_of(m);
   machine.ports.write(port & 0xFF, value, machine.step_start + z80ex_op_tstate(cpu));
 }
 Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
@@ -36,13 +36,13 @@ struct CpuDeleter {
 };
 }  // namespace
 
-bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, FrameRun& run,
-                    std::string& error) {
+bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
+                    FrameRun& run, std::string& error) {
   if (frame.size() > static_cast<std::size_t>(largest_runnable_frame)) {
     error = "frame of " + std::to_string(frame.size()) + " bytes does not fit in the Z80's memory";
     return false;
   }
-  auto machine = std::make_unique<Machine>(vram);
+  auto machine = std::make_unique<Runner>(vram, target);
   std::copy(frame.begin(), frame.end(), machine->memory.begin() + load_address);
   std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu(z80ex_create(read_memory, machine.get(), write_memory, machine.get(),
                                                               read_port, machine.get(), write_port, machine.get(),
@@ -60,7 +60,7 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
   machine->memory[sp + 1] = return_address >> 8;
   z80ex_set_reg(cpu.get(), regSP, static_cast<Z80EX_WORD>(sp));
   z80ex_set_reg(cpu.get(), regPC, load_address + frame_header_bytes);
-  z80ex_set_reg(cpu.get(), regBC, 0x0001);
+  z80ex_set_reg(cpu.get(), regBC, static_cast<Z80EX_WORD>(target.data_port));
   z80ex_set_reg(cpu.get(), regDE, 0x0204);
   z80ex_set_reg(cpu.get(), regHL, static_cast<Z80EX_WORD>(data_address));
   z80ex_set_reg(cpu.get(), regAF, 0);

@@ -5,6 +5,7 @@
 
 #include "compiler/check/frame_file.h"
 #include "compiler/check/vdp_ports.h"
+#include "compiler/vdp/compressor/machine.h"
 
 // What running one frame's code did.
 struct FrameRun {
@@ -20,7 +21,8 @@ struct FrameRun {
 // A frame larger than this does not fit below the stack in the Z80's 64 KiB.
 inline constexpr int largest_runnable_frame = 0xFE00;
 
-// Enters the code as the player does (C = 1, D = 2, E = 4, HL at the data, A = A' = 0, a return address on the
-// stack) and runs it with vram behind the VDP's ports. False, with a reason, when the frame cannot be loaded.
-bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, FrameRun& run,
-                    std::string& error);
+// Enters the code as the player does (C = the data port, D = 2, E = 4, HL at the data, A = A' = 0, a return
+// address on the stack) and runs it with vram behind the machine's VDP ports. False, with a reason, when the
+// frame cannot be loaded.
+bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
+                    FrameRun& run, std::string& error);

@@ -15,14 +15,15 @@ constexpr int picture_width = 192;
 constexpr int picture_height = 128;
 
 // VRAM after every frame has run straight from the set-up the player makes, without the player.
-bool frames_alone(std::span<const Byte> stream, std::vector<Byte>& picture, std::string& error) {
+bool frames_alone(std::span<const Byte> stream, const Machine& target, std::vector<Byte>& picture,
+                  std::string& error) {
   std::vector<std::span<const Byte>> frames;
   if (!split_stream(stream, frames, error)) return false;
   Vram vram{};
   fill_solid_patterns(vram);
   for (std::size_t n = 0; n < frames.size(); ++n) {
     FrameCheck check;
-    if (!check_frame(frames[n], vram, target_timings(), player_entry_latency, check, error)) {
+    if (!check_frame(frames[n], vram, target, check, error)) {
       error = "frame " + std::to_string(n) + ": " + error;
       return false;
     }
@@ -62,10 +63,13 @@ void find_problems(PlayerCheck& check) {
 }
 }  // namespace
 
-bool check_player(std::span<const Byte> stream, bool display_on, PlayerCheck& check, std::string& error) {
+bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
+                  std::string& error) {
   check = PlayerCheck{};
-  const Z80Image& host = display_on ? player_host_display_on_binary : player_host_binary;
-  if (!play_stream(stream, check.run, error, host) || !frames_alone(stream, check.expected, error)) return false;
+  if (!play_stream(stream, target, host_for(target, display_on), check.run, error) ||
+      !frames_alone(stream, target, check.expected, error)) {
+    return false;
+  }
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
   find_problems(check);
   return true;

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "compiler/vdp/compressor/timings.h"
 
 namespace {
-constexpr long frame_cycles = target_cpu_speed / target_refresh_rate;
-
 PlayerMachine& machine(void* self) { return *static_cast<PlayerMachine*>(self); }
 
 void load(std::span<Byte> memory, const Z80Image& image) {
@@ -15,12 +12,14 @@ void load(std::span<Byte> memory, const Z80Image& image) {
 }
 }  // namespace
 
-PlayerMachine::PlayerMachine(const Z80Image& host)
-    : cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
+PlayerMachine::PlayerMachine(const Machine& target, const Z80Image& host)
+    : vdp_(vram_, target.data_port, target.control_port),
+      frame_cycles_(target.frame_cycles()),
+      cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
                         this)) {
   if (!cpu_) throw std::bad_alloc();
   load(memory_, host);
-  load(memory_, player_binary);
+  load(memory_, player_for(target));
 }
 
 Z80EX_BYTE PlayerMachine::read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self) {
@@ -45,9 +44,9 @@ Z80EX_BYTE PlayerMachine::read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 
 
 void PlayerMachine::step() {
   // The Z80 looks at its interrupt line between instructions, so a frame end is seen at the next boundary.
-  while (cycles_ >= (frame_ends_ + 1) * frame_cycles) {
+  while (cycles_ >= (frame_ends_ + 1) * frame_cycles_) {
     ++frame_ends_;
-    last_frame_end_ = frame_ends_ * frame_cycles;
+    last_frame_end_ = frame_ends_ * frame_cycles_;
     vdp_.frame_end();
   }
   if (vdp_.interrupt() && z80ex_int_possible(cpu_.get())) {

@@ -9,11 +9,12 @@
 #include "compiler/check/vdp_ports.h"
 
 // The target as the player sees it: a Z80 with 64 KiB of RAM holding the example program at 0 and the player at
-// its address, the VDP on ports 1 and 2 with 16 KiB of VRAM, and the VDP's frame interrupt every 80,000 cycles
-// (4 MHz at 50 frames a second), taken in interrupt mode 1 at 0038h.
+// its address, the VDP on the machine's ports with 16 KiB of VRAM, and the VDP's frame interrupt every frame's
+// cycles (80,000 at 4 MHz and 50 frames a second), taken in interrupt mode 1 at 0038h.
 class PlayerMachine {
  public:
-  explicit PlayerMachine(const Z80Image& host = player_host_binary);
+  PlayerMachine(const Machine& target, const Z80Image& host);
+  explicit PlayerMachine(const Machine& target = default_machine) : PlayerMachine(target, host_for(target, false)) {}
   PlayerMachine(const PlayerMachine&) = delete;
   PlayerMachine& operator=(const PlayerMachine&) = delete;
 
@@ -47,7 +48,8 @@ class PlayerMachine {
 
   std::array<Byte, 65536> memory_{};
   Vram vram_{};
-  VdpPorts vdp_{vram_};
+  VdpPorts vdp_;
+  long frame_cycles_;
   std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu_;
   long cycles_ = 0;
   long step_start_ = 0;  // cycles before the opcode now running

@@ -5,12 +5,11 @@
 
 #include "compiler/check/player_image.h"
 #include "compiler/check/player_machine.h"
-#include "compiler/vdp/compressor/timings.h"
 
 namespace {
-constexpr long frame_cycles = target_cpu_speed / target_refresh_rate;
-constexpr long start_limit = 50 * frame_cycles;  // vdp_init clears 16 KiB of VRAM in about 8 frames
-constexpr long frame_limit = 20 * frame_cycles;  // far beyond any frame the compressor can write
+// vdp_init clears 16 KiB of VRAM in about 635,000 cycles; no frame the compressor writes takes 1.6 million.
+constexpr long start_limit = 4'000'000;
+constexpr long frame_limit = 1'600'000;
 constexpr int record_length_bytes = 2;
 constexpr int memory_size = 65536;
 
@@ -44,15 +43,14 @@ void load_record(PlayerMachine& m, std::span<const Byte> frame) {
 
 // Runs the program from where it comes for a record until it comes for the next, following the frame's code
 // in and out.
-bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
+bool play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played, std::string& error) {
   const long from = m.cycles();
   const int entry = player_frame_window + record_length_bytes + frame_header_bytes;
   long interrupt = 0, interrupts_at_entry = 0;
   int caller = -1, caller_sp = -1;
   do {
     if (m.cycles() - from > frame_limit) {
-      error = "the program did not come back for the next record within " + std::to_string(frame_limit / frame_cycles) +
-              " display frames";
+      error = "the program did not come back for the next record within " + std::to_string(frame_limit) + " cycles";
       return false;
     }
     if (played.entered < 0 && m.pc() == entry) {
@@ -69,7 +67,7 @@ bool play_one(PlayerMachine& m, PlayedFrame& played, std::string& error) {
     m.step();
   } while (m.pc() != player_host_next_frame);
   played.done = m.cycles() - interrupt;
-  if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target_timings());
+  if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target);
   return true;
 }
 }  // namespace
@@ -89,13 +87,14 @@ int PlayerRun::overruns() const { return static_cast<int>(std::ranges::count(fra
 
 int PlayerRun::blanks() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::blank)); }
 
-bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error, const Z80Image& host) {
+bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
+                 std::string& error) {
   std::vector<std::span<const Byte>> frames;
   std::vector<FrameLayout> layouts;
   if (!split_stream(stream, frames, error) || !check_frames(frames, layouts, error)) return false;
 
   run = PlayerRun{};
-  const auto machine = std::make_unique<PlayerMachine>(host);
+  const auto machine = std::make_unique<PlayerMachine>(target, host);
   PlayerMachine& m = *machine;
   if (!start_program(m, error)) return false;
   run.start_cycles = m.cycles();
@@ -105,7 +104,7 @@ bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& erro
     m.vdp().clear_data_writes();
     PlayedFrame played;
     played.header_cycles = layouts[n].header_cycles;
-    if (!play_one(m, played, error)) {
+    if (!play_one(m, target, played, error)) {
       error = frame_name(n) + ": " + error;
       return false;
     }

@@ -36,8 +36,8 @@ struct PlayerRun {
 // with a reason, when it does not get there.
 bool start_program(PlayerMachine& m, std::string& error);
 
-// Runs the example program (host) from reset: vdp_init, then, each time it comes for a record, the next one is
+// Runs the example program (host) on the target from reset: vdp_init, then, each time it comes for a record, the next one is
 // put at its frame window, as a loader would. False, with a reason, when the stream is refused or the program
 // does not come back for the next record; nothing is run for a refused stream.
-bool play_stream(std::span<const Byte> stream, PlayerRun& run, std::string& error,
-                 const Z80Image& host = player_host_binary);
+bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
+                 std::string& error);

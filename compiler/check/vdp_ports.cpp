@@ -6,12 +6,12 @@ constexpr Byte register_flag = 0x80;  // a second control byte with bit 7 set wr
 }  // namespace
 
 void VdpPorts::write(int port, Byte value, long moment) {
-  if (port == data_port) {
+  if (port == data_port_) {
     vram_[addr_] = value;
     writes_.push_back({addr_, moment});
     addr_ = (addr_ + 1) & address_mask;
     second_byte_ = false;
-  } else if (port == control_port) {
+  } else if (port == control_port_) {
     if (!second_byte_) {
       // This chip family takes the low address byte at once.
       first_byte_ = value;
@@ -33,12 +33,12 @@ void VdpPorts::write(int port, Byte value, long moment) {
 
 Byte VdpPorts::read(int port) {
   second_byte_ = false;
-  if (port == data_port) {
+  if (port == data_port_) {
     const Byte b = vram_[addr_];
     addr_ = (addr_ + 1) & address_mask;
     return b;
   }
-  if (port != control_port) {
+  if (port != control_port_) {
     ++stray_;
     return 0;
   }

@@ -14,11 +14,12 @@ struct DataWrite {
   long moment;
 };
 
-// The VDP as the frame's code sees it: port 2 takes the address in two bytes, port 1 writes VRAM at the address
-// and moves it on.
+// The VDP as the frame's code sees it: the control port takes the address in two bytes, the data port writes
+// VRAM at the address and moves it on.
 class VdpPorts {
  public:
-  explicit VdpPorts(Vram& vram) : vram_(vram) {}
+  VdpPorts(Vram& vram, int data_port, int control_port)
+      : vram_(vram), data_port_(data_port), control_port_(control_port) {}
 
   void write(int port, Byte value, long moment);
   Byte read(int port);
@@ -34,14 +35,14 @@ class VdpPorts {
   bool interrupt() const { return (status_ & frame_flag) && (registers_[1] & interrupt_enable); }
   int stray_port_accesses() const { return stray_; }
 
-  static constexpr int data_port = 1;
-  static constexpr int control_port = 2;
   static constexpr Byte frame_flag = 0x80;
   static constexpr Byte interrupt_enable = 0x20;
   static constexpr Byte display_enable = 0x40;  // register 1
 
  private:
   Vram& vram_;
+  int data_port_;
+  int control_port_;
   int addr_ = 0;
   bool second_byte_ = false;  // the control port waits for the high half of a pair
   Byte first_byte_ = 0;

@@ -18,8 +18,9 @@
 
 namespace {
 const char* const usage =
-    "usage: velmora-check FILE [--stream] [--entry-latency N] [--strict] [--vram-in F] [--vram-out F] [--png F]\n"
-    "       velmora-check FILE --player [--display-on] [--strict] [--vram-out F] [--png F]\n";
+    "usage: velmora-check FILE [--stream] [--machine SPEC] [--entry-latency N] [--strict] [--vram-in F]\n"
+    "                      [--vram-out F] [--png F]\n"
+    "       velmora-check FILE --player [--machine SPEC] [--display-on] [--strict] [--vram-out F] [--png F]\n";
 
 struct Options {
   std::string file;
@@ -27,7 +28,7 @@ struct Options {
   bool player = false;
   bool strict = false;      // late colour writes in frames shown with the display on fail the check too
   bool display_on = false;  // the player plays every frame on the frame interrupt, none blank
-  int entry_latency = player_entry_latency;
+  Machine machine;  // as velmora's --machine, with --entry-latency holding whatever it says
   std::string vram_in, vram_out, png;
 };
 
@@ -40,6 +41,7 @@ std::optional<int> parse_latency(const std::string& s) {
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
+  std::optional<int> latency;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     std::string* value = nullptr;
@@ -61,7 +63,19 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         error = "--entry-latency needs a whole number of cycles from 0 to " + std::to_string(largest_entry_latency);
         return std::nullopt;
       }
-      o.entry_latency = *n;
+      latency = *n;
+      o.machine.entry_latency = *n;
+      ++k;
+      continue;
+    }
+    if (arg == "--machine") {
+      const std::optional<Machine> machine = k + 1 < argc ? parse_machine(argv[k + 1], error) : std::nullopt;
+      if (!machine) {
+        error = "--machine: " + (k + 1 < argc ? error : std::string("needs a preset or KEY=VALUE items"));
+        return std::nullopt;
+      }
+      o.machine = *machine;
+      if (latency) o.machine.entry_latency = *latency;
       ++k;
       continue;
     }
@@ -90,6 +104,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   }
   if (o.player && !o.vram_in.empty()) {
     error = "--vram-in does not go with --player: the player starts by clearing VRAM";
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> why = machine_fault(o.machine)) {
+    error = *why;
     return std::nullopt;
   }
   if (!o.player && o.display_on) {
@@ -133,7 +151,9 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
 int play(const Options& options, std::span<const Byte> stream) {
   std::string error;
   PlayerCheck check;
-  if (!check_player(stream, options.display_on, check, error)) return fail(options.file + ": " + error);
+  if (!check_player(stream, options.machine, options.display_on, check, error)) {
+    return fail(options.file + ": " + error);
+  }
   for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
     std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
   }
@@ -179,13 +199,13 @@ int main(int argc, char** argv) {
   for (std::size_t n = 0; n < frames.size(); ++n) {
     const std::string where = options->stream ? "frame " + std::to_string(n) + ": " : "";
     FrameCheck check;
-    if (!check_frame(frames[n], vram, target_timings(), options->entry_latency, check, error)) {
+    if (!check_frame(frames[n], vram, options->machine, check, error)) {
       return fail(options->file + ": " + where + error);
     }
     std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n) + " ").c_str() : "",
                 check_summary(check).c_str());
     for (const std::string& problem : check.problems) fail(where + problem);
-    const bool late_fails = options->strict && !check.blank() && check.timing.late_colour_writes > 0;
+    const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
     if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
     clean = clean && check.clean() && !late_fails;
   }

@@ -110,9 +110,7 @@ TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
   loop.on_frame([&](const FrameLoop& l) {
     FrameCheck check;
     std::string error;
-    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, target_timings(), player_entry_latency, check,
-                            error))
-        << error;
+    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, default_machine, check, error)) << error;
     EXPECT_TRUE(check.clean()) << "frame " << l.frames() << ": " << check_summary(check);
     VdpTableSet expected;
     const VdpTables t = l.tables();

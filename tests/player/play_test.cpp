@@ -3,6 +3,7 @@
 #include <random>
 #include <string>
 
+#include "compiler/check/player_image.h"
 #include "compiler/check/player_play.h"
 #include "compiler/check/player_screen.h"
 #include "recorder.h"
@@ -29,7 +30,7 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
   }
   PlayerRun run;
   std::string error;
-  ASSERT_TRUE(play_stream(stream.stream(), run, error)) << error;
+  ASSERT_TRUE(play_stream(stream.stream(), default_machine, host_for(default_machine, false), run, error)) << error;
   ASSERT_EQ(run.frames.size(), 8u);
   EXPECT_LE(run.stack_bytes, 12) << "as the README promises";
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
@@ -82,7 +83,7 @@ TEST(PlayStream, RefusesCorruptStreamsBeforeRunningAnything) {
   for (const auto& c : cases) {
     PlayerRun run;
     std::string error;
-    EXPECT_FALSE(play_stream(c.stream, run, error)) << c.what;
+    EXPECT_FALSE(play_stream(c.stream, default_machine, host_for(default_machine, false), run, error)) << c.what;
     EXPECT_EQ(error, c.message) << c.what;
     EXPECT_EQ(run.start_cycles, 0) << c.what << ": the program must not have started";
   }

@@ -1,6 +1,5 @@
 #include "compiler/vdp/compressor/compress_frame.h"
 
-#include "compiler/vdp/compressor/timings.h"
 
 namespace {
 // Each half is 192 x 64 pixels: 192 names, 1536 generator and colour bytes.
@@ -19,7 +18,7 @@ constexpr HalfVram bottom_vram{0x1A04, 0x1000, 0x3000};
 }  // namespace
 
 void compress_frame(VdpCompressor& vc, const VdpTables& tables, const VdpCopies& copies, Byte* picture) {
-  vc.set_timings(target_cpu_speed, target_refresh_rate, target_fast_scans, target_safe_scans, target_total_scans);
+  vc.set_machine_timings();
   // Marks of each half go into that half's rows: the top half is stored above the bottom one.
   Byte* const top_rows = picture ? picture + half_h * picture_stride : nullptr;
   Byte* const bottom_rows = picture;

@@ -7,8 +7,9 @@ Byte rlca(Byte b) { return static_cast<Byte>((b << 1) | (b >> 7)); }
 Byte rrca(Byte b) { return static_cast<Byte>((b >> 1) | (b << 7)); }
 
 namespace {
-// The one-byte instruction that turns A = a (A' = a_p; C = 1, D = 2, E = 4) into n, first match in this order.
-std::optional<z80::Insn> short_load_a(Byte a, Byte a_p, Byte n) {
+// The one-byte instruction that turns A = a (A' = a_p; C = c, the data port; D = 2, E = 4) into n, first match
+// in this order.
+std::optional<z80::Insn> short_load_a(Byte a, Byte a_p, Byte c, Byte n) {
   const auto is = [n](int value) { return n == static_cast<Byte>(value); };
   if (is(a_p)) return z80::ex_af_af;
   if (is(0)) return z80::xor_a;
@@ -18,7 +19,7 @@ std::optional<z80::Insn> short_load_a(Byte a, Byte a_p, Byte n) {
   if (is(rlca(a))) return z80::rlca;
   if (is(rrca(a))) return z80::rrca;
   if (is(2 * a)) return z80::add_a_a;
-  if (is(1)) return z80::ld_a_c;
+  if (is(c)) return z80::ld_a_c;
   if (is(2)) return z80::ld_a_d;
   if (is(4)) return z80::ld_a_e;
   if (is(a + 2)) return z80::add_a_d;
@@ -34,9 +35,9 @@ std::optional<z80::Insn> short_load_a(Byte a, Byte a_p, Byte n) {
   return std::nullopt;
 }
 
-std::optional<z80::Insn> short_load_b(Byte a, Byte n) {
+std::optional<z80::Insn> short_load_b(Byte a, Byte c, Byte n) {
   if (n == a) return z80::ld_b_a;
-  if (n == 1) return z80::ld_b_c;
+  if (n == c) return z80::ld_b_c;
   if (n == 2) return z80::ld_b_d;
   if (n == 4) return z80::ld_b_e;
   return std::nullopt;
@@ -64,22 +65,24 @@ void VdpCompressor::z80_ld_a(Byte n) {
     ++n_lit_null;
     return;
   }
-  const std::optional<z80::Insn> short_load = short_load_a(reg_a, reg_a_p, n);
+  const std::optional<z80::Insn> short_load = short_load_a(reg_a, reg_a_p, static_cast<Byte>(machine_.data_port), n);
   const bool used_short = load_into_delay(short_load, z80::ld_a_n, n);
   if (used_short && short_load->op1 == z80::ex_af_af.op1) reg_a_p = reg_a;
   reg_a = n;
 }
 
-void VdpCompressor::z80_ld_b(Byte n) { load_into_delay(short_load_b(reg_a, n), z80::ld_b_n, n); }
+void VdpCompressor::z80_ld_b(Byte n) {
+  load_into_delay(short_load_b(reg_a, static_cast<Byte>(machine_.data_port), n), z80::ld_b_n, n);
+}
 
 void VdpCompressor::set_vdp_addr(int vdp_next, int& vdp_addr) {
   if (vdp_next == vdp_addr) return;
   z80_ld_a(static_cast<Byte>(vdp_next & 0xFF));
-  emit(z80::out_control);
+  emit(z80::out_to(machine_.control_port));
   if (((vdp_next >> 8) & 0xFF) != ((vdp_addr >> 8) & 0xFF)) {
     // The second address byte carries 0x40: the address is for writing.
     z80_ld_a(static_cast<Byte>((vdp_next >> 8) | 0x40));
-    emit(z80::out_control);
+    emit(z80::out_to(machine_.control_port));
   }
   vdp_addr = vdp_next;
 }

@@ -16,7 +16,7 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
     ++vdp_addr;
   };
   const auto out_a = [&](int k) {
-    write_data(z80::out_data);
+    write_data(z80::out_to(machine_.data_port));
     sent(k);
   };
   int i = 0;

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "compiler/graphics/byte_lanes.h"
-#include "compiler/vdp/compressor/timings.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
@@ -13,13 +12,14 @@ constexpr int longest_loop = 256;
 // Runs of 1 to 6 bytes after the fast time are cheaper written one by one than with a loop.
 constexpr int longest_unlooped_run = 6;
 // Every data write instruction puts its byte out 3 cycles before it ends, and the soonest of them, OUT (n),A,
-// 8 cycles after it starts: 21 cycles after a write keeps the next one, whatever it is, 32 cycles away.
-constexpr int delay_after_write =
-    vdp_write_spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_data);
-static_assert(delay_after_write == 21);
-// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken.
+// 8 cycles after it starts: this long after a write keeps the next one, whatever it is, spacing cycles away.
+constexpr int delay_after_write(int spacing) {
+  return spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_to(0));
+}
+static_assert(delay_after_write(default_machine.write_spacing()) == 21);
+// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken. It keeps the spacing of the fastest clock.
 constexpr int loop_pass = z80::out_c_a.cycles + z80::nop.cycles + z80::dec_b.cycles + z80::jr_taken_cycles;
-static_assert(loop_pass == vdp_write_spacing, "a loop pass is one write's spacing");
+static_assert(loop_pass == default_machine.write_spacing(), "a loop pass is one write's spacing at 4 MHz");
 }  // namespace
 
 int run(const Byte* p, const Byte* p_prev, int n) {
@@ -78,7 +78,7 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
       const int moment = write_data(z80::outi);
       emitdata(p[i]);
       if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment);
-      if (moment >= t_fast) z80_delay(delay_after_write);
+      if (moment >= t_fast) z80_delay(delay_after_write(machine_.write_spacing()));
       p_prev[i] = p[i];
     }
     vdp_addr += len;
@@ -98,13 +98,14 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   z80_ld_a(p[i]);
   const int end = i + len;
   int k = i;
-  for (; k < end && moment_of(z80::out_data) < t_fast; ++k) sent(k, write_data(z80::out_data));
+  const z80::Insn out_a = z80::out_to(machine_.data_port);
+  for (; k < end && moment_of(out_a) < t_fast; ++k) sent(k, write_data(out_a));
   const int left = end - k;
   if (left == 0) return;
   const int spaced = left <= longest_unlooped_run ? left : 1;
   for (const int stop = k + spaced; k < stop; ++k) {
-    const int moment = write_data(z80::out_data);
-    z80_delay(delay_after_write);
+    const int moment = write_data(out_a);
+    z80_delay(delay_after_write(machine_.write_spacing()));
     sent(k, moment);
   }
   // The rest in counted loops of OUT (C),A; NOP; DEC B; JR NZ: 32 cycles a pass. The last pass falls through

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "compiler/vdp/compressor/timings.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
 namespace {
@@ -41,7 +40,14 @@ VdpCompressor::VdpCompressor()
       timing_warning(false),
       timing_error(false) {
   // The buffers are left uninitialised: only their used fronts are ever read.
-  set_timings(target_cpu_speed, target_refresh_rate, target_fast_scans, target_fast_scans, target_total_scans);
+  set_timings(machine_.cpu_hz, machine_.refresh_hz, machine_.free_lines, machine_.free_lines, machine_.total_lines);
+}
+
+void VdpCompressor::set_machine_timings() {
+  const VdpTimings t = machine_.timings();
+  t_fast = t.t_fast;
+  t_safe = t.t_safe;
+  t_scan = t.t_scan;
 }
 
 void VdpCompressor::set_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "compiler/vdp/compressor/timings.h"
+#include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 #include "render/bitmap.h"
 
@@ -16,7 +16,7 @@ inline constexpr int vc_header_bytes = 4;
 
 // Writes timed Z80 code that brings the target's VRAM from the previous frame to the new one, keeping track of
 // what A holds, folding loads into pending delays, and packing the program with its OUTI data into one frame.
-// The program is entered with C = 1 (data port), D = 2, E = 4, HL at the first data byte, A = A' = 0.
+// The program is entered with C = the data port, D = 2, E = 4, HL at the first data byte, A = A' = 0.
 class VdpCompressor {
  public:
   VdpCompressor();
@@ -24,9 +24,13 @@ class VdpCompressor {
   // Cycles per frame, and the moments (in cycles from the frame interrupt) when fast writes end and colour bytes
   // may be late.
   void set_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans);
-  // Cycles from the frame interrupt to the code's first instruction: where the timing clock starts.
-  void set_entry_latency(int cycles) { entry_latency_ = cycles; }
-  int entry_latency() const { return entry_latency_; }
+  // The machine the code is for: its ports, the spacing of writes while the VDP draws, and the cycles from the
+  // frame interrupt to the code's first instruction, where the timing clock starts. Its timings are set by
+  // set_timings, or set_machine_timings.
+  void set_machine(const Machine& machine) { machine_ = machine; }
+  void set_machine_timings();
+  void set_entry_latency(int cycles) { machine_.entry_latency = cycles; }
+  const Machine& machine() const { return machine_; }
 
   void emit(Byte op, int n_cycles);
   void emit(Byte op1, Byte op2, int n_cycles);
@@ -110,7 +114,7 @@ class VdpCompressor {
   bool load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len);
 
-  int entry_latency_ = player_entry_latency;
+  Machine machine_;
   static constexpr int no_write_yet = -1'000'000;
   int last_write_moment_ = no_write_yet;
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include "render/bitmap.h"
 
-// The Z80 instructions the compressor emits, with their cycle counts on a Z80 at 4 MHz.
+// The Z80 instructions the compressor emits, with their cycle counts.
 namespace z80 {
 // One instruction of one or two bytes.
 struct Insn {
@@ -63,11 +63,7 @@ inline constexpr Insn add_ix_ix = insn(0xDD, 0x29, 15);
 inline constexpr Insn out_c_a = insn(0xED, 0x79, 12);
 inline constexpr Insn outi = insn(0xED, 0xA3, 16);
 
-// The VDP's ports as the program is entered: C holds the data port.
-inline constexpr Byte vdp_data_port = 1;
-inline constexpr Byte vdp_control_port = 2;
-inline constexpr Insn out_data = insn(out_n_a, vdp_data_port, out_n_a_cycles);
-inline constexpr Insn out_control = insn(out_n_a, vdp_control_port, out_n_a_cycles);
+constexpr Insn out_to(int port) { return insn(out_n_a, static_cast<Byte>(port), out_n_a_cycles); }
 
 // OUT (n),A, OUT (C),A and OUTI all put their byte on the port in their last machine cycle, 3 cycles before the
 // instruction ends: that moment, not the instruction's start, is when the VDP takes the write.

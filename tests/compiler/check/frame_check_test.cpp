@@ -12,11 +12,13 @@
 namespace {
 using Bytes = std::vector<Byte>;
 
-// Judged as code entered at the frame interrupt.
+// The default machine with its code entered at the frame interrupt.
+constexpr Machine at_interrupt{.entry_latency = 0};
+
 FrameCheck checked(std::span<const Byte> frame, Vram& vram) {
   FrameCheck check;
   std::string error;
-  EXPECT_TRUE(check_frame(frame, vram, target_timings(), 0, check, error)) << error;
+  EXPECT_TRUE(check_frame(frame, vram, at_interrupt, check, error)) << error;
   return check;
 }
 
@@ -131,7 +133,7 @@ TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
   };
   for (const TimedWrites& c : cases) {
     SCOPED_TRACE(c.name);
-    const WriteTiming t = time_writes(c.writes, c.interrupt, target_timings());
+    const WriteTiming t = time_writes(c.writes, c.interrupt, default_machine);
     EXPECT_EQ(t.min_gap, c.min_gap);
     EXPECT_EQ(t.crowded_writes, c.crowded);
     EXPECT_EQ(t.late_colour_writes, c.late);
@@ -178,7 +180,7 @@ TEST(CheckFrame, RejectsWhatCannotBeAFrame) {
     Vram vram{};
     FrameCheck c;
     std::string error;
-    EXPECT_FALSE(check_frame(b.bytes, vram, target_timings(), 0, c, error));
+    EXPECT_FALSE(check_frame(b.bytes, vram, at_interrupt, c, error));
     EXPECT_EQ(error, b.error);
   }
 }

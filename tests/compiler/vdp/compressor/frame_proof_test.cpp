@@ -55,28 +55,42 @@ VdpTableSet random_tables(std::mt19937& rng) {
   return t;
 }
 
-// Compiles the frame from copies (which stand for vram) for code entered latency cycles after the frame
-// interrupt, runs it on vram, and checks everything the frame promises. Returns the frame's check for further
-// looks.
-FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, int latency) {
-  SCOPED_TRACE("entered " + std::to_string(latency) + " cycles after the interrupt");
+// The machines the frames are proved on: the presets, and ports 10h and 11h on a 3 MHz Z80 at 60 Hz.
+std::vector<Machine> machines() {
+  std::vector<Machine> all;
+  for (const MachinePreset& p : machine_presets) all.push_back(p.machine);
+  all.push_back({0x10, 0x11, 3'000'000, 60, 262, 70, player_entry_latency});
+  return all;
+}
+
+Machine with_latency(Machine m, int latency) {
+  m.entry_latency = latency;
+  return m;
+}
+
+// Compiles the frame from copies (which stand for vram) for the target, runs it there on vram, and checks
+// everything the frame promises. Returns the frame's check for further looks.
+FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, const Machine& target) {
+  SCOPED_TRACE("clock " + std::to_string(target.cpu_hz) + ", rate " + std::to_string(target.refresh_hz) +
+               ", ports " + std::to_string(target.data_port) + " and " + std::to_string(target.control_port) +
+               ", entered " + std::to_string(target.entry_latency) + " cycles after the interrupt");
   const Vram before = vram;
   const int changed = differing_bytes(tables, copies);
   auto vc = std::make_unique<VdpCompressor>();
-  vc->set_entry_latency(latency);
+  vc->set_machine(target);
   compress_frame(*vc, tables.tables(), copies.copies(), nullptr);
   EXPECT_EQ(copies, tables);
 
   FrameCheck c;
   std::string error;
-  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target_timings(), latency, c, error)) << error;
+  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target, c, error)) << error;
   EXPECT_TRUE(c.clean()) << c.problems.front();
   EXPECT_EQ(c.run.cycles, vc->n_cycles);
   if (c.run.cycles < 65536) {
     EXPECT_EQ(c.layout.header_cycles, c.run.cycles);
   }
   EXPECT_EQ(c.timing.crowded_writes, 0);
-  EXPECT_GE(c.timing.min_gap.value_or(32), 32);
+  EXPECT_GE(c.timing.min_gap.value_or(target.write_spacing()), target.write_spacing());
   EXPECT_EQ(c.timing.late_colour_writes, vc->n_late);
   EXPECT_EQ(c.timing.late_colour_writes > 0, vc->timing_error);
   EXPECT_EQ(c.timing.risky_colour_writes > 0, vc->timing_warning);
@@ -91,14 +105,16 @@ FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vra
 
 TEST(FrameProof, RandomPicturesOverRandomVram) {
   std::mt19937 rng(20261215);
-  for (int round = 0; round < 40; ++round) {
-    SCOPED_TRACE(round);
-    Vram vram;
-    for (Byte& b : vram) b = static_cast<Byte>(rng());
-    fill_solid_patterns(vram);
-    VdpTableSet copies = tables_in(vram);
-    const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
-    compile_and_prove(tables, copies, vram, static_cast<int>(rng() % 501));
+  for (const Machine& machine : machines()) {
+    for (int round = 0; round < 16; ++round) {
+      SCOPED_TRACE(round);
+      Vram vram;
+      for (Byte& b : vram) b = static_cast<Byte>(rng());
+      fill_solid_patterns(vram);
+      VdpTableSet copies = tables_in(vram);
+      const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
+      compile_and_prove(tables, copies, vram, with_latency(machine, static_cast<int>(rng() % 501)));
+    }
   }
 }
 
@@ -108,8 +124,8 @@ TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
   fill_solid_patterns(vram);
   VdpTableSet copies;
   const VdpTableSet tables = healed_tables(scene_picture(rng));
-  compile_and_prove(tables, copies, vram, 0);
-  const FrameCheck again = compile_and_prove(tables, copies, vram, 0);
+  compile_and_prove(tables, copies, vram, with_latency(default_machine, 0));
+  const FrameCheck again = compile_and_prove(tables, copies, vram, with_latency(default_machine, 0));
   EXPECT_EQ(again.layout.code_length, 5);
   EXPECT_EQ(again.run.cycles, 10);
 }
@@ -128,7 +144,7 @@ TEST(FrameProof, TablesThatAreNoPictureAtAll) {
       std::fill(tables.patgen.begin() + 100, tables.patgen.begin() + 1400, static_cast<Byte>(rng()));
       std::fill(tables.patcol.begin() + 2000, tables.patcol.end(), static_cast<Byte>(rng()));
     }
-    compile_and_prove(tables, copies, vram, static_cast<int>(rng() % 501));
+    compile_and_prove(tables, copies, vram, with_latency(machines()[round % 4], static_cast<int>(rng() % 501)));
   }
 }
 
@@ -152,7 +168,7 @@ TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
       copies = VdpTableSet{};
       put_tables(vram, copies);
     }
-    compile_and_prove(healed_tables(picture), copies, vram, player_entry_latency);
+    compile_and_prove(healed_tables(picture), copies, vram, default_machine);
   }
 }
 
@@ -161,11 +177,13 @@ TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
 TEST(FrameProof, FastWritesEndAtTFastWhateverTheLatency) {
   std::mt19937 rng(2026);
   const VdpTableSet tables = healed_tables(scene_picture(rng));
-  for (int latency = 0; latency < 48; ++latency) {
-    Vram vram{};
-    fill_solid_patterns(vram);
-    VdpTableSet copies;
-    compile_and_prove(tables, copies, vram, latency);
+  for (const Machine& machine : machines()) {
+    for (int latency = 0; latency < 48; latency += machine == default_machine ? 1 : 5) {
+      Vram vram{};
+      fill_solid_patterns(vram);
+      VdpTableSet copies;
+      compile_and_prove(tables, copies, vram, with_latency(machine, latency));
+    }
   }
 }
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compiler/vdp/compressor/timings.h"
+
+// A machine built on the chip family, as the frames see it: the ports the VDP answers on, the Z80's clock, and
+// the VDP's refresh rate and lines. Everything else of the frames' timing is derived from these.
+struct Machine {
+  int data_port = 1;
+  int control_port = 2;
+  int cpu_hz = 4'000'000;
+  int refresh_hz = 50;
+  int total_lines = 312;
+  // Lines from the frame interrupt, as the 192 drawn lines end, to the next drawn line: border and blanking,
+  // when VRAM takes writes back to back.
+  int free_lines = 120;
+  int entry_latency = player_entry_latency;  // cycles from the frame interrupt to the frame's code
+
+  bool operator==(const Machine&) const = default;
+
+  constexpr int frame_cycles() const { return cpu_hz / refresh_hz; }
+
+  // The VDP draws 192 lines; the picture is their lower two thirds, from line 64. The frame interrupt comes as the
+  // drawn lines end: t_fast is where drawing starts again, t_safe where the picture starts, and a colour byte of
+  // the picture's character row k is due 8 k lines after t_safe.
+  static constexpr int drawn_lines = 192;
+  static constexpr int picture_first_line = 64;
+  constexpr VdpTimings timings() const {
+    return vdp_timings(cpu_hz, refresh_hz, free_lines, free_lines + picture_first_line, total_lines);
+  }
+
+  // While the VDP draws it needs 8 microseconds between two VRAM writes: that time in whole cycles, rounded up.
+  // The rule every frame keeps, in cycles from the frame interrupt: a data write whose port moment falls at or
+  // after t_fast comes at least this long after the previous data write's port moment, or the VDP loses it. A
+  // colour byte is late when its port moment falls at or after its deadline: the VDP takes it, but its row shows
+  // the old colours for that one display frame.
+  constexpr int write_spacing() const {
+    constexpr long long gap_ns = 8000, ns_per_s = 1'000'000'000;
+    return static_cast<int>((gap_ns * cpu_hz + ns_per_s - 1) / ns_per_s);
+  }
+
+  // A frame whose header states this many cycles or more does not fit in a display frame after the entry
+  // latency: it is meant to be played with the display off.
+  constexpr int blank_from() const {
+    return frame_cycles() - entry_latency < largest_header_cycles ? frame_cycles() - entry_latency
+                                                                 : largest_header_cycles;
+  }
+};
+
+// The target the tool was made for: 4 MHz, 50 Hz, 312 lines, ports 1 and 2.
+inline constexpr Machine default_machine{};
+static_assert(default_machine.frame_cycles() == 80000);
+static_assert(default_machine.timings().t_fast == 30769 && default_machine.timings().t_safe == 47179 &&
+              default_machine.timings().t_scan == 256);
+static_assert(default_machine.write_spacing() == 32, "8 microseconds at 4 MHz");
+static_assert(Machine{.cpu_hz = 3'579'545}.write_spacing() == 29, "28.6 cycles at 3.58 MHz, rounded up");
+static_assert(default_machine.blank_from() == largest_header_cycles, "a display frame holds more than a header says");
+
+// Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz".
+struct MachinePreset {
+  const char* name;
+  Machine machine;
+};
+extern const MachinePreset machine_presets[3];
+
+// The first reason the frames cannot serve the machine, or nothing.
+std::optional<std::string> machine_fault(const Machine& m);
+
+// A preset's name, KEY=VALUE items (data, control, clock, rate, lines, free, latency; whole numbers, clock in Hz),
+// or a preset followed by items that change it, separated by commas. Nothing, with a one-line reason, for a
+// description that names no such machine or one that the frames cannot serve.
+std::optional<Machine> parse_machine(std::string_view spec, std::string& error);
