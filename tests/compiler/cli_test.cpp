@@ -33,6 +33,12 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
            {"--headless", "--frames"},
            {"--headless", "--keys", "\\n"},
            {"--keys", "q"},
+           {"--machine", "speed=3"},
+           {"--headless", "--machine", "data=256"},
+           {"--headless", "--machine", "clock=0"},
+           {"--headless", "--machine", "3.58mhz-60hz,free=120"},
+           {"--headless", "--machine"},
+           {"--headless", "--entry-latency", "-1"},
        }) {
     TempDir dir;
     const auto r = velmora(args, dir.path());

@@ -68,3 +68,30 @@ TEST(Ride, CutsPlayBlankAndNoWriteIsLostEvenWithTheDisplayOn) {
   EXPECT_TRUE(on.ends_with(" picture=same")) << on;
 }
 }  // namespace
+
+namespace {
+// On every preset and an odd machine (ports 10h and 11h, 3 MHz, 60 Hz), a ride with a cut to the cab, recorded
+// for that machine and played by the player set for it, ends with the tool's picture and loses no write, shown
+// blank or with the display on.
+TEST(Ride, EveryMachinePlaysItsOwnRide) {
+  for (const char* machine : {"4mhz-50hz", "3.58mhz-60hz", "3.58mhz-50hz",
+                              "data=16,control=17,clock=3000000,rate=60,lines=262,free=70"}) {
+    SCOPED_TRACE(machine);
+    TempDir dir;
+    const RunResult ride = run_program(
+        test_paths::velmora_bin(),
+        {"--headless", "--machine", machine, "--keys", "GcG", "--frames", "40", "--record", "r.vdp"}, dir.path());
+    ASSERT_EQ(ride.status, 0) << ride.err;
+    for (const bool display_on : {false, true}) {
+      std::vector<std::string> args{"r.vdp", "--player", "--machine", machine};
+      if (display_on) args.push_back("--display-on");
+      const RunResult r = run_program(test_paths::velmora_check_bin(), args, dir.path());
+      EXPECT_EQ(r.status, 0) << r.err;
+      const std::string summary = last_line(r.out);
+      EXPECT_TRUE(summary.starts_with(display_on ? "frames=40 blank=0 " : "frames=40 blank=2 overruns=0 ")) << summary;
+      EXPECT_NE(summary.find(" crowded=0 "), std::string::npos) << summary;
+      EXPECT_TRUE(summary.ends_with(" picture=same")) << summary;
+    }
+  }
+}
+}  // namespace

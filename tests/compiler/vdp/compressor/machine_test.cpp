@@ -1,0 +1,69 @@
+#include "compiler/vdp/compressor/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+struct Spec {
+  const char* text;
+  std::optional<Machine> machine;
+  const char* error;
+};
+
+TEST(ParseMachine, PresetsItemsAndTheirFaults) {
+  const Machine ntsc{1, 2, 3'579'545, 60, 262, 70, player_entry_latency};
+  const Spec specs[] = {
+      {"4mhz-50hz", default_machine, ""},
+      {"3.58mhz-60hz", ntsc, ""},
+      {"3.58mhz-50hz", Machine{1, 2, 3'579'545, 50, 312, 120, player_entry_latency}, ""},
+      {"data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0",
+       Machine{16, 17, 3'000'000, 60, 262, 70, 0}, ""},
+      {"3.58mhz-60hz,data=152,control=153", Machine{152, 153, 3'579'545, 60, 262, 70, player_entry_latency}, ""},
+      {"2mhz", std::nullopt, "\"2mhz\" is neither a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz) nor KEY=VALUE"},
+      {"clock=3000000,3.58mhz-60hz", std::nullopt, "the preset 3.58mhz-60hz must come first"},
+      {"speed=3", std::nullopt, "unknown key \"speed\" (keys: data, control, clock, rate, lines, free, latency)"},
+      {"data=1x", std::nullopt, "\"data=1x\" needs a whole number after the ="},
+      {"data=256", std::nullopt, "ports are 0 to 255"},
+      {"data=2", std::nullopt, "the data and control ports must differ"},
+      {"clock=0", std::nullopt, "clock 0 Hz is outside 1000000 to 4000000"},
+      {"clock=5000000", std::nullopt, "clock 5000000 Hz is outside 1000000 to 4000000"},
+      {"rate=0", std::nullopt, "rate 0 Hz is outside 25 to 100"},
+      {"lines=192", std::nullopt, "lines 192 must be more than the 192 drawn and at most 1000"},
+      {"lines=262", std::nullopt, "free lines 120 must be 1 to 70, the lines of 262 that the VDP does not draw"},
+      {"free=0", std::nullopt, "free lines 0 must be 1 to 120, the lines of 312 that the VDP does not draw"},
+      {"latency=10001", std::nullopt, "latency 10001 must be 0 to 10000 cycles"},
+      {"3.58mhz-60hz,free=2,latency=500", std::nullopt, "latency 500 must be 0 to 454 cycles"},
+  };
+  for (const Spec& s : specs) {
+    SCOPED_TRACE(s.text);
+    std::string error;
+    const std::optional<Machine> m = parse_machine(s.text, error);
+    EXPECT_EQ(m, s.machine);
+    EXPECT_EQ(error, s.error);
+  }
+}
+
+// The spacing is 8 microseconds in whole cycles, rounded up; a display frame's cycles less the entry latency
+// bound the frames that play with the display on.
+TEST(Machine, DerivedFigures) {
+  const struct {
+    Machine machine;
+    int spacing, t_fast, t_safe, t_scan, blank_from;
+  } cases[] = {
+      {default_machine, 32, 30769, 47179, 256, 65535},
+      {machine_presets[1].machine, 29, 15939, 30512, 227, 59573},
+      {machine_presets[2].machine, 29, 27534, 42219, 229, 65535},
+      {Machine{16, 17, 3'000'000, 60, 262, 70, 0}, 24, 13358, 25572, 190, 50000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.machine.cpu_hz);
+    EXPECT_EQ(c.machine.write_spacing(), c.spacing);
+    EXPECT_EQ(c.machine.timings().t_fast, c.t_fast);
+    EXPECT_EQ(c.machine.timings().t_safe, c.t_safe);
+    EXPECT_EQ(c.machine.timings().t_scan, c.t_scan);
+    EXPECT_EQ(c.machine.blank_from(), c.blank_from);
+  }
+}
+}  // namespace
