@@ -5,8 +5,11 @@
 #include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/frame_scene.h"
@@ -44,34 +47,40 @@ Triangles fans(const PolygonOpList& list) {
   return t;
 }
 
-// One context, single-threaded like our renderer, and one colour buffer per picture size.
+// The way a performance-minded OSMesa user draws frames: one context per picture size, each bound once to its own
+// buffer (rebinding a context to a buffer of another size reallocates, and leaks, its depth buffer), state set
+// once, llvmpipe single-threaded like our renderer (LP_NUM_THREADS=0 unless the caller set it).
 class Peer {
  public:
-  Peer() {
+  Peer(int w, int h) : w_(w), h_(h), buffer_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
     setenv("LP_NUM_THREADS", "0", 0);
     context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-  }
-  ~Peer() {
-    if (context_) OSMesaDestroyContext(context_);
-  }
-  bool ok() const { return context_ != nullptr; }
-
-  // Draws the triangles through the camera into a w x h buffer and waits until they are drawn.
-  void render(const View& view, const Triangles& t, int w, int h, std::vector<unsigned char>& buffer) {
-    buffer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    OSMesaMakeCurrent(context_, buffer.data(), GL_UNSIGNED_BYTE, w, h);
-    glViewport(0, 0, w, h);
+    if (!context_ || !OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, w_, h_)) return;
+    glViewport(0, 0, w_, h_);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glShadeModel(GL_FLAT);
     glMatrixMode(GL_PROJECTION);
     load(perspective);
-    glMatrixMode(GL_MODELVIEW);
-    load(view.to_view_volume());
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
+    ok_ = true;
+  }
+  ~Peer() {
+    if (context_) OSMesaDestroyContext(context_);
+  }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+  bool ok() const { return ok_; }
+  const std::vector<unsigned char>& pixels() const { return buffer_; }
+
+  // Draws the triangles through the camera and waits until they are drawn.
+  void render(const View& view, const Triangles& t) {
+    OSMesaMakeCurrent(context_, buffer_.data(), GL_UNSIGNED_BYTE, w_, h_);
+    glMatrixMode(GL_MODELVIEW);
+    load(view.to_view_volume());
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glVertexPointer(3, GL_FLOAT, 0, t.xyz.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, t.rgba.data());
     glDrawArrays(GL_TRIANGLES, 0, t.count() * 3);
@@ -89,21 +98,23 @@ class Peer {
       for (int r = 0; r < 4; ++r) column_major[c * 4 + r] = m.m[r][c];
     glLoadMatrixd(column_major);
   }
+  int w_, h_;
+  std::vector<unsigned char> buffer_;
   OSMesaContext context_ = nullptr;
+  bool ok_ = false;
 };
 
-Peer& peer() {
-  static Peer p;
+// The three pictures of a frame, made once for the whole run.
+std::array<Peer, 3>& peers() {
+  static std::array<Peer, 3> p{Peer(768, 512), Peer(193, 129), Peer(193, 129)};
   return p;
 }
-
-constexpr int sizes[3][2] = {{768, 512}, {193, 129}, {193, 129}};
 
 // A frame's three pictures by OSMesa and by our renderer (all three from one call, as the frame draws them)
 // in the same iteration; the iteration's time is ours,
 // and the counter vs_osmesa is our total time over OSMesa's (0.5 means twice as fast).
 void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
-  if (!peer().ok()) {
+  if (!std::ranges::all_of(peers(), &Peer::ok)) {
     state.SkipWithError("OSMesa gave no context");
     return;
   }
@@ -114,7 +125,7 @@ void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
   const Triangles triangles = fans(list);
   Bitmap ours[3] = {Bitmap(768, 512, 8), Bitmap(193, 129, 8), Bitmap(193, 129, 8)};
   Bitmap* const targets[] = {&ours[0], &ours[1], &ours[2]};
-  std::vector<unsigned char> theirs[3];
+  for (Peer& p : peers()) p.render(view, triangles);  // warmed up: shaders compiled, buffers touched
   using clock = std::chrono::steady_clock;
   clock::duration our_time{}, their_time{};
   for (auto _ : state) {
@@ -122,7 +133,7 @@ void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
     for (Bitmap& b : ours) b.clear(0);
     list.render(view, targets, {1, 1, 5}, 0);
     const auto t1 = clock::now();
-    for (int i = 0; i < 3; ++i) peer().render(view, triangles, sizes[i][0], sizes[i][1], theirs[i]);
+    for (Peer& p : peers()) p.render(view, triangles);
     const auto t2 = clock::now();
     our_time += t1 - t0;
     their_time += t2 - t1;
@@ -136,10 +147,13 @@ void BM_ThreeRendersVsOsmesa(benchmark::State& state) {
   long ours_drawn = 0, theirs_drawn = 0;
   for (int y = 0; y < 512; ++y)
     for (int x = 0; x < 768; ++x) ours_drawn += ours[0].row(y)[x] != 0;
-  for (std::size_t i = 0; i < theirs[0].size(); i += 4)
-    theirs_drawn += theirs[0][i] != 0 || theirs[0][i + 1] != 0 || theirs[0][i + 2] != 0;
+  const std::vector<unsigned char>& theirs = peers()[0].pixels();
+  for (std::size_t i = 0; i < theirs.size(); i += 4) theirs_drawn += theirs[i] != 0 || theirs[i + 1] != 0 || theirs[i + 2] != 0;
   state.counters["drawn"] = static_cast<double>(ours_drawn);
   state.counters["osmesa_drawn"] = static_cast<double>(theirs_drawn);
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) +
+                 ", LP_NUM_THREADS=" + (threads ? threads : "unset"));
 }
 BENCHMARK(BM_ThreeRendersVsOsmesa)->ArgNames({"cab"})->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 }  // namespace
