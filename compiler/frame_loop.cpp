@@ -1,6 +1,7 @@
 #include "compiler/frame_loop.h"
 
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -94,7 +95,6 @@ void FrameLoop::render_frame() {
   ++frames_;
   bitmap_main_.clear(0);
   bitmap_bw_prep_.clear(0);
-  bitmap_col_prep_.clear(0);
   place_cab_camera();
   render_scene();
   overlay_text();
@@ -138,11 +138,12 @@ void FrameLoop::place_cab_camera() {
   view_train_.turn_up(controls_.skyward);
 }
 
-// One list of the whole scene, drawn through the chosen camera into the main picture and then the two
-// pictures that feed the monochrome and colour paths. With no shading every polygon keeps its colour index.
+// One list of the whole scene, drawn through the chosen camera into the main picture and the picture that feeds
+// the monochrome path. With no shading every polygon keeps its colour index. The colour path's picture has the
+// same size, camera and colours, so it is drawn alike: a copy serves.
 void FrameLoop::render_scene() {
   const View& v = camera();
-  Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_, &bitmap_col_prep_};
+  Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_};
   if (controls_.style) {
     scene_.get_wireframe(wire_list_);
     wire_list_.render(v, targets);
@@ -150,6 +151,8 @@ void FrameLoop::render_scene() {
     scene_.get_polygon(polygon_list_);
     polygon_list_.render(v, targets, light, 0);
   }
+  std::memcpy(bitmap_col_prep_.row(0), bitmap_bw_prep_.row(0),
+              static_cast<std::size_t>(bitmap_bw_prep_.stride()) * static_cast<std::size_t>(bitmap_bw_prep_.height()));
 }
 
 void FrameLoop::overlay_text() {
