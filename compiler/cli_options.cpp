@@ -13,7 +13,7 @@ const char* const cli_usage =
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
     "  --stats         the compressor's statistics line after every frame\n"
-    "  --machine SPEC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
+    "  --machine DESC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
     "                  3.58mhz-60hz, 3.58mhz-50hz) and/or KEY=VALUE items, comma-separated: data, control\n"
     "                  (ports), clock (Hz), rate (Hz), lines, free (lines undrawn), latency (cycles)\n"
     "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"

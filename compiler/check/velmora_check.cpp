@@ -18,9 +18,9 @@
 
 namespace {
 const char* const usage =
-    "usage: velmora-check FILE [--stream] [--machine SPEC] [--entry-latency N] [--strict] [--vram-in F]\n"
+    "usage: velmora-check FILE [--stream] [--machine DESC] [--entry-latency N] [--strict] [--vram-in F]\n"
     "                      [--vram-out F] [--png F]\n"
-    "       velmora-check FILE --player [--machine SPEC] [--display-on] [--strict] [--vram-out F] [--png F]\n";
+    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n";
 
 struct Options {
   std::string file;

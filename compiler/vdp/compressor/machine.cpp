@@ -79,12 +79,12 @@ const MachinePreset machine_presets[3] = {
     {"3.58mhz-50hz", {1, 2, 3'579'545, 50, 312, 120, player_entry_latency}},
 };
 
-std::optional<Machine> parse_machine(std::string_view spec, std::string& error) {
+std::optional<Machine> parse_machine(std::string_view description, std::string& error) {
   Machine m;
   bool first = true;
   while (true) {
-    const std::size_t comma = spec.find(',');
-    const std::string_view item = spec.substr(0, comma);
+    const std::size_t comma = description.find(',');
+    const std::string_view item = description.substr(0, comma);
     const std::size_t equals = item.find('=');
     if (equals == std::string_view::npos) {
       const auto preset = std::ranges::find_if(machine_presets, [&](const MachinePreset& p) { return item == p.name; });
@@ -113,7 +113,7 @@ std::optional<Machine> parse_machine(std::string_view spec, std::string& error) 
     }
     first = false;
     if (comma == std::string_view::npos) break;
-    spec.remove_prefix(comma + 1);
+    description.remove_prefix(comma + 1);
   }
   if (const std::optional<std::string> why = machine_fault(m)) {
     error = *why;

@@ -71,4 +71,4 @@ std::optional<std::string> machine_fault(const Machine& m);
 // A preset's name, KEY=VALUE items (data, control, clock, rate, lines, free, latency; whole numbers, clock in Hz),
 // or a preset followed by items that change it, separated by commas. Nothing, with a one-line reason, for a
 // description that names no such machine or one that the frames cannot serve.
-std::optional<Machine> parse_machine(std::string_view spec, std::string& error);
+std::optional<Machine> parse_machine(std::string_view description, std::string& error);
