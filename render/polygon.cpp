@@ -64,6 +64,27 @@ void plane_clip(const std::vector<Xyz>& in, std::vector<Xyz>& out, Bound b) {
   }
 }
 
+// Clips the polygon in a to the view volume, b as scratch. A pass over a bound that every vertex is inside only
+// turns the list by one vertex (plane_clip starts from the last), and one that every vertex is outside leaves
+// nothing: those passes are done without clipping, and the result is the same to the last bit.
+void clip(std::vector<Xyz>& a, std::vector<Xyz>& b) {
+  constexpr Bound bounds[] = {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top};
+  std::size_t pass = 0;
+  for (; pass < std::size(bounds); ++pass) {
+    const auto is_inside = [&](const Xyz& p) { return inside(bounds[pass], p); };
+    if (std::none_of(a.begin(), a.end(), is_inside)) {
+      a.clear();
+      return;
+    }
+    if (!std::all_of(a.begin(), a.end(), is_inside)) break;
+  }
+  std::rotate(a.begin(), a.end() - static_cast<std::ptrdiff_t>(pass % a.size()), a.end());
+  for (; pass < std::size(bounds); ++pass) {
+    plane_clip(a, b, bounds[pass]);
+    std::swap(a, b);
+  }
+}
+
 // A polygon, or a piece of one, in view-volume space: n vertices from `first` in the vertex pool, and
 // its plane nx x + ny y + nz z + d = 0 with the camera on the positive side.
 struct Poly {
@@ -298,10 +319,7 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
         }
         a.push_back(seen[i]);
       }
-      for (Bound bound : {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top}) {
-        plane_clip(a, b, bound);
-        std::swap(a, b);
-      }
+      clip(a, b);
       if (a.size() < 3) continue;
 
       const double brightness = dot(n.unit(), l);
