@@ -1,5 +1,6 @@
 #include "compiler/interactive.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "compiler/frame_loop.h"
@@ -10,5 +11,9 @@ int run_interactive() {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
   FrameLoop loop(make_viewer, true);
-  return loop.run();
+  const int status = loop.run();
+  if (const long dropped = loop.dropped_keys()) {
+    std::fprintf(stderr, "velmora: %ld keys dropped: typed while the key queue was full\n", dropped);
+  }
+  return status;
 }
