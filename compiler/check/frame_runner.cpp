@@ -12,7 +12,7 @@ constexpr int return_address = 0x0000;  // the caller: nothing of the frame live
 // A frame's code runs straight through but for counted loops, whose 8-bit counter allows 256 passes: none of its
 // bytes is fetched more than 256 times, and every step fetches at least one. So a frame still running after 256
 // steps per code byte never returns. The compiler's cap of 40000 code bytes, at 23 cycles for the Z80's slowest
-// instruction, keeps any frame's run within 10.3 million steps and 236 million cycles, and a short frame's within
+// instruction, keeps any frame's run within 10.2 million steps and 236 million cycles, and a short frame's within
 // a few thousand.
 constexpr long max_loop_passes = 256;
 long step_limit(const FrameLayout& layout) { return max_loop_passes * (layout.code_length - frame_header_bytes); }

@@ -5,8 +5,8 @@
 
 #include "render/bitmap.h"
 
-// The most velmora-check reads of one input: over a thousand times the longest ride recorded so far, and far
-// below what the machine can hold.
+// The most velmora-check reads of one input: about 780 times a 300-frame ride (86 KB), and far below what the
+// machine can hold.
 inline constexpr std::size_t largest_input = std::size_t{64} << 20;
 
 enum class InputRead {
