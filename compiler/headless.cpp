@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,6 @@ void print_trace(const FrameLoop& loop) {
               vc.timing_error ? " ERROR" : "");
 }
 
-// Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -66,7 +67,7 @@ bool write_stream(const std::string& record, OwnedFile stream_out, const std::ve
                        : write_output_file(record, stream, error);
   if (stream_out && std::fclose(stream_out.release()) != 0 && ok) {
     ok = false;
-    error = "can't close standard output";
+    error = std::strerror(errno);
   }
   if (!ok) {
     std::fprintf(stderr, "velmora: can't write %s: %s\n", record == "-" ? "standard output" : record.c_str(),
@@ -75,6 +76,7 @@ bool write_stream(const std::string& record, OwnedFile stream_out, const std::ve
   return ok;
 }
 
+// Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
 void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& stream) {
   const int length = vc.get_compressed_data_length();
   stream.push_back(static_cast<unsigned char>(length & 0xFF));

@@ -97,8 +97,7 @@ int read_bytes(const std::string& path, std::size_t limit, std::vector<Byte>& by
 // Writes what --vram-out and --png ask for; 0, or the exit status of a failure.
 int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
   std::string error;
-  if (!options.vram_out.empty() &&
-      !write_output_file(options.vram_out, vram, error)) {
+  if (!options.vram_out.empty() && !write_output_file(options.vram_out, vram, error)) {
     return fail("can't write " + options.vram_out + ": " + error);
   }
   if (!options.png.empty() && !write_png(picture, options.png, error)) {
@@ -123,7 +122,7 @@ int play(const Options& options, std::span<const Byte> stream) {
   return check.clean() ? 0 : 1;
 }
 
-int check(int argc, char** argv) {
+int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
@@ -173,5 +172,5 @@ int check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
-  return exit_status_with_output("velmora-check", check(argc, argv));
+  return exit_status_with_output("velmora-check", run_check(argc, argv));
 }
