@@ -1,7 +1,7 @@
 #include "compiler/cli_options.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <string_view>
 
 const char* const cli_usage =
@@ -11,7 +11,8 @@ const char* const cli_usage =
     "  --frames N      stop after N frames\n"
     "  --out DIR       after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR\n"
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
-    "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
+    "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame;\n"
+    "                  - for standard output (the text lines then go to standard error)\n"
     "  --stats         the compressor's statistics line after every frame\n"
     "  --machine DESC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
     "                  3.58mhz-60hz, 3.58mhz-50hz) and/or KEY=VALUE items, comma-separated: data, control\n"
@@ -40,14 +41,12 @@ std::optional<std::string> unescape_keys(std::string_view s, std::string& error)
   return keys;
 }
 
+// Digits only, any number of leading zeros, at least 1, at most what a long holds.
 std::optional<long> parse_count(std::string_view s) {
-  if (s.empty() || s.size() > 12) return std::nullopt;
+  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
   long n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1) return std::nullopt;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size() || n < 1) return std::nullopt;
   return n;
 }
 }  // namespace

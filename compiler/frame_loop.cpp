@@ -77,7 +77,7 @@ void FrameLoop::reset_free_camera() {
 int FrameLoop::run() {
   while (step()) {
   }
-  return 0;
+  return save_failed_ ? 1 : 0;
 }
 
 bool FrameLoop::step() {
@@ -120,13 +120,14 @@ void FrameLoop::compress() {
   compress_frame(*vc_, {patnam_, patgen_, patcol_}, {patnam_prev_, patgen_prev_, patcol_prev_}, bitmap_col_.row(0));
 }
 
-void FrameLoop::save_frame() const {
+void FrameLoop::save_frame() {
   const std::span<const Byte> frame = vc_->compressed_frame();
   std::string error;
-  const bool saved = write_file_atomically(
-      "frame.dat", [&](std::FILE* f) { return std::fwrite(frame.data(), 1, frame.size(), f) == frame.size(); },
-      error);
-  if (!saved) std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
+  const bool saved = write_output_file("frame.dat", frame, error);
+  if (!saved) {
+    std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
+    save_failed_ = true;
+  }
 }
 
 // The cab camera rides just ahead of the train's centre, at eye height, looking along its heading; done every

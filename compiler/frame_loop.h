@@ -23,7 +23,7 @@ class FrameLoop {
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }
 
-  // Runs frames until a quit key; returns the exit status (0).
+  // Runs frames until a quit key; returns the exit status: 0, or 1 when a frame asked for could not be saved.
   int run();
   // One frame: render and show, pace, then take one key and act on it. False once the key quits.
   bool step();
@@ -42,6 +42,8 @@ class FrameLoop {
   const View& cab_camera() const { return view_train_; }
   const Scene& scene() const { return scene_; }
   long frames() const { return frames_; }
+  // Keys the main window lost because they were typed while its queue was full.
+  long dropped_keys() const { return viewer_main_->dropped_keys(); }
   const std::array<int, 10>& hacks() const { return hacks_; }
   // This frame's VDP tables, and the copies that stand for the target's VRAM.
   VdpTables tables() const { return {patnam_, patgen_, patcol_}; }
@@ -65,7 +67,7 @@ class FrameLoop {
   void overlay_text();
   void show_bw();           // dither, then the picture and its x4 enlargement
   void compress();          // the tables' changes into timed Z80 code; late colour writes marked
-  void save_frame() const;  // "frame.dat" from the frame on the screen
+  void save_frame();  // "frame.dat" from the frame on the screen
   void show_colour();
   void pace();
   bool act_on_key(int k);  // false on a quit key
@@ -106,5 +108,6 @@ class FrameLoop {
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;
+  bool save_failed_ = false;
   FrameObserver observer_;
 };

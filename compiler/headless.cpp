@@ -1,10 +1,16 @@
 #include "compiler/headless.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "compiler/frame_loop.h"
+#include "compiler/standard_streams.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -37,6 +43,40 @@ void print_trace(const FrameLoop& loop) {
               scene.get_steps_train(), ahead, vc.get_compressed_data_length(), cycles, vc.n_late, flags.c_str());
 }
 
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// "--record -": the stream takes standard output, and what the tool prints as text goes to standard error.
+OwnedFile claim_standard_output() {
+  std::fflush(stdout);
+  const int fd = dup(STDOUT_FILENO);
+  if (fd < 0) return nullptr;
+  OwnedFile stream(fdopen(fd, "wb"));
+  if (!stream) {
+    close(fd);
+    return nullptr;
+  }
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  return stream;
+}
+
+bool write_stream(const std::string& record, OwnedFile stream_out, const std::vector<unsigned char>& stream) {
+  std::string error;
+  bool ok = stream_out ? write_output_stream(stream_out.get(), stream, error)
+                       : write_output_file(record, stream, error);
+  if (stream_out && std::fclose(stream_out.release()) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "velmora: can't write %s: %s\n", record == "-" ? "standard output" : record.c_str(),
+                 error.c_str());
+  }
+  return ok;
+}
+
 // Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
 void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& stream) {
   const int length = vc.get_compressed_data_length();
@@ -55,6 +95,11 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
 }
 
 int run_headless(const CliOptions& options) {
+  OwnedFile stream_out;
+  if (options.record == "-" && !(stream_out = claim_standard_output())) {
+    std::perror("velmora: can't record to standard output");
+    return 1;
+  }
   FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
   loop.set_machine(options.machine);
   std::vector<unsigned char> stream;
@@ -62,17 +107,11 @@ int run_headless(const CliOptions& options) {
     if (options.trace) print_trace(l);
     if (options.stats) l.compressed().stats();
     if (!options.record.empty()) append_to_stream(l.compressed(), stream);
-    if (options.trace || options.stats) std::fflush(stdout);
+    if (options.trace || options.stats) flush_standard_output();
   });
   const int status = loop.run();
   bool ok = true;
-  if (!options.record.empty()) {
-    std::string error;
-    if (!write_file_atomically(options.record, stream, error)) {
-      std::fprintf(stderr, "velmora: can't write %s: %s\n", options.record.c_str(), error.c_str());
-      ok = false;
-    }
-  }
+  if (!options.record.empty() && !write_stream(options.record, std::move(stream_out), stream)) ok = false;
   if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) ok = false;
   return ok ? status : 1;
 }

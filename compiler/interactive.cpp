@@ -1,5 +1,6 @@
 #include "compiler/interactive.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "compiler/frame_loop.h"
@@ -11,5 +12,9 @@ int run_interactive(const CliOptions& options) {
   };
   FrameLoop loop(make_viewer, true);
   loop.set_machine(options.machine);
-  return loop.run();
+  const int status = loop.run();
+  if (const long dropped = loop.dropped_keys()) {
+    std::fprintf(stderr, "velmora: %ld keys dropped: typed while the key queue was full\n", dropped);
+  }
+  return status;
 }

@@ -5,9 +5,10 @@
 #include "compiler/cli_options.h"
 #include "compiler/headless.h"
 #include "compiler/interactive.h"
+#include "compiler/standard_streams.h"
 
-int main(int argc, char** argv) {
-  keep_freed_memory();
+namespace {
+int run(int argc, char** argv) {
   std::string error;
   const auto options = parse_cli(argc, argv, error);
   if (!options) {
@@ -27,4 +28,11 @@ int main(int argc, char** argv) {
       break;
   }
   return run_interactive(*options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  open_standard_descriptors();
+  keep_freed_memory();
+  return exit_status_with_output("velmora", run(argc, argv));
 }

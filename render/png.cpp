@@ -2,38 +2,52 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 #include "render/atomic_file.h"
 
 namespace {
-bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  // Kept outside the setjmp region so that nothing with a destructor is skipped by longjmp.
-  const int bpp = bitmap.bpp();
-  const int colours = bpp == 24 ? 0 : 1 << (bpp > 8 ? 8 : bpp);
-  std::vector<png_color> palette(static_cast<std::size_t>(colours));
-  for (int i = 0; i < colours; ++i) palette[i] = png_color{bitmap.pal(i).r, bitmap.pal(i).g, bitmap.pal(i).b};
-  std::vector<Byte> rgb;
-  if (bpp == 24) rgb.resize(static_cast<std::size_t>(bitmap.width()) * 3);
+// Where libpng writes, and why it stopped: the system's reason for a failed write rather than libpng's
+// "Write Error" on standard error.
+struct PngSink {
+  std::FILE* f;
+  std::string error;
+};
 
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    error = "PNG encoding failed";
-    return false;
+PngSink& sink_of(png_structp png) { return *static_cast<PngSink*>(png_get_io_ptr(png)); }
+
+void write_data(png_structp png, png_bytep data, png_size_t length) {
+  if (std::fwrite(data, 1, length, sink_of(png).f) != length) {
+    sink_of(png).error = std::strerror(errno);
+    png_error(png, "write failed");
   }
-  png_init_io(png, f);
+}
+
+void flush_data(png_structp png) {
+  if (std::fflush(sink_of(png).f) != 0) {
+    sink_of(png).error = std::strerror(errno);
+    png_error(png, "write failed");
+  }
+}
+
+void on_error(png_structp png, png_const_charp message) {
+  auto& error = *static_cast<std::string*>(png_get_error_ptr(png));
+  if (error.empty()) error = message;
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void encode(png_structp png, png_infop info, const Bitmap& bitmap, std::vector<png_color>& palette,
+            std::vector<Byte>& rgb) {
+  const int bpp = bitmap.bpp();
   png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width()), static_cast<png_uint_32>(bitmap.height()),
                bpp == 24 ? 8 : bpp, bpp == 24 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (bpp != 24) png_set_PLTE(png, info, palette.data(), colours);
+  if (bpp != 24) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
   // Rows are stored bottom-up; PNG wants the top line first.
   for (int y = bitmap.height() - 1; y >= 0; --y) {
@@ -49,12 +63,43 @@ bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+}
+
+// False when libpng gave up. Holds only plain locals, as longjmp may come back to it.
+bool encode_or_jump_back(png_structp png, png_infop info, PngSink& sink, const Bitmap& bitmap,
+                         std::vector<png_color>& palette, std::vector<Byte>& rgb) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &sink, write_data, flush_data);
+  encode(png, info, bitmap, palette, rgb);
   return true;
+}
+
+bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
+  PngSink sink{f, {}};
+  std::string png_message;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_message, on_error, on_warning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  const int bpp = bitmap.bpp();
+  std::vector<png_color> palette(static_cast<std::size_t>(bpp == 24 ? 0 : 1 << (bpp > 8 ? 8 : bpp)));
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    const auto c = bitmap.pal(static_cast<int>(i));
+    palette[i] = png_color{c.r, c.g, c.b};
+  }
+  std::vector<Byte> rgb(bpp == 24 ? static_cast<std::size_t>(bitmap.width()) * 3 : 0);
+
+  const bool encoded = encode_or_jump_back(png, info, sink, bitmap, palette, rgb);
+  png_destroy_write_struct(&png, &info);
+  if (!encoded) error = !sink.error.empty() ? sink.error : "PNG encoding failed: " + png_message;
+  return encoded;
 }
 }  // namespace
 
 bool write_png(const Bitmap& bitmap, const std::string& path, std::string& error) {
-  return write_file_atomically(
+  return write_output_file(
       path, [&](std::FILE* f) { return write_png_stream(bitmap, f, error); }, error);
 }

@@ -6,10 +6,12 @@ class Viewer {
  public:
   virtual ~Viewer() = default;
   virtual void refresh() = 0;
-  // Next queued key as a signed char code; 0 when none; -1 once the viewer has been closed.
+  // Next queued key, a byte 1 to 255; 0 when none; -1 once the viewer has been closed.
   virtual int keypress() = 0;
   // As keypress, but waits until the result is non-zero.
   virtual int wait_keypress() = 0;
+  // Keys typed while the queue was full, and so lost.
+  virtual long dropped_keys() const { return 0; }
 };
 
 // The viewer of headless runs: shows nothing and types a fixed script of keys. It counts its refreshes as

@@ -178,6 +178,11 @@ void ViewerXWinInternal::redraw_cube() {
 
 void ViewerXWinInternal::refresh() {
   redraw();
+  if (!destroyed()) put_image();
+  handle_events();
+}
+
+void ViewerXWinInternal::put_image() {
   const unsigned w = static_cast<unsigned>(zef_->w), h = static_cast<unsigned>(zef_->h);
   if (shm_attached_) {
     XShmPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, w, h, False);
@@ -185,7 +190,6 @@ void ViewerXWinInternal::refresh() {
   } else {
     XPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, w, h);
   }
-  handle_events();
 }
 
 int ViewerXWinInternal::keypress() {
@@ -195,7 +199,7 @@ int ViewerXWinInternal::keypress() {
   const char ch = keys_[0];
   std::copy(keys_.begin() + 1, keys_.begin() + n_keys_, keys_.begin());
   --n_keys_;
-  return static_cast<signed char>(ch);
+  return static_cast<unsigned char>(ch);  // a key is a byte: 0xFF is not the -1 of a closed window
 }
 
 int ViewerXWinInternal::wait_keypress() {
@@ -207,6 +211,7 @@ int ViewerXWinInternal::wait_keypress() {
 }
 
 void ViewerXWinInternal::expose(int x, int y, int width, int height) {
+  if (destroyed()) return;
   XPutImage(xdpy->dpy, w_inner, gc, image_.get(), x, y, x, y, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
 }
@@ -217,7 +222,9 @@ void ViewerXWinInternal::buttonrelease(int, int, int button) {
 
 void ViewerXWinInternal::keypress(char ch) {
   // A NUL would read as "no key"; it is not queued.
-  if (ch != 0 && n_keys_ < max_keys) keys_[n_keys_++] = ch;
+  if (ch == 0) return;
+  if (n_keys_ < max_keys) keys_[n_keys_++] = ch;
+  else ++dropped_keys_;
 }
 
 void ViewerXWinInternal::close() { closed_ = true; }
@@ -231,3 +238,4 @@ ViewerXWin::~ViewerXWin() = default;
 void ViewerXWin::refresh() { internal_->refresh(); }
 int ViewerXWin::keypress() { return internal_->keypress(); }
 int ViewerXWin::wait_keypress() { return internal_->wait_keypress(); }
+long ViewerXWin::dropped_keys() const { return internal_->dropped_keys(); }

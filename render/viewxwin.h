@@ -18,6 +18,7 @@ class ViewerXWin : public Viewer {
   void refresh() override;
   int keypress() override;
   int wait_keypress() override;
+  long dropped_keys() const override;
 
   const ViewerXWinInternal& internal() const { return *internal_; }
 

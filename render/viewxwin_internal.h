@@ -30,6 +30,7 @@ class ViewerXWinInternal : public XWin {
   int keypress();
   int wait_keypress();
   bool closed() const { return closed_; }
+  long dropped_keys() const { return dropped_keys_; }
   ImageFormat format() const { return format_; }
 
   void expose(int x, int y, int width, int height) override;
@@ -46,6 +47,7 @@ class ViewerXWinInternal : public XWin {
   bool open_shared_image();
   void redraw();
   void redraw_cube();
+  void put_image();  // the whole image into the window
 
   Bitmap bitmap_;  // shares the store, so the rows stay valid while the window lives
   ZEF* zef_ = nullptr;
@@ -69,5 +71,6 @@ class ViewerXWinInternal : public XWin {
 
   std::array<char, max_keys> keys_{};  // oldest first
   int n_keys_ = 0;
+  long dropped_keys_ = 0;  // typed while the queue was full
   bool closed_ = false;  // never reset
 };

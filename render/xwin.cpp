@@ -47,6 +47,23 @@ XWin* find_xwin_inner(Window window) {
   return nullptr;
 }
 
+// Xlib's own handler, which prints the error and ends the process.
+XErrorHandler default_error_handler = nullptr;
+
+// Another client may destroy our windows: requests still on their way to them then fail. Such a window is
+// closed, as if its user had closed it; every other error goes to Xlib's handler.
+int on_x_error(Display* dpy, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    for (XWin* xw : xwins()) {
+      if (xw->xdpy->dpy == dpy && (xw->w == error->resourceid || xw->w_inner == error->resourceid)) {
+        xw->mark_destroyed();
+        return 0;
+      }
+    }
+  }
+  return default_error_handler(dpy, error);
+}
+
 void dispatch(XEvent& event) {
   switch (event.type) {
     case KeyPress:
@@ -72,6 +89,9 @@ void dispatch(XEvent& event) {
       if (XWin* xw = find_xwin_w(event.xclient.window))
         if (static_cast<Atom>(event.xclient.data.l[0]) == xw->wm_delete_window) xw->close();
       break;
+    case DestroyNotify:
+      if (XWin* xw = find_xwin_w(event.xdestroywindow.window)) xw->mark_destroyed();
+      break;
     default: break;
   }
 }
@@ -84,6 +104,7 @@ void fatal(const char* msg) {
 }
 
 XDpy::XDpy(const char* display_name) {
+  if (!default_error_handler) default_error_handler = XSetErrorHandler(on_x_error);
   if (display_name) name = display_name;
   dpy = XOpenDisplay(display_name);
   if (!dpy) fatal("can't open display");
@@ -114,7 +135,8 @@ XWin::XWin(int width, int height, const char* title, const char* display_name, c
   attrs.bit_gravity = NorthWestGravity;
   attrs.backing_store = NotUseful;
   attrs.save_under = False;
-  attrs.event_mask = KeyPressMask | ButtonPressMask | ButtonReleaseMask | ExposureMask;
+  // StructureNotifyMask: a window destroyed by another client is then closed, not waited on for ever.
+  attrs.event_mask = KeyPressMask | ButtonPressMask | ButtonReleaseMask | ExposureMask | StructureNotifyMask;
   const unsigned long value_mask = CWBackPixel | CWBitGravity | CWBackingStore | CWSaveUnder | CWEventMask;
   w = XCreateWindow(dpy, RootWindow(dpy, scr), x, y, static_cast<unsigned>(outer_width),
                     static_cast<unsigned>(outer_height), 0, DefaultDepth(dpy, scr), InputOutput, xdpy->visual,
@@ -170,11 +192,19 @@ XWin::XWin(int width, int height, const char* title, const char* display_name, c
 XWin::~XWin() {
   Display* dpy = xdpy->dpy;
   XFreeGC(dpy, gc);
-  XDestroyWindow(dpy, w_inner);
-  XDestroyWindow(dpy, w);
-  XFlush(dpy);  // gone from the screen now, not at the connection's next request
+  if (!destroyed_) {
+    XDestroyWindow(dpy, w_inner);
+    XDestroyWindow(dpy, w);
+  }
+  // Gone from the screen now; and an error for a window another client destroyed meanwhile still finds it here.
+  XSync(dpy, False);
   if (--xdpy->n == 0) remove_swapping_last(xdpys(), [this](const auto& xd) { return xd.get() == xdpy; });
   remove_swapping_last(xwins(), [this](XWin* xw) { return xw == this; });
+}
+
+void XWin::mark_destroyed() {
+  destroyed_ = true;
+  close();
 }
 
 void handle_events() {

@@ -38,11 +38,18 @@ class XWin {
   virtual void keypress(char /*ch*/) {}
   virtual void close() {}
 
+  // True once another client has destroyed the window: it takes no more drawing and is closed.
+  bool destroyed() const { return destroyed_; }
+  void mark_destroyed();
+
   XDpy* xdpy = nullptr;
   GC gc = nullptr;
   Window w = 0;        // the outer window: keys, buttons and close requests arrive here
   Window w_inner = 0;  // the drawing window: exposures arrive here
   Atom wm_delete_window = 0;
+
+ private:
+  bool destroyed_ = false;
 };
 
 // Reads and dispatches every event already pending on every open display; never blocks.

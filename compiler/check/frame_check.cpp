@@ -42,7 +42,7 @@ void find_problems(FrameCheck& c, int spacing) {
   const FrameRun& r = c.run;
   auto& p = c.problems;
   if (!r.returned) {
-    p.push_back("the code did not return within the step limit");
+    p.push_back(r.unfinished);
     return;
   }
   if (!r.stack_balanced) p.push_back("the code returned with the stack moved");

@@ -9,8 +9,17 @@
 namespace {
 constexpr int load_address = 0x0100;
 constexpr int return_address = 0x0000;  // the caller: nothing of the frame lives there
-// A frame of 40000 code bytes made only of 256-pass loops runs about 6 million steps.
-constexpr long step_limit = 10'000'000;
+// A frame's code runs straight through but for counted loops, whose 8-bit counter allows 256 passes: none of its
+// bytes is fetched more than 256 times, and every step fetches at least one. So a frame still running after 256
+// steps per code byte never returns. The compiler's cap of 40000 code bytes, at 23 cycles for the Z80's slowest
+// instruction, keeps any frame's run within 10.2 million steps and 236 million cycles, and a short frame's within
+// a few thousand.
+constexpr long max_loop_passes = 256;
+long step_limit(const FrameLayout& layout) { return max_loop_passes * (layout.code_length - frame_header_bytes); }
+
+// The compiler writes each VRAM byte at most once a frame: more writes than VRAM has bytes show a frame gone wrong,
+// and keep the records of a hostile one small.
+constexpr std::size_t max_data_writes = vram_size;
 
 struct Runner {
   Runner(Vram& vram, const Machine& target) : ports(vram, target.data_port, target.control_port) {}
@@ -69,14 +78,21 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
   run = FrameRun{};
   long cycles = 0;
   bool whole_instruction = true;
-  for (long steps = 0; steps < step_limit; ++steps) {
-    machine->step_start = cycles;
-    cycles += z80ex_step(cpu.get());
-    whole_instruction = z80ex_last_op_type(cpu.get()) == 0;
-    if (whole_instruction && z80ex_get_reg(cpu.get(), regPC) == return_address) {
-      run.returned = true;
+  const long steps = step_limit(layout);
+  for (long step = 0; !run.returned; ++step) {
+    if (step == steps) {
+      run.unfinished = "the code did not return within the " + std::to_string(steps) +
+                       " steps (256 per code byte) that a frame's loops allow";
       break;
     }
+    machine->step_start = cycles;
+    cycles += z80ex_step(cpu.get());
+    if (machine->ports.data_writes().size() > max_data_writes) {
+      run.unfinished = "the code wrote more bytes than the " + std::to_string(vram_size) + " of VRAM";
+      break;
+    }
+    whole_instruction = z80ex_last_op_type(cpu.get()) == 0;
+    run.returned = whole_instruction && z80ex_get_reg(cpu.get(), regPC) == return_address;
   }
   run.cycles = cycles;
   run.stack_balanced = run.returned && z80ex_get_reg(cpu.get(), regSP) == (stack_top & 0xFFFF);

@@ -9,7 +9,8 @@
 
 // What running one frame's code did.
 struct FrameRun {
-  bool returned = false;        // came back to the caller within the step limit
+  bool returned = false;        // came back to the caller
+  std::string unfinished;       // why the run was stopped before the code returned; empty when it was not
   bool stack_balanced = false;  // and left the stack as it found it
   long cycles = 0;              // from entry to the end of the final RET
   long data_used = 0;           // bytes the code took from the data part (HL moved on by so many)
@@ -22,7 +23,7 @@ struct FrameRun {
 inline constexpr int largest_runnable_frame = 0xFE00;
 
 // Enters the code as the player does (C = the data port, D = 2, E = 4, HL at the data, A = A' = 0, a return
-// address on the stack) and runs it with vram behind the machine's VDP ports. False, with a reason, when the
-// frame cannot be loaded.
+// address on the stack) and runs it with vram behind the machine's VDP ports, for no longer than a frame's loops
+// allow and for no more writes than VRAM has bytes. False, with a reason, when the frame cannot be loaded.
 bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
                     FrameRun& run, std::string& error);

@@ -1,25 +1,23 @@
 // velmora-check: runs compressed frames on an emulated Z80 with a model of the VDP's ports, and says whether they
 // bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs. With --player it plays
 // a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "compiler/check/frame_check.h"
+#include "compiler/check/input_file.h"
 #include "compiler/check/player_check.h"
 #include "compiler/check/vram_picture.h"
+#include "compiler/standard_streams.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
 namespace {
 const char* const usage =
-    "usage: velmora-check FILE [--stream] [--machine DESC] [--entry-latency N] [--strict] [--vram-in F]\n"
-    "                      [--vram-out F] [--png F]\n"
+    "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict]\n"
+    "                      [--vram-in F] [--vram-out F] [--png F]\n"
     "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n";
 
 struct Options {
@@ -29,6 +27,7 @@ struct Options {
   bool strict = false;      // late colour writes in frames shown with the display on fail the check too
   bool display_on = false;  // the player plays every frame on the frame interrupt, none blank
   Machine machine;  // as velmora's --machine, with --entry-latency holding whatever it says
+  bool keep_going = false;  // a stream goes on past its first failed frame
   std::string vram_in, vram_out, png;
 };
 
@@ -79,6 +78,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       ++k;
       continue;
     }
+    if (arg == "--keep-going") {
+      o.keep_going = true;
+      continue;
+    }
     if (arg == "--vram-in") value = &o.vram_in;
     if (arg == "--vram-out") value = &o.vram_out;
     if (arg == "--png") value = &o.png;
@@ -88,6 +91,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       *value = argv[++k];
+      if (*value == "-" && value != &o.vram_in) {
+        error = arg + " can't write to standard output, which carries the report";
+        return std::nullopt;
+      }
     } else if (arg.starts_with("-") && arg != "-") {
       error = "unknown option " + arg;
       return std::nullopt;
@@ -117,26 +124,27 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   return o;
 }
 
-bool read_bytes(const std::string& path, std::vector<Byte>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    error = "can't read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  return true;
+int fail(const std::string& message, int status = 1) {
+  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
+  return status;
 }
 
-int fail(const std::string& message) {
-  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
-  return 1;
+// 0 with the input's bytes, or the exit status of a failure: 2 for a file that can't be read as one, 1 for one
+// too large.
+int read_bytes(const std::string& path, std::size_t limit, std::vector<Byte>& bytes) {
+  std::string error;
+  switch (read_input(path, limit, bytes, error)) {
+    case InputRead::read: return 0;
+    case InputRead::unusable: return fail(error, 2);
+    case InputRead::too_large: return fail(error);
+  }
+  return fail(error);
 }
 
 // Writes what --vram-out and --png ask for; 0, or the exit status of a failure.
 int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
   std::string error;
-  if (!options.vram_out.empty() &&
-      !write_file_atomically(options.vram_out, std::vector<Byte>(vram.begin(), vram.end()), error)) {
+  if (!options.vram_out.empty() && !write_output_file(options.vram_out, vram, error)) {
     return fail("can't write " + options.vram_out + ": " + error);
   }
   if (!options.png.empty() && !write_png(picture, options.png, error)) {
@@ -158,7 +166,7 @@ int play(const Options& options, std::span<const Byte> stream) {
     std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
   }
   std::printf("%s\n", player_summary(check).c_str());
-  std::fflush(stdout);
+  flush_standard_output();
   for (const std::string& problem : check.problems) fail(problem);
   long late = 0;
   for (const PlayedFrame& f : check.run.frames) late += f.timing.late_colour_writes;
@@ -167,9 +175,8 @@ int play(const Options& options, std::span<const Byte> stream) {
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
   return check.clean() && !late_fails ? 0 : 1;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
@@ -178,12 +185,12 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Byte> file;
-  if (!read_bytes(options->file, file, error)) return fail(error);
+  if (const int failed = read_bytes(options->file, largest_input, file)) return failed;
   if (options->player) return play(*options, file);
   Vram vram{};
   if (!options->vram_in.empty()) {
     std::vector<Byte> in;
-    if (!read_bytes(options->vram_in, in, error)) return fail(error);
+    if (const int failed = read_bytes(options->vram_in, vram.size(), in)) return failed;
     if (in.size() != vram.size()) {
       return fail(options->vram_in + " holds " + std::to_string(in.size()) + " bytes, not the " +
                   std::to_string(vram.size()) + " of VRAM");
@@ -208,9 +215,20 @@ int main(int argc, char** argv) {
     const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
     if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
     clean = clean && check.clean() && !late_fails;
+    if (!clean && !options->keep_going && n + 1 < frames.size()) {
+      fail("stopped after frame " + std::to_string(n) + "; --keep-going checks the " +
+           std::to_string(frames.size() - n - 1) + " frames after it");
+      break;
+    }
   }
-  std::fflush(stdout);
+  flush_standard_output();
 
   if (const int failed = write_outputs(*options, vram, vram_picture(vram))) return failed;
   return clean ? 0 : 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  open_standard_descriptors();
+  return exit_status_with_output("velmora-check", run_check(argc, argv));
 }

@@ -30,6 +30,9 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
            {"--bogus"},
            {"--headless", "--frames", "0"},
            {"--headless", "--frames", "3x"},
+           {"--headless", "--frames", "+3"},
+           {"--headless", "--frames", "-3"},
+           {"--headless", "--frames", "99999999999999999999"},  // more than a long holds
            {"--headless", "--frames"},
            {"--headless", "--keys", "\\n"},
            {"--keys", "q"},
@@ -48,6 +51,28 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
+}
+
+// Numbers are read one way: leading zeros, however many, change nothing.
+TEST(Cli, FramesTakesLeadingZeros) {
+  for (const char* frames : {"3", "0003", "000000000000000000000000003"}) {
+    const auto r = velmora({"--headless", "--frames", frames, "--trace"});
+    EXPECT_EQ(r.status, 0) << frames << r.err;
+    EXPECT_NE(r.out.find("frame=3 "), std::string::npos) << frames;
+    EXPECT_EQ(r.out.find("frame=4 "), std::string::npos) << frames;
+  }
+}
+
+// "-" records to standard output, which then carries nothing else, so that the checker can read it from a pipe.
+TEST(Cli, RecordToStandardOutputPipesIntoTheChecker) {
+  const std::string pipeline = "\"$0\" --headless --keys G --frames 3 --record - --trace | \"$1\" - --stream";
+  const auto r = run_program("/bin/sh", {"-c", pipeline, test_paths::velmora_bin(), test_paths::velmora_check_bin()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("frame=0 length="), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nframe=2 length="), std::string::npos) << r.out;
+  // The routes and the trace went to standard error.
+  EXPECT_NE(r.err.find("adding "), std::string::npos);
+  EXPECT_NE(r.err.find("frame=3 train="), std::string::npos);
 }
 
 TEST(Cli, HelpAndVersion) {

@@ -47,6 +47,13 @@ TEST(FrameLoop, QuitKeysEndTheLoopAtOnce) {
   }
 }
 
+// A key is a byte: 0xFF is an unlisted key, not the -1 of a closed window.
+TEST(FrameLoop, KeysAboveAsciiDoNothing) {
+  ScriptedLoop s("\xff\x80\xe9");
+  EXPECT_EQ(s.loop->run(), 0);
+  EXPECT_EQ(s.loop->frames(), 4);
+}
+
 TEST(FrameLoop, TogglesAndReset) {
   ScriptedLoop s("cWGFSSTZ");
   s.loop->run();

@@ -187,7 +187,8 @@ TEST(CheckFrame, RejectsWhatCannotBeAFrame) {
 
 TEST(CheckFrame, NamesEveryWayAFrameFailsToRunCleanly) {
   const BadFrame cases[] = {
-      {"endless loop", {0x07, 0x00, 0x00, 0x00, 0x18, 0xFE, 0xC9}, "the code did not return within the step limit"},
+      {"endless loop", {0x07, 0x00, 0x00, 0x00, 0x18, 0xFE, 0xC9},
+       "the code did not return within the 768 steps (256 per code byte) that a frame's loops allow"},
       {"wrong cycles", {0x05, 0x00, 0x0B, 0x00, 0xC9}, "the header says 11 cycles, the code took 10"},
       {"unused data", {0x05, 0x00, 0x0A, 0x00, 0xC9, 0x42}, "the code took 0 data bytes of 1"},
       {"stack moved", {0x06, 0x00, 0x14, 0x00, 0xC1, 0xC9}, "the code returned with the stack moved"},
@@ -201,6 +202,52 @@ TEST(CheckFrame, NamesEveryWayAFrameFailsToRunCleanly) {
     ASSERT_FALSE(c.clean());
     EXPECT_EQ(c.problems.front(), b.error);
   }
+}
+
+// Hostile code is stopped as soon as it has run longer, or written more, than any frame can: its run and its
+// records stay small whatever it does.
+TEST(CheckFrame, RunsAreBoundedByTheFramesSizeAndVram) {
+  struct Hostile {
+    const char* name;
+    Bytes bytes;
+    std::size_t max_writes;
+    long max_cycles;
+    const char* problem;
+  };
+  Bytes otir_loop = {0x00, 0x00, 0x00, 0x00, 0x06, 0x00, 0xED, 0xB3, 0x18, 0xFA};
+  otir_loop.resize(otir_loop.size() + 200, 0x00);  // code never reached: a larger frame, a longer bound
+  otir_loop.push_back(0xC9);
+  otir_loop[0] = static_cast<Byte>(otir_loop.size());
+  const Hostile cases[] = {
+      // OUT (C),A; JR -4: a write every 24 cycles, for ever; 5 code bytes allow 1280 steps.
+      {"write loop", {0x09, 0x00, 0x00, 0x00, 0xED, 0x79, 0x18, 0xFC, 0xC9}, 640, 1280 * 12,
+       "the code did not return within the 1280 steps (256 per code byte) that a frame's loops allow"},
+      // LD B,0; OTIR, again and again: 256 writes per pass, more than VRAM holds long before the steps run out.
+      {"OTIR loop", otir_loop, 16385, 16385 * 21 + 2000, "the code wrote more bytes than the 16384 of VRAM"},
+      // HALT with interrupts off: the CPU stays on it.
+      {"halt", {0x06, 0x00, 0x00, 0x00, 0x76, 0xC9}, 0, 2 * 256 * 4,
+       "the code did not return within the 512 steps (256 per code byte) that a frame's loops allow"},
+  };
+  for (const Hostile& h : cases) {
+    SCOPED_TRACE(h.name);
+    Vram vram{};
+    const FrameCheck c = checked(h.bytes, vram);
+    ASSERT_FALSE(c.clean());
+    EXPECT_EQ(c.problems.front(), h.problem);
+    EXPECT_LE(c.run.writes.size(), h.max_writes);
+    EXPECT_LE(c.run.cycles, h.max_cycles);
+  }
+}
+
+// The longest legal loops: four of 256 passes of EX (SP),HL, the slowest instruction per byte, fit the bound.
+TEST(CheckFrame, FramesOfLongLoopsStillReturn) {
+  auto vc = std::make_unique<VdpCompressor>();
+  wait_past_fast_time(*vc);
+  wait_past_fast_time(*vc);
+  vc->finish();
+  Vram vram{};
+  const FrameCheck c = checked(frame_of(*vc), vram);
+  EXPECT_TRUE(c.run.returned);
 }
 
 TEST(SplitStream, FramesFollowTheirLengths) {

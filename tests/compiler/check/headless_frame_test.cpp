@@ -51,11 +51,13 @@ TEST(HeadlessFrame, SecondSaveWithNothingMovingIsTheEmptyFrame) {
   EXPECT_EQ(read_bytes(dir.path() + "/frame.dat"), (std::vector<unsigned char>{0x05, 0x00, 0x0A, 0x00, 0xC9}));
 }
 
-TEST(HeadlessFrame, UnwritableFrameSaysSoAndGoesOn) {
+// The run goes on to its end, which then says that a save failed.
+TEST(HeadlessFrame, UnwritableFrameSaysSoAndGoesOnButTheRunFails) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() + "/frame.dat");  // a folder in the way
-  const RunResult run = run_program(test_paths::velmora_bin(), {"--headless", "--keys", "VV"}, dir.path());
-  EXPECT_EQ(run.status, 0);
+  const RunResult run = run_program(test_paths::velmora_bin(), {"--headless", "--keys", "VV", "--trace"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("frame=3 "), std::string::npos) << run.out;
   EXPECT_EQ(run.err.rfind("velmora: can't write frame.dat: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
 }

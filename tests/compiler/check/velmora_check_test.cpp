@@ -146,8 +146,58 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
     EXPECT_NE(r.err.find(f.err), std::string::npos) << r.err;
   }
   EXPECT_EQ(check({}).status, 2);
-  const RunResult missing = check({path("nothing-here")});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "velmora-check: can't read " + path("nothing-here") + ": No such file or directory\n");
+}
+
+// Anything that is not a readable regular file or pipe: one line and status 2, never an abort.
+TEST_F(VelmoraCheck, InputsThatAreNotFilesAreRefusedWithStatusTwo) {
+  write_bytes(path("frame.dat"), {0x05, 0x00, 0x0A, 0x00, 0xC9});
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{dir.path()}, "can't read " + dir.path() + ": it is a folder, not a regular file or pipe"},
+      {{path("frame.dat"), "--vram-in", dir.path()}, "can't read " + dir.path() + ": it is a folder"},
+      {{"/dev/zero", "--stream"}, "can't read /dev/zero: it is a device, not a regular file or pipe"},
+      {{path("nothing-here")}, "can't read " + path("nothing-here") + ": No such file or directory"},
+      {{path("frame.dat"), "--png", "-"}, "--png can't write to standard output, which carries the report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const RunResult r = check(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("velmora-check: " + c.err, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.find("usage:") == std::string::npos ? r.err.size() - 1 : r.err.find('\n'));
+  }
+}
+
+// A stream stops at its first failed frame, so that hostile input costs one frame; --keep-going runs them all.
+TEST_F(VelmoraCheck, StreamStopsAtItsFirstFailedFrameUnlessToldToGoOn) {
+  const Bytes bad = {0x05, 0x00, 0x0B, 0x00, 0xC9};  // the header's cycles are wrong
+  const Bytes good = {0x05, 0x00, 0x0A, 0x00, 0xC9};
+  Bytes stream;
+  for (const Bytes* f : {&good, &bad, &good, &bad}) {
+    stream.push_back(static_cast<unsigned char>(f->size()));
+    stream.push_back(0);
+    stream.insert(stream.end(), f->begin(), f->end());
+  }
+  write_bytes(path("stream"), stream);
+  const RunResult stopped = check({path("stream"), "--stream"});
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.out.find("frame=1 "), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.out.find("frame=2 "), std::string::npos) << stopped.out;
+  EXPECT_NE(stopped.err.find("velmora-check: stopped after frame 1; --keep-going checks the 2 frames after it\n"),
+            std::string::npos)
+      << stopped.err;
+  const RunResult all = check({path("stream"), "--stream", "--keep-going"});
+  EXPECT_EQ(all.status, 1);
+  EXPECT_NE(all.out.find("frame=3 "), std::string::npos) << all.out;
+}
+
+TEST_F(VelmoraCheck, DashReadsStandardInput) {
+  write_bytes(path("frame.dat"), solid_cell_frame);
+  const RunResult r = run_program("/bin/sh", {"-c", "\"$0\" - < \"$1\"", test_paths::velmora_check_bin(), path("frame.dat")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("length=14 ", 0), 0u) << r.out;
 }
 }  // namespace

@@ -90,7 +90,40 @@ TEST_P(VelmoraXTest, ClosingTheMainWindowQuits) {
   EXPECT_EQ(wait_exit(), 0);
 }
 
+// Destroyed by another client, the main window counts as closed: waiting for a key, or with the train running.
+TEST_P(VelmoraXTest, DestroyingTheMainWindowQuits) {
+  XDestroyWindow(probe().dpy(), window("VM Main"));
+  XSync(probe().dpy(), False);
+  EXPECT_EQ(wait_exit(), 0) << velmora().stderr_text();
+}
+
+TEST_P(VelmoraXTest, DestroyingTheMainWindowOfARunningTrainQuits) {
+  type_into("VM Main", "G");
+  XDestroyWindow(probe().dpy(), window("VM Main"));
+  XSync(probe().dpy(), False);
+  EXPECT_EQ(wait_exit(), 0) << velmora().stderr_text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, VelmoraXTest, testing::Values(truecolor_screen, pseudocolor_screen), screen_name);
+
+using VelmoraClosedStdoutTest = XServerTest;
+
+// Started with standard output closed, the tool must not let its display connection take descriptor 1: the
+// line of a debugging flag would go into the X protocol stream and the tool would wait for ever.
+TEST_P(VelmoraClosedStdoutTest, DebuggingFlagsGoNowhereAndQStillQuits) {
+  const pid_t velmora =
+      spawn_child({"/bin/sh", "-c", "exec \"$0\" >&-", test_paths::velmora_bin()}, display());
+  ASSERT_EQ(probe().wait_for_titles(5, start_timeout).size(), 5u);
+  const auto main = probe().windows_titled("VM Main");
+  ASSERT_EQ(main.size(), 1u);
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", std::to_string(main[0]), "type", "1"}), 0);
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", std::to_string(main[0]), "type", "q"}), 0);
+  const auto status = wait_child(velmora, quit_timeout);
+  if (!status) stop_child(velmora);
+  EXPECT_EQ(status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, VelmoraClosedStdoutTest, testing::Values(truecolor_screen), screen_name);
 
 TEST(VelmoraNoDisplayTest, FailsWithoutADisplay) {
   XProcess velmora({test_paths::velmora_bin()}, "");

@@ -138,19 +138,22 @@ TEST_P(ViewerKeysTest, KeysComeOutInTheOrderTyped) {
   EXPECT_EQ(viewer.keypress(), 0);
 }
 
-TEST_P(ViewerKeysTest, CodesAbove127ComeOutNegative) {
-  // Give é a key of its own before the viewer reads the keyboard map.
+// A key is a byte: ÿ (0xFF) is a key like any other, not the -1 of a closed window.
+TEST_P(ViewerKeysTest, KeysAreBytesUpTo255) {
+  // Give é and ÿ keys of their own before the viewer reads the keyboard map.
   Display* dpy = probe().dpy();
   int min_code, max_code;
   XDisplayKeycodes(dpy, &min_code, &max_code);
-  KeySym eacute = XK_eacute;
-  XChangeKeyboardMapping(dpy, max_code, 1, &eacute, 1);
+  KeySym latin1[] = {XK_eacute, XK_ydiaeresis};
+  XChangeKeyboardMapping(dpy, max_code - 1, 1, latin1, 2);
   XSync(dpy, False);
   Bitmap bitmap(64, 48, 8);
   ViewerXWin viewer(bitmap, 256, "latin-1");
-  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "key", "eacute"}), 0);
+  ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", window_id(viewer), "key", "eacute", "ydiaeresis"}), 0);
   sync_viewer_connections();
-  EXPECT_EQ(viewer.keypress(), static_cast<signed char>(0xE9));
+  EXPECT_EQ(viewer.keypress(), 0xE9);
+  EXPECT_EQ(viewer.keypress(), 0xFF);
+  EXPECT_EQ(viewer.keypress(), 0);
 }
 
 TEST_P(ViewerKeysTest, OnlyTheFirstFiftyQuickKeysAreKept) {
@@ -163,6 +166,34 @@ TEST_P(ViewerKeysTest, OnlyTheFirstFiftyQuickKeysAreKept) {
   std::string got;
   while (const int k = viewer.keypress()) got += static_cast<char>(k);
   EXPECT_EQ(got, typed.substr(0, 50));
+  EXPECT_EQ(viewer.dropped_keys(), 10);
+}
+
+// Another client may destroy the window: it then counts as closed, and drawing into it is no error.
+TEST_P(ViewerKeysTest, AWindowDestroyedByAnotherClientIsClosed) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "destroyed");
+  ViewerXWin other(bitmap, 256, "other", nullptr, "+100+100");
+  XDestroyWindow(probe().dpy(), viewer.internal().w);
+  XSync(probe().dpy(), False);
+  viewer.refresh();  // drawing may go out before the news arrives
+  other.refresh();
+  EXPECT_EQ(viewer.keypress(), -1);
+  EXPECT_EQ(viewer.wait_keypress(), -1);
+  EXPECT_TRUE(viewer.internal().destroyed());
+  EXPECT_FALSE(other.internal().destroyed());
+  EXPECT_EQ(other.keypress(), 0);
+}
+
+// Drawing that reaches the server after the window has gone is not fatal either.
+TEST_P(ViewerKeysTest, DrawingIntoAWindowJustDestroyedIsNoError) {
+  Bitmap bitmap(64, 48, 8);
+  ViewerXWin viewer(bitmap, 256, "drawn into");
+  XDestroyWindow(probe().dpy(), viewer.internal().w_inner);  // the drawing window alone: no news of it comes
+  XSync(probe().dpy(), False);
+  viewer.refresh();
+  sync_viewer_connections();
+  EXPECT_EQ(viewer.keypress(), -1);
 }
 
 TEST_P(ViewerKeysTest, KeysStayWithTheWindowTheyWereTypedInto) {

@@ -1,0 +1,40 @@
+// libFuzzer target: velmora-check's frame and stream readers, and the runs they lead to, on any bytes. Each input
+// is checked as one frame and as a stream, as velmora-check does (a stream stops at its first failed frame).
+// The seed corpus beside it holds recorded rides: the start of one (`velmora --headless --keys G --frames 3
+// --record`), frames 2 to 12 of another, one moving frame and the empty frame.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compiler/check/frame_check.h"
+
+namespace {
+Vram started_vram() {
+  Vram vram{};
+  fill_solid_patterns(vram);
+  return vram;
+}
+
+bool check(std::span<const Byte> frame, Vram& vram) {
+  FrameCheck c;
+  std::string error;
+  if (!check_frame(frame, vram, target_timings(), c, error)) return false;
+  return !check_summary(c).empty() && c.clean();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const Byte> input(data, size);
+  Vram vram = started_vram();
+  check(input, vram);
+  std::vector<std::span<const Byte>> frames;
+  std::string error;
+  if (split_stream(input, frames, error)) {
+    vram = started_vram();
+    for (const auto frame : frames)
+      if (!check(frame, vram)) break;
+  }
+  return 0;
+}
