@@ -15,6 +15,8 @@ const char* const cli_usage =
     "  --stats         the compressor's statistics line after every frame\n"
     "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"
     "                  interrupt, 0 to 10000; by default the player's worst case\n"
+    "  --quiet         (with or without --headless) no start-up listing of the routes, no lines from the\n"
+    "                  digit keys, no progress\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -96,6 +98,8 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
         return std::nullopt;
       }
       o.entry_latency = static_cast<int>(*n);
+    } else if (arg == "--quiet") {
+      o.quiet = true;
     } else if (arg == "--trace" || arg == "--stats") {
       (arg == "--trace" ? o.trace : o.stats) = true;
       headless_only = true;

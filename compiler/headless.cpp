@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compiler/frame_loop.h"
+#include "compiler/run_summary.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -55,10 +56,13 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
 }
 
 int run_headless(const CliOptions& options) {
-  FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
+  RunSummary summary(options.frames, !options.record.empty(),
+                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
+  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, options.quiet);
   loop.set_entry_latency(options.entry_latency);
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {
+    summary.frame_done(l.compressed().get_compressed_data_length());
     if (options.trace) print_trace(l);
     if (options.stats) l.compressed().stats();
     if (!options.record.empty()) append_to_stream(l.compressed(), stream);
@@ -74,5 +78,6 @@ int run_headless(const CliOptions& options) {
     }
   }
   if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) ok = false;
+  summary.finish();
   return ok ? status : 1;
 }
