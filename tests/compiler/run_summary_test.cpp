@@ -48,6 +48,11 @@ TEST(RunSummary, LastLineCountsFramesBytesTimeAndRate) {
     summary.finish(start + 500ms);
     EXPECT_EQ(out.text(), c.line);
   }
+  Caught out;
+  RunSummary one(0, false, false, out.file(), Clock::time_point{});
+  one.frame_done(5, Clock::time_point{});
+  one.finish(Clock::time_point{} + 250ms);
+  EXPECT_EQ(out.text(), "velmora: 1 frame, 5 bytes compiled, 0.25 s, 4 frames/s\n");
 }
 
 // Progress starts after two seconds, is rewritten twice a second at most, and is wiped before the last line.
