@@ -1,7 +1,6 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 // What a headless run says about itself on standard error: a progress line, rewritten in place, while a long
 // run goes on at a terminal, and one line when it ends.
