@@ -18,15 +18,21 @@
 #include "render/viewxwin_internal.h"
 
 namespace {
-// An Xvfb of our own for as long as the benchmarks run. Display numbers are tried from one that depends on
-// the process id: other servers on this machine may not show their lock files to us.
-class OwnXvfb {
+// The display the benchmarks use, with a connection held open for as long as they run: a server resets when
+// its last client leaves, and refuses connections while it does, so the windows that each benchmark opens and
+// closes would find no server. Uses $DISPLAY, else an Xvfb of our own. Display numbers for that are tried from
+// one that depends on the process id: other servers on this machine may not show their lock files to us.
+class BenchDisplay {
  public:
-  OwnXvfb() {
-    if (std::getenv("DISPLAY")) return;
+  BenchDisplay() {
+    if (std::getenv("DISPLAY")) {
+      connection_ = XOpenDisplay(nullptr);
+      return;
+    }
     for (int attempt = 0; attempt < 10 && pid_ < 0; ++attempt) start(300 + (getpid() * 7 + attempt * 31) % 600);
   }
-  ~OwnXvfb() { stop(); }
+  ~BenchDisplay() { stop(); }
+  bool answers() const { return connection_ != nullptr; }
 
  private:
   // Starts Xvfb on display and waits until it answers; leaves pid_ unset when it can't start there.
@@ -48,7 +54,6 @@ class OwnXvfb {
         pid_ = -1;
         return;
       }
-      // Held open so that the server never resets between benchmarks.
       if ((connection_ = XOpenDisplay(name.c_str()))) {
         setenv("DISPLAY", name.c_str(), 1);
         return;
@@ -71,13 +76,8 @@ class OwnXvfb {
 };
 
 bool have_display() {
-  static OwnXvfb xvfb;
-  const char* name = std::getenv("DISPLAY");
-  if (!name) return false;
-  Display* dpy = XOpenDisplay(nullptr);
-  if (!dpy) return false;
-  XCloseDisplay(dpy);
-  return true;
+  static const BenchDisplay display;
+  return display.answers();
 }
 
 struct WindowSpec {

@@ -19,6 +19,8 @@ const char* const cli_usage =
     "                  (ports), clock (Hz), rate (Hz), lines, free (lines undrawn), latency (cycles)\n"
     "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"
     "                  interrupt; by default the player's worst case\n"
+    "  --quiet         (with or without --headless) no start-up listing of the routes, no lines from the\n"
+    "                  digit keys, no progress\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -110,6 +112,8 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       latency = static_cast<int>(*n);
       o.machine.entry_latency = *latency;
+    } else if (arg == "--quiet") {
+      o.quiet = true;
     } else if (arg == "--trace" || arg == "--stats") {
       (arg == "--trace" ? o.trace : o.stats) = true;
       headless_only = true;

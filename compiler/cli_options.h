@@ -14,6 +14,7 @@ struct CliOptions {
   std::string record;    // every frame's compressed data as one stream file; empty: none
   bool stats = false;    // the compressor's stats line after every frame
   Machine machine;       // the target the frames are compiled for, entry latency included
+  bool quiet = false;    // no start-up listing, no lines from the digit keys, no progress
 };
 
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.

@@ -42,8 +42,10 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
 }
 }  // namespace
 
-FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace)
-    : pacing_(pace),
+FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, bool quiet)
+    : scene_(quiet ? PathListing::silent : PathListing::printed),
+      pacing_(pace),
+      quiet_(quiet),
       bitmap_main_(make_bitmap(768, 512, 8, palette8)),
       viewer_main_(make_viewer(bitmap_main_, 256, "VM Main")),
       bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),
@@ -127,7 +129,13 @@ void FrameLoop::save_frame() {
   if (!saved) {
     std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
     save_failed_ = true;
+    return;
   }
+  // The header holds at most 65535 cycles: say what a longer frame really takes.
+  const int cycles = frame[2] | frame[3] << 8;
+  std::fprintf(stderr, "velmora: saved frame.dat: %zu bytes, %d cycles", frame.size(), vc_->n_cycles);
+  if (cycles != vc_->n_cycles) std::fprintf(stderr, " (the header says %d: play it with the display off)", cycles);
+  std::fputc('\n', stderr);
 }
 
 // The cab camera rides just ahead of the train's centre, at eye height, looking along its heading; done every
@@ -262,8 +270,10 @@ bool FrameLoop::act_on_key(int k) {
       if (k >= '0' && k <= '9') {
         const int d = k - '0';
         hacks_[d] = !hacks_[d];
-        std::printf("hack[%d]=%d\n", d, hacks_[d]);
-        std::fflush(stdout);
+        if (!quiet_) {
+          std::printf("hack[%d]=%d\n", d, hacks_[d]);
+          std::fflush(stdout);
+        }
       }
       break;
   }

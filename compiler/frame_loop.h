@@ -17,8 +17,9 @@ class FrameLoop {
  public:
   using ViewerFactory = std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title)>;
 
-  // pace: sleep between frames as the interactive tool does; headless runs go flat out.
-  FrameLoop(const ViewerFactory& make_viewer, bool pace);
+  // pace: sleep between frames as the interactive tool does; headless runs go flat out. quiet: no start-up
+  // listing of the routes and no lines from the digit keys on standard output.
+  FrameLoop(const ViewerFactory& make_viewer, bool pace, bool quiet = false);
 
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }
@@ -75,6 +76,7 @@ class FrameLoop {
 
   Scene scene_;  // first, so that the routes it prints come first on standard output
   const bool pacing_;
+  const bool quiet_;
   Bitmap bitmap_main_;
   std::unique_ptr<Viewer> viewer_main_;
   Bitmap bitmap_bw_prep_;

@@ -11,6 +11,7 @@
 
 #include "compiler/frame_loop.h"
 #include "compiler/standard_streams.h"
+#include "compiler/run_summary.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -100,10 +101,13 @@ int run_headless(const CliOptions& options) {
     std::perror("velmora: can't record to standard output");
     return 1;
   }
-  FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
+  RunSummary summary(options.frames, !options.record.empty(),
+                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
+  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, options.quiet);
   loop.set_machine(options.machine);
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {
+    summary.frame_done(l.compressed().get_compressed_data_length());
     if (options.trace) print_trace(l);
     if (options.stats) l.compressed().stats();
     if (!options.record.empty()) append_to_stream(l.compressed(), stream);
@@ -113,5 +117,6 @@ int run_headless(const CliOptions& options) {
   bool ok = true;
   if (!options.record.empty() && !write_stream(options.record, std::move(stream_out), stream)) ok = false;
   if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) ok = false;
+  summary.finish();
   return ok ? status : 1;
 }

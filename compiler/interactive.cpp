@@ -5,12 +5,14 @@
 
 #include "compiler/frame_loop.h"
 #include "render/viewxwin.h"
+#include "render/xwin.h"  // last: Xlib's macros clash with other headers
 
 int run_interactive(const CliOptions& options) {
+  set_no_display_advice("try velmora --headless");
   auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
-  FrameLoop loop(make_viewer, true);
+  FrameLoop loop(make_viewer, true, options.quiet);
   loop.set_machine(options.machine);
   const int status = loop.run();
   if (const long dropped = loop.dropped_keys()) {

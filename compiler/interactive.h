@@ -2,5 +2,5 @@
 #include "compiler/cli_options.h"
 
 // Runs the frame loop with its five X windows on the default display; returns the exit status. Without a
-// display it ends the process with "can't open display" and status 1.
+// display it ends the process with status 1 and a line that names the display and suggests --headless.
 int run_interactive(const CliOptions& options);

@@ -4,9 +4,11 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +41,20 @@ XDpy* connection_for(const char* display_name) {
   }
   if (xdpys().size() == max_xdpys) fatal("too many displays");
   return xdpys().emplace_back(std::make_unique<XDpy>(display_name)).get();
+}
+
+std::string& no_display_advice() {
+  static std::string advice;
+  return advice;
+}
+
+[[noreturn]] void no_display(const char* display_name) {
+  // The name asked for, else $DISPLAY; empty when neither is set.
+  const std::string shown = XDisplayName(display_name);
+  std::string msg = std::string(program_invocation_short_name) + ": can't open display";
+  msg += shown.empty() ? " (DISPLAY is not set)" : " \"" + shown + "\"";
+  if (!no_display_advice().empty()) msg += "; " + no_display_advice();
+  fatal(msg.c_str());
 }
 
 XWin* find_xwin_inner(Window window) {
@@ -103,11 +119,13 @@ void fatal(const char* msg) {
   std::exit(1);
 }
 
+void set_no_display_advice(std::string advice) { no_display_advice() = std::move(advice); }
+
 XDpy::XDpy(const char* display_name) {
   if (!default_error_handler) default_error_handler = XSetErrorHandler(on_x_error);
   if (display_name) name = display_name;
   dpy = XOpenDisplay(display_name);
-  if (!dpy) fatal("can't open display");
+  if (!dpy) no_display(display_name);
   screen = DefaultScreen(dpy);
   visual = DefaultVisual(dpy, screen);
 }

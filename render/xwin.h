@@ -10,7 +10,8 @@
 
 // One open display connection, shared by every window on that display.
 struct XDpy {
-  explicit XDpy(const char* display_name);  // fatal "can't open display" when it fails
+  // Fatal when it fails: "<program>: can't open display "<name>"", then the advice below.
+  explicit XDpy(const char* display_name);
   ~XDpy();
   XDpy(const XDpy&) = delete;
   XDpy& operator=(const XDpy&) = delete;
@@ -67,3 +68,6 @@ constexpr int max_xdpys = 20;
 
 // One line on standard error, then exit status 1.
 [[noreturn]] void fatal(const char* msg);
+
+// How to do without a display, added to the line that says none could be opened; empty: nothing is added.
+void set_no_display_advice(std::string advice);

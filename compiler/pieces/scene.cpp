@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-Scene::Scene() : Scene(built_in_layout()) {}
+Scene::Scene(PathListing listing) : Scene(built_in_layout(), listing) {}
 
-Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)) {
+Scene::Scene(Layout layout, PathListing listing) : hexs(std::move(layout.hexs)), listing(listing) {
   index_hexs();
   build_fixed_lists();
   walk_paths(7, 2, HexDir_B);

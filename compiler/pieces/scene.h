@@ -16,12 +16,15 @@
 inline constexpr std::size_t report_size = 101;
 using Report = std::array<char, report_size>;
 
+// Whether a scene prints each path on standard output as it records it: the tool's start-up listing.
+enum class PathListing { printed, silent };
+
 class Scene : public Thing {
  public:
-  // The built-in layout; prints every recorded path on standard output.
-  Scene();
+  // The built-in layout.
+  explicit Scene(PathListing listing = PathListing::printed);
   // Any layout: indexes it, walks its paths from (7, 2) travelling B and puts the train at its start.
-  explicit Scene(Layout layout);
+  explicit Scene(Layout layout, PathListing listing = PathListing::printed);
 
   // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
   WireOpList get_wireframe() const override;
@@ -75,6 +78,7 @@ class Scene : public Thing {
   void walk_path(int p, int q, HexDir hexdir, int config);
 
   std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
+  PathListing listing;
   int min_p = 10000;
   int max_p = -10000;
   int min_q = 10000;

@@ -6,7 +6,7 @@
 #include "compiler/pieces/scene.h"
 
 void Scene::add_path(const Path& path) {
-  std::cout << "adding " << path << '\n' << std::flush;
+  if (listing == PathListing::printed) std::cout << "adding " << path << '\n' << std::flush;
   paths.push_back(path);
 }
 

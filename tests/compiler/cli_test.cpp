@@ -21,7 +21,9 @@ TEST(Cli, HeadlessRunsQuitWithStatusZero) {
        }) {
     const auto r = velmora(args);
     EXPECT_EQ(r.status, 0) << args.back() << r.err;
-    EXPECT_EQ(r.err, "");
+    // Nothing but the summary line.
+    EXPECT_EQ(r.err.rfind("velmora: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
   }
 }
 

@@ -64,7 +64,8 @@ TEST(StandardStreams, ProgramsReportLostOutput) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = run_program("/bin/sh", args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(c.err) + "No space left on device\n");
+    // A headless run's summary line may come first.
+    EXPECT_TRUE(r.err.ends_with(std::string(c.err) + "No space left on device\n")) << r.err;
   }
 }
 }  // namespace

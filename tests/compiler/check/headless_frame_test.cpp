@@ -59,6 +59,8 @@ TEST(HeadlessFrame, UnwritableFrameSaysSoAndGoesOnButTheRunFails) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("frame=3 "), std::string::npos) << run.out;
   EXPECT_EQ(run.err.rfind("velmora: can't write frame.dat: ", 0), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  // One line for each "V", then the run's summary.
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
+  EXPECT_NE(run.err.find("\nvelmora: 3 frames, "), std::string::npos) << run.err;
 }
 }  // namespace

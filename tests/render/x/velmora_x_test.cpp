@@ -125,10 +125,20 @@ TEST_P(VelmoraClosedStdoutTest, DebuggingFlagsGoNowhereAndQStillQuits) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, VelmoraClosedStdoutTest, testing::Values(truecolor_screen), screen_name);
 
+// The line names the program and the display, and says how to run without one.
 TEST(VelmoraNoDisplayTest, FailsWithoutADisplay) {
-  XProcess velmora({test_paths::velmora_bin()}, "");
-  EXPECT_EQ(velmora.wait_exit(quit_timeout), 1);
-  EXPECT_EQ(velmora.stderr_text(), "can't open display\n");
+  const struct {
+    const char* display;
+    const char* said;
+  } cases[] = {
+      {"", "velmora: can't open display (DISPLAY is not set); try velmora --headless\n"},
+      {":65000", "velmora: can't open display \":65000\"; try velmora --headless\n"},
+  };
+  for (const auto& c : cases) {
+    XProcess velmora({test_paths::velmora_bin()}, c.display);
+    EXPECT_EQ(velmora.wait_exit(quit_timeout), 1) << c.display;
+    EXPECT_EQ(velmora.stderr_text(), c.said);
+  }
 }
 
 }  // namespace

@@ -175,7 +175,8 @@ TEST_P(XWinTest, TheTwentyFirstDisplayIsFatal) {
 }
 
 TEST_P(XWinTest, NoServerIsFatal) {
-  EXPECT_EXIT(XWin(8, 8, "w", ":65000", nullptr), testing::ExitedWithCode(1), "^can't open display\n$");
+  EXPECT_EXIT(XWin(8, 8, "w", ":65000", nullptr), testing::ExitedWithCode(1),
+              "^test_render_x: can't open display \":65000\"\n$");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, XWinTest, testing::Values(truecolor_screen), screen_name);

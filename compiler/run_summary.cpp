@@ -1,0 +1,51 @@
+#include "compiler/run_summary.h"
+
+#include <unistd.h>
+
+namespace {
+// A run shorter than this says nothing until it ends; a longer one updates its progress this often.
+constexpr auto progress_after = std::chrono::seconds(2);
+constexpr auto progress_every = std::chrono::milliseconds(500);
+
+// A recorded stream holds each frame after its 2-byte length.
+constexpr int stream_length_bytes = 2;
+
+double seconds_between(RunSummary::Clock::time_point from, RunSummary::Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+}  // namespace
+
+RunSummary::RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out, Clock::time_point start)
+    : frame_limit_(frame_limit),
+      recorded_(recorded),
+      progress_(progress),
+      out_(out),
+      start_(start),
+      next_progress_(start + progress_after) {}
+
+bool RunSummary::progress_wanted(bool quiet, bool per_frame_lines_on_stdout) {
+  if (quiet || !isatty(STDERR_FILENO)) return false;
+  return !(per_frame_lines_on_stdout && isatty(STDOUT_FILENO));
+}
+
+void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
+  ++frames_;
+  bytes_ += frame_bytes + (recorded_ ? stream_length_bytes : 0);
+  if (!progress_ || now < next_progress_) return;
+  next_progress_ = now + progress_every;
+  progress_shown_ = true;
+  // Carriage return and erase to the end of the line: the line is rewritten in place.
+  std::fprintf(out_, "\rvelmora: frame %ld", frames_);
+  if (frame_limit_ > 0) std::fprintf(out_, " of %ld", frame_limit_);
+  std::fprintf(out_, ", %.0f s\x1b[K", seconds_between(start_, now));
+  std::fflush(out_);
+}
+
+void RunSummary::finish(Clock::time_point now) {
+  if (progress_shown_) std::fputs("\r\x1b[K", out_);
+  const double seconds = seconds_between(start_, now);
+  std::fprintf(out_, "velmora: %ld frame%s, %ld bytes %s, %.2f s, %.0f frames/s\n", frames_,
+               frames_ == 1 ? "" : "s", bytes_, recorded_ ? "recorded" : "compiled", seconds,
+               seconds > 0 ? frames_ / seconds : 0.0);
+  std::fflush(out_);
+}

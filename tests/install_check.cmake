@@ -1,0 +1,24 @@
+# Installs the build into a fresh folder and checks that the tool, the checker and the player land where a user
+# looks for them. cmake -DBUILD=<build folder> -DPREFIX=<fresh folder> -P install_check.cmake
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
+                RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${said}")
+endif()
+foreach(file bin/velmora bin/velmora-check share/velmora/player.asm share/velmora/host.asm
+             share/velmora/player.bin share/velmora/player.sym)
+  if(NOT EXISTS ${PREFIX}/${file})
+    message(FATAL_ERROR "cmake --install put no ${file} under the prefix: ${said}")
+  endif()
+endforeach()
+# Everything under the prefix: nothing goes to a fixed place elsewhere.
+string(REGEX MATCHALL "Installing: [^\n]*" installed "${said}")
+foreach(line ${installed})
+  string(REPLACE "Installing: " "" path "${line}")
+  string(FIND "${path}" "${PREFIX}/" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "cmake --install put ${path} outside the prefix")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${PREFIX})
