@@ -13,6 +13,8 @@ const char* const cli_usage =
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
     "  --stats         the compressor's statistics line after every frame\n"
+    "       velmora [--headless [options]] --layout FILE   the railway of a layout file\n"
+    "       velmora [--layout FILE] --print-layout          write the layout as a layout file\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -50,6 +52,7 @@ std::optional<long> parse_count(std::string_view s) {
 std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error) {
   CliOptions o;
   bool headless_only = false;  // an option that needs --headless was given
+  bool print_layout = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::optional<std::string_view> {
@@ -105,6 +108,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.out_dir = std::string(*v);
       headless_only = true;
+    } else if (arg == "--layout") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "velmora: --layout needs a file name";
+        return std::nullopt;
+      }
+      o.layout = std::string(*v);
+    } else if (arg == "--print-layout") {
+      print_layout = true;
     } else {
       error = "velmora: unknown option \"" + std::string(arg) + "\" (try --help)";
       return std::nullopt;
@@ -113,6 +126,13 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
   if (headless_only && o.mode != CliOptions::Mode::headless) {
     error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";
     return std::nullopt;
+  }
+  if (print_layout) {
+    if (o.mode != CliOptions::Mode::interactive) {
+      error = "velmora: --print-layout goes with --layout only";
+      return std::nullopt;
+    }
+    o.mode = CliOptions::Mode::print_layout;
   }
   return o;
 }

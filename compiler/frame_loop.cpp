@@ -41,8 +41,9 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
 }
 }  // namespace
 
-FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace)
-    : pacing_(pace),
+FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout)
+    : scene_(std::move(layout)),
+      pacing_(pace),
       bitmap_main_(make_bitmap(768, 512, 8, palette8)),
       viewer_main_(make_viewer(bitmap_main_, 256, "VM Main")),
       bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),

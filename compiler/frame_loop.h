@@ -18,7 +18,7 @@ class FrameLoop {
   using ViewerFactory = std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title)>;
 
   // pace: sleep between frames as the interactive tool does; headless runs go flat out.
-  FrameLoop(const ViewerFactory& make_viewer, bool pace);
+  FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout = built_in_layout());
 
   // Runs frames until a quit key; returns the exit status (0).
   int run();

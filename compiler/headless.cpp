@@ -53,8 +53,8 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
   };
 }
 
-int run_headless(const CliOptions& options) {
-  FrameLoop loop(scripted_viewers(options.keys, options.frames), false);
+int run_headless(const CliOptions& options, Layout layout) {
+  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, std::move(layout));
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {
     if (options.trace) print_trace(l);

@@ -4,10 +4,11 @@
 
 Scene::Scene() : Scene(built_in_layout()) {}
 
-Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)) {
+Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)), train_start(layout.train) {
   index_hexs();
   build_fixed_lists();
-  walk_paths(7, 2, HexDir_B);
+  has_track = std::ranges::any_of(hexs, [](const auto& hex) { return has_any_rail(*hex); });
+  walk_paths(layout.walk.p, layout.walk.q, layout.walk.hexdir);
   restart_train();
 }
 
