@@ -33,10 +33,10 @@ struct Fault {
   LayoutError error;
 };
 
-// A word as a message shows it: quoted, control bytes escaped, long words cut short.
-std::string quoted(std::string_view word) {
+// A word as a message shows it: bytes other than printable ASCII escaped, long words cut short.
+std::string shown(std::string_view word) {
   constexpr std::size_t max_shown = 24;
-  std::string s = "\"";
+  std::string s;
   for (std::size_t i = 0; i < word.size() && i < max_shown; ++i) {
     const auto c = static_cast<unsigned char>(word[i]);
     if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
@@ -48,8 +48,10 @@ std::string quoted(std::string_view word) {
     }
   }
   if (word.size() > max_shown) s += "...";
-  return s + "\"";
+  return s;
 }
+
+std::string quoted(std::string_view word) { return "\"" + shown(word) + "\""; }
 
 struct Word {
   std::string_view text;
@@ -93,7 +95,7 @@ class Line {
     long long value = 0;
     const auto [end, ec] = std::from_chars(w.text.data(), w.text.data() + w.text.size(), value);
     if (ec != std::errc() || value < lo || value > hi)
-      fail(w.column, std::string(name) + " " + quoted(w.text) + " is out of range" + range);
+      fail(w.column, std::string(name) + " " + shown(w.text) + " is out of range" + range);
     return static_cast<int>(value);
   }
 
@@ -110,7 +112,7 @@ class Line {
     double value = 0;
     const auto [end, ec] = std::from_chars(w.text.data(), w.text.data() + w.text.size(), value);
     if (ec != std::errc() || value < lo || value > hi)
-      fail(w.column, std::string(name) + " " + quoted(w.text) + " is out of range" + range);
+      fail(w.column, std::string(name) + " " + shown(w.text) + " is out of range" + range);
     return value;
   }
 

@@ -8,7 +8,8 @@ Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)), train_start(layout.t
   index_hexs();
   build_fixed_lists();
   has_track = std::ranges::any_of(hexs, [](const auto& hex) { return has_any_rail(*hex); });
-  walk_paths(layout.walk.p, layout.walk.q, layout.walk.hexdir);
+  // Without track there are no routes, only pieces that derail everything.
+  if (has_track) walk_paths(layout.walk.p, layout.walk.q, layout.walk.hexdir);
   restart_train();
 }
 
