@@ -33,6 +33,10 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
            {"--headless", "--frames"},
            {"--headless", "--keys", "\\n"},
            {"--keys", "q"},
+           {"--headless", "--layout"},
+           {"--layout", ""},
+           {"--headless", "--print-layout"},
+           {"--print-layout", "--headless", "--layout", "x.txt"},
        }) {
     TempDir dir;
     const auto r = velmora(args, dir.path());
