@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
       break;
   }
   // Only the layout in use is built: points take their ids in order of construction.
-  auto layout = options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);
+  auto layout =
+      options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);
   if (!layout) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;

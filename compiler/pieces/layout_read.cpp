@@ -138,7 +138,8 @@ class Line {
   int column() const { return words[taken - 1].column; }
 
   void end() const {
-    if (taken < words.size()) fail(words[taken].column, "unexpected " + quoted(words[taken].text) + " after the line's last value");
+    if (taken < words.size())
+      fail(words[taken].column, "unexpected " + quoted(words[taken].text) + " after the line's last value");
   }
 
   const int number;

@@ -90,9 +90,12 @@ TEST(LayoutFile, BrokenLayoutsSayWhereAndWhat) {
       {track + "curve 1 x 2", 3, 9, "bad number \"x\" for q: a whole number (-500 to 500)"},
       {track + "curve 1 -0x1 2", 3, 9, "bad number \"-0x1\" for q: a whole number (-500 to 500)"},
       {track + "curve 1 - 2", 3, 9, "bad number \"-\" for q: a whole number (-500 to 500)"},
-      {track + "lake 1 0 0 round 0,01 42", 3, 18, "bad number \"0,01\" for the water level: a decimal number (-100 to 100)"},
-      {track + "lake 1 0 0 round .5 42", 3, 18, "bad number \".5\" for the water level: a decimal number (-100 to 100)"},
-      {track + "lake 1 0 0 round 1e2 42", 3, 18, "bad number \"1e2\" for the water level: a decimal number (-100 to 100)"},
+      {track + "lake 1 0 0 round 0,01 42", 3, 18,
+       "bad number \"0,01\" for the water level: a decimal number (-100 to 100)"},
+      {track + "lake 1 0 0 round .5 42", 3, 18,
+       "bad number \".5\" for the water level: a decimal number (-100 to 100)"},
+      {track + "lake 1 0 0 round 1e2 42", 3, 18,
+       "bad number \"1e2\" for the water level: a decimal number (-100 to 100)"},
       {track + "mesa 1 0 0 100.5 tri tri 44", 3, 12, "the mesa's height 100.5 is out of range (-100 to 100)"},
       {track + "curve 1 0 6", 3, 11, "turn 6 is out of range (0 to 5)"},
       {track + "curve 1 0 -1", 3, 11, "turn -1 is out of range (0 to 5)"},
@@ -132,7 +135,8 @@ TEST(LayoutFile, AtMostAThousandCells) {
   for (int i = 0; i <= 1000; ++i) text += "tile " + std::to_string(i % 100) + " " + std::to_string(i / 100) + " 0\n";
   LayoutError error;
   EXPECT_FALSE(read_layout(text, error));
-  EXPECT_EQ(std::tie(error.line, error.column, error.what), std::make_tuple(1001, 6, std::string("more than 1000 cells")));
+  EXPECT_EQ(std::tie(error.line, error.column, error.what),
+            std::make_tuple(1001, 6, std::string("more than 1000 cells")));
 }
 
 TEST(LayoutFile, PointsTakeTheirSettingsInAnyDirectionTheyHaveRailFor) {
