@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -74,7 +75,8 @@ class Scene : public Thing {
   void build_fixed_lists();
   void add_path(const Path& path);
   void walk_paths(int p, int q, HexDir hexdir);
-  void walk_path(int p, int q, HexDir hexdir, int config);
+  // Where the walk goes on from the run it records; nothing when it stops there.
+  std::optional<WalkStart> walk_path(const HexAt& hex, HexDir hexdir, int config);
 
   std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
   int min_p = 10000;
