@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,141 +13,20 @@
 
 #include "compiler/pieces/buildings.h"
 #include "compiler/pieces/layout_file.h"
+#include "compiler/pieces/layout_line.h"
 #include "compiler/pieces/layout_words.h"
 #include "compiler/pieces/terrain.h"
 #include "compiler/pieces/track.h"
 
 namespace {
 
-// Limits that keep the scene's lookup table, the route walk's depth and the models within reason.
-constexpr int max_coordinate = 500;  // p and q from -500 to 500
-constexpr int max_cells = 1000;
-constexpr int max_height = 100;             // terrain heights and summit offsets within +-100
-constexpr int max_station = 7;              // the roofs come in eight colours
-constexpr int max_colour = 255;             // palette indices; peaks use three from theirs, mesas four
-constexpr std::size_t max_file_size = 1 << 20;// far beyond any railway, short of a mistaken file
-
-// Thrown only inside the reader, caught by read_layout.
-struct Fault {
-  LayoutError error;
-};
-
-// A word as a message shows it: bytes other than printable ASCII escaped, long words cut short.
-std::string shown(std::string_view word) {
-  constexpr std::size_t max_shown = 24;
-  std::string s;
-  for (std::size_t i = 0; i < word.size() && i < max_shown; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      s += hex;
-    } else {
-      s += static_cast<char>(c);
-    }
-  }
-  if (word.size() > max_shown) s += "...";
-  return s;
-}
-
-std::string quoted(std::string_view word) { return "\"" + shown(word) + "\""; }
-
-struct Word {
-  std::string_view text;
-  int column;
-};
-
-// The words of one line, its comment cut off, taken one by one.
-class Line {
- public:
-  Line(std::string_view text, int number_) : number(number_) {
-    text = text.substr(0, text.find('#'));
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    for (std::size_t i = 0; i < text.size();) {
-      if (blank(text[i])) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < text.size() && !blank(text[j])) ++j;
-      words.push_back({text.substr(i, j - i), static_cast<int>(i) + 1});
-      i = j;
-    }
-    end_column = static_cast<int>(text.size()) + 1;
-  }
-
-  bool empty() const { return words.empty(); }
-
-  [[noreturn]] void fail(int column, std::string what) const { throw Fault{{number, column, std::move(what)}}; }
-
-  const Word& next(std::string_view name) {
-    if (taken == words.size()) fail(end_column, "missing " + std::string(name));
-    return words[taken++];
-  }
-
-  int whole(std::string_view name, int lo, int hi) {
-    const Word& w = next(name);
-    const std::string range = " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
-    const std::string_view digits = w.text.substr(w.text.starts_with('-') ? 1 : 0);
-    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
-      fail(w.column, "bad number " + quoted(w.text) + " for " + std::string(name) + ": a whole number" + range);
-    long long value = 0;
-    const auto [end, ec] = std::from_chars(w.text.data(), w.text.data() + w.text.size(), value);
-    if (ec != std::errc() || value < lo || value > hi)
-      fail(w.column, std::string(name) + " " + shown(w.text) + " is out of range" + range);
-    return static_cast<int>(value);
-  }
-
-  double decimal(std::string_view name, int lo, int hi) {
-    const Word& w = next(name);
-    const std::string range = " (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
-    const std::string_view s = w.text.substr(w.text.starts_with('-') ? 1 : 0);
-    const std::size_t point = s.find('.');
-    const auto digits = [](std::string_view d) {
-      return !d.empty() && std::ranges::all_of(d, [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digits(s.substr(0, point)) || (point != std::string_view::npos && !digits(s.substr(point + 1))))
-      fail(w.column, "bad number " + quoted(w.text) + " for " + std::string(name) + ": a decimal number" + range);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(w.text.data(), w.text.data() + w.text.size(), value);
-    if (ec != std::errc() || value < lo || value > hi)
-      fail(w.column, std::string(name) + " " + shown(w.text) + " is out of range" + range);
-    return value;
-  }
-
-  HexDir direction(std::string_view name) {
-    const Word& w = next(name);
-    const std::size_t d = direction_letters.find(w.text);
-    if (w.text.size() != 1 || d == std::string_view::npos)
-      fail(w.column, "bad direction " + quoted(w.text) + " for " + std::string(name) + ": one of A B C D E F");
-    return static_cast<HexDir>(d);
-  }
-
-  const Outline& outline(std::string_view name) {
-    const Word& w = next(name);
-    for (const NamedOutline& o : named_outlines()) {
-      if (o.name == w.text) return o.outline;
-    }
-    std::string known;
-    for (const NamedOutline& o : named_outlines()) known += (known.empty() ? "" : " ") + std::string(o.name);
-    fail(w.column, "unknown outline " + quoted(w.text) + " for " + std::string(name) + ": one of " + known);
-  }
-
-  // The column of the word taken last.
-  int column() const { return words[taken - 1].column; }
-
-  void end() const {
-    if (taken < words.size())
-      fail(words[taken].column, "unexpected " + quoted(words[taken].text) + " after the line's last value");
-  }
-
-  const int number;
-
- private:
-  std::vector<Word> words;
-  std::size_t taken = 0;
-  int end_column = 1;
-};
+// Limits that keep the scene's lookup table, the route walk and the models within reason.
+constexpr int max_coordinate = 500;             // p and q from -500 to 500
+constexpr int max_cells = 1000;                 // nearly eight times the built-in railway
+constexpr int max_height = 100;                 // terrain heights and summit offsets within +-100
+constexpr int max_station = 7;                  // the roofs come in eight colours
+constexpr int max_colour = 255;                 // palette indices; peaks use three from theirs, mesas four
+constexpr std::size_t max_file_size = 1 << 20;  // far beyond any railway, short of a mistaken file
 
 struct Cell {
   int p, q;
@@ -192,7 +70,7 @@ class LayoutReader {
     const auto track = std::ranges::find_if(layout.hexs, [](const auto& hex) { return has_any_rail(*hex); });
     if (track != layout.hexs.end()) {
       if (train.line == 0)
-        throw Fault{{lines[static_cast<std::size_t>(track - layout.hexs.begin())], 1,
+        throw LayoutFault{{lines[static_cast<std::size_t>(track - layout.hexs.begin())], 1,
                      "the layout has track but no train line (\"train P Q DIRECTION STEP\")"}};
       on_track(train, layout.train.p, layout.train.q, layout.train.hexdir, "train");
       if (walk.line != 0) on_track(walk, layout.walk.p, layout.walk.q, layout.walk.hexdir, "walk");
@@ -283,7 +161,7 @@ class LayoutReader {
   void on_track(const Start& start, int p, int q, HexDir d, const char* what) {
     const auto at = cells.find({p, q});
     if (at == cells.end() || !has_rail(*layout.hexs[at->second], d))
-      throw Fault{{start.line, start.column,
+      throw LayoutFault{{start.line, start.column,
                    std::string(what) + " start (" + std::to_string(p) + ", " + std::to_string(q) + ") travelling " +
                        direction_letters[d] + " is not on track"}};
   }
@@ -309,7 +187,7 @@ std::optional<Layout> read_layout(std::string_view text, LayoutError& error) {
       from = to + 1;
     }
     return reader.finish();
-  } catch (const Fault& fault) {
+  } catch (const LayoutFault& fault) {
     error = fault.error;
     return std::nullopt;
   }
