@@ -25,7 +25,6 @@ std::string shown(std::string_view word) {
 
 std::string quoted(std::string_view word) { return "\"" + shown(word) + "\""; }
 
-
 namespace {
 
 bool digits(std::string_view s) {

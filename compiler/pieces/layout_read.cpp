@@ -71,7 +71,7 @@ class LayoutReader {
     if (track != layout.hexs.end()) {
       if (train.line == 0)
         throw LayoutFault{{lines[static_cast<std::size_t>(track - layout.hexs.begin())], 1,
-                     "the layout has track but no train line (\"train P Q DIRECTION STEP\")"}};
+                           "the layout has track but no train line (\"train P Q DIRECTION STEP\")"}};
       on_track(train, layout.train.p, layout.train.q, layout.train.hexdir, "train");
       if (walk.line != 0) on_track(walk, layout.walk.p, layout.walk.q, layout.walk.hexdir, "walk");
     }
@@ -162,8 +162,8 @@ class LayoutReader {
     const auto at = cells.find({p, q});
     if (at == cells.end() || !has_rail(*layout.hexs[at->second], d))
       throw LayoutFault{{start.line, start.column,
-                   std::string(what) + " start (" + std::to_string(p) + ", " + std::to_string(q) + ") travelling " +
-                       direction_letters[d] + " is not on track"}};
+                         std::string(what) + " start (" + std::to_string(p) + ", " + std::to_string(q) +
+                             ") travelling " + direction_letters[d] + " is not on track"}};
   }
 
   Layout layout;

@@ -28,8 +28,8 @@ std::string file_text(const std::string& path) {
 TEST(Examples, StartUpLinesAndFirstPicture) {
   for (const std::string name : examples) {
     TempDir dir;
-    const RunResult r = run_program(test_paths::velmora_bin(),
-                                    {"--headless", "--layout", layout_file(name), "--out", "."}, dir.path());
+    const RunResult r =
+        run_program(test_paths::velmora_bin(), {"--headless", "--layout", layout_file(name), "--out", "."}, dir.path());
     ASSERT_EQ(r.status, 0) << name << ": " << r.err;
     EXPECT_EQ(r.out, file_text(golden(name + ".startup"))) << name;
     const auto got = read_png(dir.path() + "/main.png");
@@ -43,11 +43,10 @@ TEST(Examples, StartUpLinesAndFirstPicture) {
 TEST(Examples, RidePlaysThroughThePlayerToTheToolsLastPicture) {
   for (const std::string name : examples) {
     TempDir dir;
-    const RunResult ride =
-        run_program(test_paths::velmora_bin(),
-                    {"--headless", "--layout", layout_file(name), "--keys", "G", "--frames", "300", "--record",
-                     "ride.vdp", "--out", "."},
-                    dir.path());
+    const RunResult ride = run_program(test_paths::velmora_bin(),
+                                       {"--headless", "--layout", layout_file(name), "--keys", "G", "--frames", "300",
+                                        "--record", "ride.vdp", "--out", "."},
+                                       dir.path());
     ASSERT_EQ(ride.status, 0) << name << ": " << ride.err;
 
     const RunResult r =

@@ -111,7 +111,8 @@ TEST(LayoutFile, BrokenLayoutsSayWhereAndWhat) {
       {track + "curve 1 0 2 3", 3, 13, "unexpected \"3\" after the line's last value"},
       {track + "station 1 0 2", 3, 14, "missing station number"},
       {track + "lake 1 0 0 pond 0.01 42", 3, 12,
-       "unknown outline \"pond\" for the lake: one of round round0p3 round0p7 round2 tri tri2 bar bar0p3 bar0p7 sea sand"},
+       "unknown outline \"pond\" for the lake: one of round round0p3 round0p7 round2 tri tri2 bar bar0p3 bar0p7 sea "
+       "sand"},
       {track + "mesa 1 0 0 2 tri round 44", 3, 18, "the mesa's foot has more points than its top"},
       {track + "train 0 0 B 0", 3, 1, "a second such line (the first is line 1)"},
       {"train 0 0 G 0\nstraight 0 0 2", 1, 11, "bad direction \"G\" for the train's direction: one of A B C D E F"},

@@ -19,8 +19,7 @@ class LayoutXTest : public XServerTest {};
 
 TEST_P(LayoutXTest, TheWindowsShowTheLayoutFile) {
   const std::string golden = test_paths::data_dir() + "/layouts/golden/oval";
-  XProcess velmora({test_paths::velmora_bin(), "--layout", test_paths::data_dir() + "/../layouts/oval.txt"},
-                   display());
+  XProcess velmora({test_paths::velmora_bin(), "--layout", test_paths::data_dir() + "/../layouts/oval.txt"}, display());
   ASSERT_EQ(probe().wait_for_titles(5, 60s).size(), 5u) << velmora.stderr_text();
   const Window main = probe().windows_titled("VM Main").at(0);
   ASSERT_EQ(run_xdotool(display(), {"windowraise", std::to_string(main)}), 0);
