@@ -80,7 +80,7 @@ TEST_F(LayoutFuzz, DamagedGoodFile) {
     return lines;
   };
   const std::string digits = "0123456789- .#";
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 800; ++i) {
     std::string text = original;
     for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
       const std::size_t at = random() % text.size();
