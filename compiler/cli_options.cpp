@@ -14,6 +14,8 @@ const char* const cli_usage =
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame;\n"
     "                  - for standard output (the text lines then go to standard error)\n"
     "  --stats         the compressor's statistics line after every frame\n"
+    "       velmora [--headless [options]] --layout FILE   the railway of a layout file\n"
+    "       velmora [--layout FILE] --print-layout          write the layout as a layout file\n"
     "  --machine DESC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
     "                  3.58mhz-60hz, 3.58mhz-50hz) and/or KEY=VALUE items, comma-separated: data, control\n"
     "                  (ports), clock (Hz), rate (Hz), lines, free (lines undrawn), latency (cycles)\n"
@@ -57,6 +59,7 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
   CliOptions o;
   bool headless_only = false;    // an option that needs --headless was given
   std::optional<int> latency;    // --entry-latency holds whatever --machine says
+  bool print_layout = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     auto value = [&]() -> std::optional<std::string_view> {
@@ -135,6 +138,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.out_dir = std::string(*v);
       headless_only = true;
+    } else if (arg == "--layout") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "velmora: --layout needs a file name";
+        return std::nullopt;
+      }
+      o.layout = std::string(*v);
+    } else if (arg == "--print-layout") {
+      print_layout = true;
     } else {
       error = "velmora: unknown option \"" + std::string(arg) + "\" (try --help)";
       return std::nullopt;
@@ -147,6 +160,13 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
   if (headless_only && o.mode != CliOptions::Mode::headless) {
     error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";
     return std::nullopt;
+  }
+  if (print_layout) {
+    if (o.mode != CliOptions::Mode::interactive) {
+      error = "velmora: --print-layout goes with --layout only";
+      return std::nullopt;
+    }
+    o.mode = CliOptions::Mode::print_layout;
   }
   return o;
 }

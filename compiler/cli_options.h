@@ -6,7 +6,8 @@
 
 // What the command line asks for.
 struct CliOptions {
-  enum class Mode { interactive, headless, help, version } mode = Mode::interactive;
+  enum class Mode { interactive, headless, help, version, print_layout } mode = Mode::interactive;
+  std::string layout;    // the layout file; empty: the built-in layout
   std::string keys;      // keys typed into the main window, escapes resolved
   long frames = 0;       // 0: no frame limit
   std::string out_dir;   // where the five pictures go after the last frame; empty: nowhere

@@ -42,8 +42,8 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
 }
 }  // namespace
 
-FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, bool quiet)
-    : scene_(quiet ? PathListing::silent : PathListing::printed),
+FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout, bool quiet)
+    : scene_(std::move(layout), quiet ? PathListing::silent : PathListing::printed),
       pacing_(pace),
       quiet_(quiet),
       bitmap_main_(make_bitmap(768, 512, 8, palette8)),

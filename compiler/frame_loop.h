@@ -19,7 +19,7 @@ class FrameLoop {
 
   // pace: sleep between frames as the interactive tool does; headless runs go flat out. quiet: no start-up
   // listing of the routes and no lines from the digit keys on standard output.
-  FrameLoop(const ViewerFactory& make_viewer, bool pace, bool quiet = false);
+  FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout = built_in_layout(), bool quiet = false);
 
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }

@@ -95,7 +95,7 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
   };
 }
 
-int run_headless(const CliOptions& options) {
+int run_headless(const CliOptions& options, Layout layout) {
   OwnedFile stream_out;
   if (options.record == "-" && !(stream_out = claim_standard_output())) {
     std::perror("velmora: can't record to standard output");
@@ -103,7 +103,7 @@ int run_headless(const CliOptions& options) {
   }
   RunSummary summary(options.frames, !options.record.empty(),
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
-  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, options.quiet);
+  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, std::move(layout), options.quiet);
   loop.set_machine(options.machine);
   std::vector<unsigned char> stream;
   loop.on_frame([&](const FrameLoop& l) {

@@ -9,4 +9,4 @@
 FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit = 0);
 
 // Runs the frame loop with scripted viewers and no display; returns the exit status.
-int run_headless(const CliOptions& options);
+int run_headless(const CliOptions& options, Layout layout);

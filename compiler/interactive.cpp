@@ -7,12 +7,12 @@
 #include "render/viewxwin.h"
 #include "render/xwin.h"  // last: Xlib's macros clash with other headers
 
-int run_interactive(const CliOptions& options) {
+int run_interactive(const CliOptions& options, Layout layout) {
   set_no_display_advice("try velmora --headless");
   auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
-  FrameLoop loop(make_viewer, true, options.quiet);
+  FrameLoop loop(make_viewer, true, std::move(layout), options.quiet);
   loop.set_machine(options.machine);
   const int status = loop.run();
   if (const long dropped = loop.dropped_keys()) {

@@ -1,10 +1,13 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "compiler/allocator.h"
 #include "compiler/cli_options.h"
 #include "compiler/headless.h"
 #include "compiler/interactive.h"
+#include "compiler/pieces/layout_file.h"
 #include "compiler/standard_streams.h"
 
 namespace {
@@ -22,12 +25,28 @@ int run(int argc, char** argv) {
     case CliOptions::Mode::version:
       std::printf("velmora %s\n", VELMORA_VERSION);
       return 0;
-    case CliOptions::Mode::headless:
-      return run_headless(*options);
-    case CliOptions::Mode::interactive:
+    default:
       break;
   }
-  return run_interactive(*options);
+  // Only the layout in use is built: points take their ids in order of construction.
+  auto layout =
+      options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);
+  if (!layout) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  switch (options->mode) {
+    case CliOptions::Mode::print_layout:
+      if (std::fputs(layout_text(*layout).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "velmora: can't write the layout: %s\n", std::strerror(errno));
+        return 1;
+      }
+      return 0;
+    case CliOptions::Mode::headless:
+      return run_headless(*options, std::move(*layout));
+    default:
+      return run_interactive(*options, std::move(*layout));
+  }
 }
 }  // namespace
 

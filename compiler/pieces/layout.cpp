@@ -26,6 +26,24 @@ void Layout::straight_r(int p, int q, int n) {
   }
 }
 
+bool has_rail(HexAt& hex, HexDir dir) {
+  const int setting = hex.get_config();
+  bool found = false;
+  for (int config = 0; config < hex.get_n_configs() && !found; ++config) {
+    hex.set_config(config);
+    found = !hex.enter_will_derail(dir);
+  }
+  hex.set_config(setting);
+  return found;
+}
+
+bool has_any_rail(HexAt& hex) {
+  for (int d = HexDir_A; d <= HexDir_F; ++d) {
+    if (has_rail(hex, static_cast<HexDir>(d))) return true;
+  }
+  return false;
+}
+
 namespace {
 
 template <class Piece, class... Args>
@@ -44,6 +62,8 @@ constexpr int col_hill = 44;
 // the north and west, three stations, lakes and hills.
 Layout built_in_layout() {
   Layout l;
+  l.train = {8, 1, HexDir_B, 0};
+  l.walk = {7, 2, HexDir_B};
   l.straight_p(7, 2, 4);
   l.put(make<Track_AD_AC>(), 11, 2, 5);  // points 0
   l.straight_p(12, 2, 1);

@@ -4,10 +4,13 @@
 
 Scene::Scene(PathListing listing) : Scene(built_in_layout(), listing) {}
 
-Scene::Scene(Layout layout, PathListing listing) : hexs(std::move(layout.hexs)), listing(listing) {
+Scene::Scene(Layout layout, PathListing listing)
+    : hexs(std::move(layout.hexs)), listing(listing), train_start(layout.train) {
   index_hexs();
   build_fixed_lists();
-  walk_paths(7, 2, HexDir_B);
+  has_track = std::ranges::any_of(hexs, [](const auto& hex) { return has_any_rail(*hex); });
+  // Without track there are no routes, only pieces that derail everything.
+  if (has_track) walk_paths(layout.walk.p, layout.walk.q, layout.walk.hexdir);
   restart_train();
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,7 +24,7 @@ class Scene : public Thing {
  public:
   // The built-in layout.
   explicit Scene(PathListing listing = PathListing::printed);
-  // Any layout: indexes it, walks its paths from (7, 2) travelling B and puts the train at its start.
+  // Any layout: indexes it, walks its paths from the layout's walk start and puts the train at its start.
   explicit Scene(Layout layout, PathListing listing = PathListing::printed);
 
   // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
@@ -51,8 +52,9 @@ class Scene : public Thing {
 
   // The train: in hex (p_train, q_train), entered travelling hexdir_train, steps_train of 32 steps done.
   void position_train(int p, int q, HexDir hexdir, int steps);
-  void restart_train() { position_train(8, 1, HexDir_B, 0); }
-  // One step, or two when fast; any overshoot of the hex is dropped.
+  void restart_train() { position_train(train_start.p, train_start.q, train_start.hexdir, train_start.steps); }
+  // One step, or two when fast; any overshoot of the hex is dropped. In a layout without track the train
+  // stands still.
   void move_train(bool fast);
   Xyz get_train_position() const;
   // Radians from +x, not reduced into any range.
@@ -65,7 +67,8 @@ class Scene : public Thing {
   // What a train in hex (p, q), entered travelling hexdir, meets within five hexes, as a zero-terminated
   // text cut to fit desc.
   void ahead_of(int p, int q, HexDir hexdir, std::span<char> desc) const;
-  void ahead_of_train(std::span<char> desc) const { ahead_of(p_train, q_train, hexdir_train, desc); }
+  // In a layout without track: "OFF TRACK", wherever the train stands.
+  void ahead_of_train(std::span<char> desc) const;
   // The next points such a train reaches, to be thrown by the user; null when the track ends or loops first.
   HexAt* points_ahead_of(int p, int q, HexDir hexdir) const;
   HexAt* points_ahead_of_train() const { return points_ahead_of(p_train, q_train, hexdir_train); }
@@ -75,7 +78,8 @@ class Scene : public Thing {
   void build_fixed_lists();
   void add_path(const Path& path);
   void walk_paths(int p, int q, HexDir hexdir);
-  void walk_path(int p, int q, HexDir hexdir, int config);
+  // Where the walk goes on from the run it records; nothing when it stops there.
+  std::optional<WalkStart> walk_path(const HexAt& hex, HexDir hexdir, int config);
 
   std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
   PathListing listing;
@@ -89,6 +93,8 @@ class Scene : public Thing {
   HexDir hexdir_train = HexDir_A;
   int steps_train = 0;
   std::vector<Path> paths;
+  TrainStart train_start;
+  bool has_track = false;  // some piece has a rail
 
   // Built once: the ground and the placed pieces never move (points draw alike at every setting), and the
   // locomotive's model is only turned and moved.

@@ -97,6 +97,14 @@ void Scene::ahead_of(int p, int q, HexDir hexdir, std::span<char> desc) const {
   }
 }
 
+void Scene::ahead_of_train(std::span<char> desc) const {
+  if (!has_track) {
+    ReportWriter(desc).append("OFF TRACK");
+    return;
+  }
+  ahead_of(p_train, q_train, hexdir_train, desc);
+}
+
 // Follows the track like the train, through derailments and buffers, without a distance limit. Each step
 // is fixed by (position, direction), so a walk longer than the number of such pairs inside the box has
 // come round a closed loop without points.

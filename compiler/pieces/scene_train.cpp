@@ -13,7 +13,7 @@ void Scene::position_train(int p, int q, HexDir hexdir, int steps) {
 // Leaving the layout (in the built-in one, only beyond the buffers) sends the train back to its start.
 void Scene::move_train(bool fast) {
   const HexAt* hex = get_hexat(p_train, q_train);
-  if (hex == nullptr) {
+  if (hex == nullptr || !has_track) {
     return;
   }
   steps_train += fast ? 2 : 1;

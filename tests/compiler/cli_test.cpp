@@ -44,6 +44,10 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
            {"--headless", "--machine", "3.58mhz-60hz,free=120"},
            {"--headless", "--machine"},
            {"--headless", "--entry-latency", "-1"},
+           {"--headless", "--layout"},
+           {"--layout", ""},
+           {"--headless", "--print-layout"},
+           {"--print-layout", "--headless", "--layout", "x.txt"},
        }) {
     TempDir dir;
     const auto r = velmora(args, dir.path());

@@ -27,5 +27,7 @@ inline Layout ring_layout() {
   Layout ring;
   const int cells[6][3] = {{7, 2, 4}, {8, 1, 3}, {8, 0, 2}, {7, 0, 1}, {6, 1, 0}, {6, 2, 5}};
   for (const auto& c : cells) ring.put(std::make_unique<Track_AC>(), c[0], c[1], c[2]);
+  ring.walk = {7, 2, HexDir_B};
+  ring.train = {7, 2, HexDir_B, 0};
   return ring;
 }
