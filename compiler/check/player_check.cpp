@@ -62,10 +62,11 @@ void find_problems(PlayerCheck& check) {
 }
 }  // namespace
 
-bool check_player(std::span<const Byte> stream, bool display_on, PlayerCheck& check, std::string& error) {
+bool check_player(std::span<const Byte> stream, bool display_on, PlayerCheck& check, std::string& error,
+                  const PlayerMachine::FrameEndObserver& watch) {
   check = PlayerCheck{};
   const Z80Image& host = display_on ? player_host_display_on_binary : player_host_binary;
-  if (!play_stream(stream, check.run, error, host) || !frames_alone(stream, check.expected, error)) return false;
+  if (!play_stream(stream, check.run, error, host, watch) || !frames_alone(stream, check.expected, error)) return false;
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
   find_problems(check);
   return true;
