@@ -10,6 +10,8 @@ const char* const cli_usage =
     "  --keys STRING   keys typed into the main window, one character each; \\e is Escape, \\\\ a backslash\n"
     "  --frames N      stop after N frames\n"
     "  --out DIR       after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR\n"
+    "  --every N       with --out: the pictures of frames 1, N+1, 2N+1 ... as main-00001.png ... colour_x4-00001.png,\n"
+    "                  main-00002.png ..., numbered without gaps\n"
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame\n"
     "  --stats         the compressor's statistics line after every frame\n"
@@ -86,6 +88,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.frames = *n;
       headless_only = true;
+    } else if (arg == "--every") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const auto n = parse_count(*v);
+      if (!n) {
+        error = "velmora: --every needs a whole number of at least 1, not \"" + std::string(*v) + "\"";
+        return std::nullopt;
+      }
+      o.every = *n;
+      headless_only = true;
     } else if (arg == "--entry-latency") {
       const auto v = value();
       if (!v) return std::nullopt;
@@ -123,7 +135,11 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
     }
   }
   if (headless_only && o.mode != CliOptions::Mode::headless) {
-    error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";
+    error = "velmora: --keys, --frames, --out, --every, --trace, --record and --stats go with --headless";
+    return std::nullopt;
+  }
+  if (o.every > 0 && o.out_dir.empty()) {
+    error = "velmora: --every goes with --out";
     return std::nullopt;
   }
   return o;
