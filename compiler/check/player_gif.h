@@ -25,8 +25,6 @@ class ScreenGif {
   // Ends the animation; the whole file.
   bool finish(std::vector<Byte>& file, std::string& error);
 
-  int frames() const { return frames_; }
-
  private:
   struct Closer {
     void operator()(GifFileType* gif) const;
