@@ -10,6 +10,8 @@ const char* const cli_usage =
     "  --keys STRING   keys typed into the main window, one character each; \\e is Escape, \\\\ a backslash\n"
     "  --frames N      stop after N frames\n"
     "  --out DIR       after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR\n"
+    "  --every N       with --out: the pictures of frames 1, N+1, 2N+1 ... as main-00001.png ... colour_x4-00001.png,\n"
+    "                  main-00002.png ..., numbered without gaps\n"
     "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
     "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame;\n"
     "                  - for standard output (the text lines then go to standard error)\n"
@@ -104,6 +106,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.machine = *machine;
       if (latency) o.machine.entry_latency = *latency;
+    } else if (arg == "--every") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const auto n = parse_count(*v);
+      if (!n) {
+        error = "velmora: --every needs a whole number of at least 1, not \"" + std::string(*v) + "\"";
+        return std::nullopt;
+      }
+      o.every = *n;
+      headless_only = true;
     } else if (arg == "--entry-latency") {
       const auto v = value();
       if (!v) return std::nullopt;
@@ -158,7 +170,11 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
     return std::nullopt;
   }
   if (headless_only && o.mode != CliOptions::Mode::headless) {
-    error = "velmora: --keys, --frames, --out, --trace, --record and --stats go with --headless";
+    error = "velmora: --keys, --frames, --out, --every, --trace, --record and --stats go with --headless";
+    return std::nullopt;
+  }
+  if (o.every > 0 && o.out_dir.empty()) {
+    error = "velmora: --every goes with --out";
     return std::nullopt;
   }
   if (print_layout) {

@@ -11,6 +11,7 @@ struct CliOptions {
   std::string keys;      // keys typed into the main window, escapes resolved
   long frames = 0;       // 0: no frame limit
   std::string out_dir;   // where the five pictures go after the last frame; empty: nowhere
+  long every = 0;        // >0: the five pictures of frames 1, 1 + every, ... numbered from 1 into out_dir instead
   bool trace = false;    // a line per frame: train, report, compressed size and cycles
   std::string record;    // every frame's compressed data as one stream file; empty: none
   bool stats = false;    // the compressor's stats line after every frame

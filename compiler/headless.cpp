@@ -16,12 +16,13 @@
 #include "render/png.h"
 
 namespace {
-bool write_pictures(const FrameLoop& loop, const std::string& dir) {
-  static const char* const names[5] = {"main.png", "bw.png", "bw_x4.png", "colour.png", "colour_x4.png"};
+// number: "" for main.png ..., or the "-00001" of main-00001.png ...
+bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::string& number = "") {
+  static const char* const names[5] = {"main", "bw", "bw_x4", "colour", "colour_x4"};
   const auto pictures = loop.displayed();
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
-    const std::string path = dir + "/" + names[i];
+    const std::string path = dir + "/" + names[i] + number + ".png";
     std::string error;
     if (!write_png(pictures[i], path, error)) {
       std::fprintf(stderr, "velmora: can't write %s: %s\n", path.c_str(), error.c_str());
@@ -29,6 +30,14 @@ bool write_pictures(const FrameLoop& loop, const std::string& dir) {
     }
   }
   return ok;
+}
+
+// The pictures of frames 1, 1 + every, ... numbered 1, 2, ... so that video tools find a sequence without gaps.
+bool write_numbered_pictures(const FrameLoop& loop, const std::string& dir, long every) {
+  if ((loop.frames() - 1) % every != 0) return true;
+  char number[24];
+  std::snprintf(number, sizeof number, "-%05ld", (loop.frames() - 1) / every + 1);
+  return write_pictures(loop, dir, number);
 }
 
 void print_trace(const FrameLoop& loop) {
@@ -106,17 +115,19 @@ int run_headless(const CliOptions& options, Layout layout) {
   FrameLoop loop(scripted_viewers(options.keys, options.frames), false, std::move(layout), options.quiet);
   loop.set_machine(options.machine);
   std::vector<unsigned char> stream;
+  bool pictures_ok = true;  // after a failed picture, no more are tried
   loop.on_frame([&](const FrameLoop& l) {
     summary.frame_done(l.compressed().get_compressed_data_length());
+    if (options.every > 0 && pictures_ok) pictures_ok = write_numbered_pictures(l, options.out_dir, options.every);
     if (options.trace) print_trace(l);
     if (options.stats) l.compressed().stats();
     if (!options.record.empty()) append_to_stream(l.compressed(), stream);
     if (options.trace || options.stats) flush_standard_output();
   });
   const int status = loop.run();
-  bool ok = true;
+  bool ok = pictures_ok;
   if (!options.record.empty() && !write_stream(options.record, std::move(stream_out), stream)) ok = false;
-  if (!options.out_dir.empty() && !write_pictures(loop, options.out_dir)) ok = false;
+  if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   summary.finish();
   return ok ? status : 1;
 }

@@ -64,9 +64,9 @@ void find_problems(PlayerCheck& check) {
 }  // namespace
 
 bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error) {
+                  std::string& error, const PlayerMachine::FrameEndObserver& watch) {
   check = PlayerCheck{};
-  if (!play_stream(stream, target, host_for(target, display_on), check.run, error) ||
+  if (!play_stream(stream, target, host_for(target, display_on), check.run, error, watch) ||
       !frames_alone(stream, target, check.expected, error)) {
     return false;
   }

@@ -18,9 +18,9 @@ struct PlayerCheck {
 
 // Plays the stream with the example program: frames whose header says 65535 cycles with the display off, or,
 // with display_on, every frame on the frame interrupt. False, with a reason, when the stream is refused; nothing
-// is run then.
+// is run then. watch sees the machine at the frame interrupts of the ride (play_stream).
 bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error);
+                  std::string& error, const PlayerMachine::FrameEndObserver& watch = {});
 
 // "frame=" n, when its code started and how long it took against its header, when the program was back for the
 // next record, the smallest gap between writes while the VDP draws, the crowded and the late writes (counted

@@ -48,6 +48,7 @@ void PlayerMachine::step() {
     ++frame_ends_;
     last_frame_end_ = frame_ends_ * frame_cycles_;
     vdp_.frame_end();
+    if (frame_end_observer_) frame_end_observer_(*this);
   }
   if (vdp_.interrupt() && z80ex_int_possible(cpu_.get())) {
     cycles_ += z80ex_int(cpu_.get());

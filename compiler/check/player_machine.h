@@ -2,6 +2,7 @@
 #include <z80ex/z80ex.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -21,6 +22,10 @@ class PlayerMachine {
   // One whole instruction, or the frame interrupt when the VDP raises it and the CPU takes it.
   void step();
 
+  // Called each time the VDP ends drawing a frame, before the CPU goes on: the screen as a viewer just saw it.
+  using FrameEndObserver = std::function<void(const PlayerMachine&)>;
+  void on_frame_end(FrameEndObserver observer) { frame_end_observer_ = std::move(observer); }
+
   bool halted() const;
   int pc() const;
   int sp() const;
@@ -35,6 +40,8 @@ class PlayerMachine {
   // Data writes carry their moments in cycles since reset.
   VdpPorts& vdp() { return vdp_; }
   Vram& vram() { return vram_; }
+  const Vram& vram() const { return vram_; }
+  const std::array<Byte, 8>& vdp_registers() const { return vdp_.registers(); }
 
  private:
   struct CpuDeleter {
@@ -56,4 +63,5 @@ class PlayerMachine {
   long frame_ends_ = 0;
   long last_frame_end_ = 0;
   int lowest_sp_ = 0xFFFF;
+  FrameEndObserver frame_end_observer_;
 };

@@ -88,7 +88,7 @@ int PlayerRun::overruns() const { return static_cast<int>(std::ranges::count(fra
 int PlayerRun::blanks() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::blank)); }
 
 bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
-                 std::string& error) {
+                 std::string& error, const PlayerMachine::FrameEndObserver& watch) {
   std::vector<std::span<const Byte>> frames;
   std::vector<FrameLayout> layouts;
   if (!split_stream(stream, frames, error) || !check_frames(frames, layouts, error)) return false;
@@ -98,6 +98,7 @@ bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80I
   PlayerMachine& m = *machine;
   if (!start_program(m, error)) return false;
   run.start_cycles = m.cycles();
+  m.on_frame_end(watch);
 
   for (std::size_t n = 0; n < frames.size(); ++n) {
     load_record(m, frames[n]);
@@ -113,5 +114,10 @@ bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80I
   run.stack_bytes = player_frame_window - m.lowest_sp();
   run.vram = m.vram();
   run.registers = m.vdp().registers();
+  if (watch) {
+    // The program waits for the next record: nothing writes the VDP before the next interrupt.
+    const long seen = m.frame_interrupts();
+    while (m.frame_interrupts() == seen) m.step();
+  }
   return true;
 }

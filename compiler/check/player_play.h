@@ -38,6 +38,8 @@ bool start_program(PlayerMachine& m, std::string& error);
 
 // Runs the example program (host) on the target from reset: vdp_init, then, each time it comes for a record, the next one is
 // put at its frame window, as a loader would. False, with a reason, when the stream is refused or the program
-// does not come back for the next record; nothing is run for a refused stream.
+// does not come back for the next record; nothing is run for a refused stream. watch, when given, sees the machine
+// at every frame interrupt from the one the first frame waits for to the first after the last frame returned,
+// when the screen shows that frame's picture.
 bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
-                 std::string& error);
+                 std::string& error, const PlayerMachine::FrameEndObserver& watch = {});

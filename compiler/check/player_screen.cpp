@@ -49,6 +49,12 @@ std::vector<Byte> vdp_screen(std::span<const Byte> vram, std::span<const Byte, 8
   return screen;
 }
 
+std::vector<Byte> vdp_screen_shown(std::span<const Byte> vram, std::span<const Byte, 8> registers) {
+  std::vector<Byte> screen = vdp_screen(vram, registers);
+  std::ranges::replace(screen, Byte{0}, backdrop(registers));
+  return screen;
+}
+
 std::vector<Byte> picture_area(std::span<const Byte> screen) {
   std::vector<Byte> picture(picture_width * picture_height);
   for (int y = 0; y < picture_height; ++y) {

@@ -9,6 +9,7 @@
 #include "compiler/check/frame_check.h"
 #include "compiler/check/input_file.h"
 #include "compiler/check/player_check.h"
+#include "compiler/check/ride_watch.h"
 #include "compiler/check/vram_picture.h"
 #include "compiler/standard_streams.h"
 #include "render/atomic_file.h"
@@ -18,7 +19,8 @@ namespace {
 const char* const usage =
     "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict]\n"
     "                      [--vram-in F] [--vram-out F] [--png F]\n"
-    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n";
+    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n"
+    "                     [--gif F] [--sheet F [--every N]] [--scale N]\n";
 
 struct Options {
   std::string file;
@@ -29,18 +31,22 @@ struct Options {
   Machine machine;  // as velmora's --machine, with --entry-latency holding whatever it says
   bool keep_going = false;  // a stream goes on past its first failed frame
   std::string vram_in, vram_out, png;
+  WatchOptions watch;  // --gif, --sheet, --every, --scale
 };
 
-std::optional<int> parse_latency(const std::string& s) {
-  if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+std::optional<int> parse_whole(const std::string& s, int low, int high) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   const int n = std::stoi(s);
-  if (n > largest_entry_latency) return std::nullopt;
+  if (n < low || n > high) return std::nullopt;
   return n;
 }
+
+constexpr int largest_every = 1000000;
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
   std::optional<int> latency;
+  bool scaled = false, every = false;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     std::string* value = nullptr;
@@ -57,7 +63,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       continue;
     }
     if (arg == "--entry-latency") {
-      const std::optional<int> n = k + 1 < argc ? parse_latency(argv[k + 1]) : std::nullopt;
+      const std::optional<int> n = k + 1 < argc ? parse_whole(argv[k + 1], 0, largest_entry_latency) : std::nullopt;
       if (!n) {
         error = "--entry-latency needs a whole number of cycles from 0 to " + std::to_string(largest_entry_latency);
         return std::nullopt;
@@ -82,6 +88,21 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       o.keep_going = true;
       continue;
     }
+    if (arg == "--scale" || arg == "--every") {
+      const bool scale = arg == "--scale";
+      const int high = scale ? ScreenGif::largest_scale : largest_every;
+      const std::optional<int> n = k + 1 < argc ? parse_whole(argv[k + 1], 1, high) : std::nullopt;
+      if (!n) {
+        error = arg + " needs a whole number from 1 to " + std::to_string(high);
+        return std::nullopt;
+      }
+      (scale ? o.watch.scale : o.watch.every) = *n;
+      (scale ? scaled : every) = true;
+      ++k;
+      continue;
+    }
+    if (arg == "--gif") value = &o.watch.gif;
+    if (arg == "--sheet") value = &o.watch.sheet;
     if (arg == "--vram-in") value = &o.vram_in;
     if (arg == "--vram-out") value = &o.vram_out;
     if (arg == "--png") value = &o.png;
@@ -119,6 +140,18 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   }
   if (!o.player && o.display_on) {
     error = "--display-on goes with --player";
+    return std::nullopt;
+  }
+  if (!o.player && !(o.watch.gif.empty() && o.watch.sheet.empty())) {
+    error = "--gif and --sheet go with --player: they show the screen as the player plays";
+    return std::nullopt;
+  }
+  if (every && o.watch.sheet.empty()) {
+    error = "--every goes with --sheet";
+    return std::nullopt;
+  }
+  if (scaled && o.watch.gif.empty() && o.watch.sheet.empty()) {
+    error = "--scale goes with --gif or --sheet";
     return std::nullopt;
   }
   return o;
@@ -159,7 +192,8 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
 int play(const Options& options, std::span<const Byte> stream) {
   std::string error;
   PlayerCheck check;
-  if (!check_player(stream, options.machine, options.display_on, check, error)) {
+  RideWatch watch(options.watch);
+  if (!check_player(stream, options.machine, options.display_on, check, error, watch.observer())) {
     return fail(options.file + ": " + error);
   }
   for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
@@ -173,6 +207,7 @@ int play(const Options& options, std::span<const Byte> stream) {
   const bool late_fails = options.strict && late > 0;
   if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
+  if (!watch.write(error)) return fail(error);
   return check.clean() && !late_fails ? 0 : 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "recorder.h"
 #include "support/paths.h"
+#include "support/gif_read.h"
 #include "support/png_read.h"
 #include "support/run.h"
 
@@ -69,5 +70,68 @@ TEST_F(VelmoraCheckPlayer, TakesNoVramToStartFrom) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
             "velmora-check: --vram-in does not go with --player: the player starts by clearing VRAM");
+}
+
+// The GIF and the sheet of a ride, enlarged twice: the GIF's last screen shows the final picture where the chip
+// puts it (columns 4 to 27, rows 8 to 23), and the sheet holds every second screen, four to a row.
+TEST_F(VelmoraCheckPlayer, WritesTheRideAsAnAnimationAndASheet) {
+  std::mt19937 random(9);
+  recorder::StreamRecorder stream;
+  recorder::Picture picture = recorder::random_picture(random);
+  stream.add(picture);
+  for (int n = 1; n < 4; ++n) {
+    picture = recorder::changed_picture(picture, 20, random);
+    stream.add(picture);
+  }
+  write_bytes(path("ride.vdp"), stream.stream());
+
+  const RunResult r = check({path("ride.vdp"), "--player", "--png", path("final.png"), "--gif", path("ride.gif"),
+                             "--sheet", path("sheet.png"), "--every", "2", "--scale", "2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto gif = read_gif(path("ride.gif"));
+  const auto final_picture = read_png(path("final.png"));
+  const auto sheet = read_png(path("sheet.png"));
+  ASSERT_TRUE(gif && final_picture && sheet);
+  ASSERT_EQ(gif->width, 512);
+  ASSERT_EQ(gif->height, 384);
+  ASSERT_GE(gif->frames.size(), 7u) << "the first frame alone spans three display frames";
+  const std::vector<unsigned char>& last = gif->frames.back();
+  for (int y = 0; y < recorder::height; ++y) {
+    for (int x = 0; x < recorder::width; ++x) {
+      const int shown = last[static_cast<std::size_t>(2 * (64 + y)) * 512 + 2 * (32 + x)];
+      const int colour = final_picture->index(x, y);
+      ASSERT_EQ(shown, colour == 0 ? 1 : colour) << x << "," << y << ": colour 0 shows the black backdrop";
+    }
+  }
+  const int tiles = static_cast<int>(gif->frames.size() + 1) / 2;
+  EXPECT_EQ(sheet->width, 8 + std::min(tiles, 4) * (512 + 8));
+  EXPECT_EQ(sheet->height, 8 + (tiles + 3) / 4 * (384 + 12 + 8));
+}
+
+TEST_F(VelmoraCheckPlayer, RefusesPicturesItCannotMakeInOneLine) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--gif", "r.gif"}, 2, "--gif and --sheet go with --player: they show the screen as the player plays"},
+      {{"--player", "--every", "5", "--gif", "r.gif"}, 2, "--every goes with --sheet"},
+      {{"--player", "--scale", "2"}, 2, "--scale goes with --gif or --sheet"},
+      {{"--player", "--gif", "r.gif", "--scale", "0"}, 2, "--scale needs a whole number from 1 to 8"},
+      {{"--player", "--gif", "r.gif", "--scale", "9"}, 2, "--scale needs a whole number from 1 to 8"},
+      {{"--player", "--sheet", "s.png", "--every", "x"}, 2, "--every needs a whole number from 1 to 1000000"},
+      {{"--player", "--gif"}, 2, "--gif needs a file name"},
+      {{"--player", "--gif", "/nonexistent/r.gif"}, 1, "can't write /nonexistent/r.gif: No such file or directory"},
+      {{"--player", "--sheet", "/nonexistent/s.png"}, 1, "can't write /nonexistent/s.png: No such file or directory"},
+  };
+  write_bytes(path("empty.vdp"), recorder::record(std::vector<Byte>{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5));
+  for (const auto& c : cases) {
+    std::vector<std::string> args{path("empty.vdp")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = run_program(test_paths::velmora_check_bin(), args, dir.path());
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "velmora-check: " + c.message);
+    EXPECT_FALSE(std::filesystem::exists(path("r.gif")) || std::filesystem::exists(path("s.png")));
+  }
 }
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "compiler/check/contact_sheet.h"
+#include "compiler/check/player_gif.h"
+#include "compiler/check/player_machine.h"
+
+// The pictures of a ride that velmora-check --player makes from the screen at every frame interrupt.
+struct WatchOptions {
+  std::string gif;    // the animation; empty: none
+  std::string sheet;  // every Nth screen side by side; empty: none
+  int scale = 1;
+  int every = 50;     // display frames between the sheet's screens: one a second
+};
+
+class RideWatch {
+ public:
+  explicit RideWatch(const WatchOptions& options);
+
+  // Sees the screen at each frame interrupt; nothing when no picture is asked for.
+  PlayerMachine::FrameEndObserver observer();
+  // Writes the pictures asked for, each whole or not at all. False, with a reason, on the first that fails.
+  bool write(std::string& error);
+
+ private:
+  void see(const PlayerMachine& m);
+
+  WatchOptions options_;
+  std::optional<ScreenGif> gif_;
+  std::optional<ContactSheet> sheet_;
+  long frame_ = 0;     // display frames seen
+  std::string error_;  // the first failure while seeing them
+};
