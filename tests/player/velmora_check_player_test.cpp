@@ -20,18 +20,24 @@ struct VelmoraCheckPlayer : testing::Test {
   TempDir dir;
   std::string path(const char* name) const { return dir.path() + "/" + name; }
   RunResult check(const std::vector<std::string>& args) { return run_program(test_paths::velmora_check_bin(), args); }
+
+  // Four frames of random pictures, each changing 20 characters of the last, as ride.vdp; returns the last.
+  recorder::Picture record_ride(unsigned seed) {
+    std::mt19937 random(seed);
+    recorder::StreamRecorder stream;
+    recorder::Picture picture = recorder::random_picture(random);
+    stream.add(picture);
+    for (int n = 1; n < 4; ++n) {
+      picture = recorder::changed_picture(picture, 20, random);
+      stream.add(picture);
+    }
+    write_bytes(path("ride.vdp"), stream.stream());
+    return picture;
+  }
 };
 
 TEST_F(VelmoraCheckPlayer, PlaysTheStreamAndWritesTheFinalPicture) {
-  std::mt19937 random(7);
-  recorder::StreamRecorder stream;
-  recorder::Picture picture = recorder::random_picture(random);
-  stream.add(picture);
-  for (int n = 1; n < 4; ++n) {
-    picture = recorder::changed_picture(picture, 20, random);
-    stream.add(picture);
-  }
-  write_bytes(path("ride.vdp"), stream.stream());
+  const recorder::Picture picture = record_ride(7);
 
   const RunResult r = check({path("ride.vdp"), "--player", "--png", path("final.png")});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -75,15 +81,7 @@ TEST_F(VelmoraCheckPlayer, TakesNoVramToStartFrom) {
 // The GIF and the sheet of a ride, enlarged twice: the GIF's last screen shows the final picture where the chip
 // puts it (columns 4 to 27, rows 8 to 23), and the sheet holds every second screen, four to a row.
 TEST_F(VelmoraCheckPlayer, WritesTheRideAsAnAnimationAndASheet) {
-  std::mt19937 random(9);
-  recorder::StreamRecorder stream;
-  recorder::Picture picture = recorder::random_picture(random);
-  stream.add(picture);
-  for (int n = 1; n < 4; ++n) {
-    picture = recorder::changed_picture(picture, 20, random);
-    stream.add(picture);
-  }
-  write_bytes(path("ride.vdp"), stream.stream());
+  const recorder::Picture picture = record_ride(9);
 
   const RunResult r = check({path("ride.vdp"), "--player", "--png", path("final.png"), "--gif", path("ride.gif"),
                              "--sheet", path("sheet.png"), "--every", "2", "--scale", "2"});
