@@ -68,8 +68,10 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
 
   const auto check = run_program(test_paths::velmora_check_bin(), {"--stream", ride});
   EXPECT_EQ(check.status, 0) << check.err;
-  EXPECT_NE(check.out.find("frame=299 "), std::string::npos);
-  EXPECT_EQ(check.out.find("frame=300 "), std::string::npos);
+  // Numbered from 1 as the trace numbers them.
+  EXPECT_EQ(check.out.find("frame=1 "), 0u);
+  EXPECT_NE(check.out.find("frame=300 "), std::string::npos);
+  EXPECT_EQ(check.out.find("frame=301 "), std::string::npos);
 }
 
 // The late colour writes and the flags of every frame, cuts to the cab and to wireframe included, are what the

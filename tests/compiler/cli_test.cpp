@@ -74,8 +74,8 @@ TEST(Cli, RecordToStandardOutputPipesIntoTheChecker) {
   const std::string pipeline = "\"$0\" --headless --keys G --frames 3 --record - --trace | \"$1\" - --stream";
   const auto r = run_program("/bin/sh", {"-c", pipeline, test_paths::velmora_bin(), test_paths::velmora_check_bin()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.find("frame=0 length="), 0u) << r.out;
-  EXPECT_NE(r.out.find("\nframe=2 length="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frame=1 length="), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nframe=3 length="), std::string::npos) << r.out;
   // The routes and the trace went to standard error.
   EXPECT_NE(r.err.find("adding "), std::string::npos);
   EXPECT_NE(r.err.find("frame=3 train="), std::string::npos);
