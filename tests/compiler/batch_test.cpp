@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "compiler/check/frame_check.h"
@@ -133,8 +134,11 @@ TEST(Batch, StatsFollowEveryFrameAndAnUnwritableRecordIsReported) {
   for (std::size_t at = 0; (at = stats.out.find("stepback=", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 3);
 
-  const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", "/nonexistent/r.vdp"});
+  TempDir dir;
+  std::ofstream(dir.path() + "/file") << "in the way\n";
+  const std::string unwritable = dir.path() + "/file/r.vdp";
+  const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", unwritable});
   EXPECT_EQ(record.status, 1);
-  EXPECT_NE(record.err.find("can't write /nonexistent/r.vdp"), std::string::npos) << record.err;
+  EXPECT_NE(record.err.find("can't write " + unwritable), std::string::npos) << record.err;
 }
 }  // namespace

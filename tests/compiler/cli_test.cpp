@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/paths.h"
 #include "support/png_read.h"
@@ -120,8 +121,10 @@ TEST(Cli, OutWritesTheFivePicturesInTheirPalettes) {
 }
 
 TEST(Cli, UnwritableOutFolderIsReported) {
-  const auto r = velmora({"--headless", "--out", "/nonexistent/folder"});
+  TempDir dir;
+  std::ofstream(dir.path() + "/file") << "in the way\n";
+  const auto r = velmora({"--headless", "--out", dir.path() + "/file/folder"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("can't write /nonexistent/folder/main.png"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("can't write to " + dir.path() + "/file/folder: "), std::string::npos) << r.err;
 }
 }  // namespace
