@@ -55,7 +55,7 @@ TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
     const std::string ride = dir.path() + "/ride.vdp", pictures = dir.path() + "/pictures";
     const RunResult r = run_program_interrupted(
         test_paths::velmora_bin(),
-        {"--headless", "--quiet", "--keys", "cG", "--frames", "1000000", "--trace", "--record", ride, "--out", pictures},
+        {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace", "--record", ride, "--out", pictures},
         c.signal, "\nframe=3 ");
     EXPECT_EQ(r.status, 128 + c.signal) << r.err;
     const long frames = trace_lines(r.out);
