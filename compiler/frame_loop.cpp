@@ -76,8 +76,8 @@ void FrameLoop::reset_free_camera() {
   view_.up = {0, 1, 0};
 }
 
-int FrameLoop::run() {
-  while (step()) {
+int FrameLoop::run(const std::function<bool()>& stop) {
+  while (!(stop && stop()) && step()) {
   }
   return save_failed_ ? 1 : 0;
 }

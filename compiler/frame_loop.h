@@ -24,8 +24,9 @@ class FrameLoop {
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }
 
-  // Runs frames until a quit key; returns the exit status: 0, or 1 when a frame asked for could not be saved.
-  int run();
+  // Runs frames until a quit key, or until stop says so before a frame; returns the exit status: 0, or 1 when a
+  // frame asked for could not be saved.
+  int run(const std::function<bool()>& stop = {});
   // One frame: render and show, pace, then take one key and act on it. False once the key quits.
   bool step();
 

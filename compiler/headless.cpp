@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,8 +11,9 @@
 #include <vector>
 
 #include "compiler/frame_loop.h"
-#include "compiler/standard_streams.h"
+#include "compiler/interruption.h"
 #include "compiler/run_summary.h"
+#include "compiler/standard_streams.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -87,6 +89,21 @@ bool write_stream(const std::string& record, OwnedFile stream_out, const std::ve
   return ok;
 }
 
+// Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
+// end.
+bool outputs_writable(const CliOptions& options) {
+  std::string error;
+  if (!options.out_dir.empty() && !prepare_output_folder(options.out_dir, error)) {
+    std::fprintf(stderr, "velmora: can't write to %s: %s\n", options.out_dir.c_str(), error.c_str());
+    return false;
+  }
+  if (!options.record.empty() && options.record != "-" && !prepare_output_file(options.record, error)) {
+    std::fprintf(stderr, "velmora: can't write %s: %s\n", options.record.c_str(), error.c_str());
+    return false;
+  }
+  return true;
+}
+
 // Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
 void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& stream) {
   const int length = vc.get_compressed_data_length();
@@ -105,6 +122,8 @@ FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
 }
 
 int run_headless(const CliOptions& options, Layout layout) {
+  if (!outputs_writable(options)) return 1;
+  stop_on_signals();
   OwnedFile stream_out;
   if (options.record == "-" && !(stream_out = claim_standard_output())) {
     std::perror("velmora: can't record to standard output");
@@ -124,10 +143,14 @@ int run_headless(const CliOptions& options, Layout layout) {
     if (!options.record.empty()) append_to_stream(l.compressed(), stream);
     if (options.trace || options.stats) flush_standard_output();
   });
-  const int status = loop.run();
+  const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
   if (!options.record.empty() && !write_stream(options.record, std::move(stream_out), stream)) ok = false;
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
+  // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.
+  const int signal = stop_signal();
+  if (signal) summary.stopped_by(signal == SIGINT ? "SIGINT" : "SIGTERM");
   summary.finish();
-  return ok ? status : 1;
+  if (!ok) return 1;
+  return signal ? interrupted_status(signal) : status;
 }

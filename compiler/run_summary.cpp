@@ -44,7 +44,9 @@ void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
 void RunSummary::finish(Clock::time_point now) {
   if (progress_shown_) std::fputs("\r\x1b[K", out_);
   const double seconds = seconds_between(start_, now);
-  std::fprintf(out_, "velmora: %ld frame%s, %ld bytes %s, %.2f s, %.0f frames/s\n", frames_,
+  std::fputs("velmora: ", out_);
+  if (!stopped_by_.empty()) std::fprintf(out_, "stopped by %s: ", stopped_by_.c_str());
+  std::fprintf(out_, "%ld frame%s, %ld bytes %s, %.2f s, %.0f frames/s\n", frames_,
                frames_ == 1 ? "" : "s", bytes_, recorded_ ? "recorded" : "compiled", seconds,
                seconds > 0 ? frames_ / seconds : 0.0);
   std::fflush(out_);

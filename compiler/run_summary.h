@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 // What a headless run says about itself on standard error: a progress line, rewritten in place, while a long
 // run goes on at a terminal, and one line when it ends.
@@ -18,6 +19,8 @@ class RunSummary {
 
   // After each frame, with the length of its compressed data.
   void frame_done(int frame_bytes, Clock::time_point now = Clock::now());
+  // A signal stopped the run early: the last line begins "velmora: stopped by SIGINT: ".
+  void stopped_by(std::string signal_name) { stopped_by_ = std::move(signal_name); }
   // The last line: "velmora: 300 frames, 86008 bytes recorded, 0.66 s, 455 frames/s".
   void finish(Clock::time_point now = Clock::now());
 
@@ -31,4 +34,5 @@ class RunSummary {
   bool progress_shown_ = false;
   long frames_ = 0;
   long bytes_ = 0;
+  std::string stopped_by_;
 };

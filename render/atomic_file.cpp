@@ -8,7 +8,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 // The linux limit on symbolic links followed in one lookup.
@@ -127,4 +129,39 @@ bool write_output_file(const std::string& path, const std::function<bool(std::FI
 
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error) {
   return write_output_file(path, writer_of(bytes), error);
+}
+
+bool prepare_output_folder(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  // Also says "Read-only file system", and answers for the effective user, who makes the files.
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool prepare_output_file(const std::string& path, std::string& error) {
+  Target target;
+  if (!resolve(path, target, error)) return false;
+  if (target.found && S_ISDIR(target.found->st_mode)) {
+    error = std::strerror(EISDIR);  // as writing it would say
+    return false;
+  }
+  // A device, a FIFO or a socket is written straight through; it is not opened here, so that a reader waiting on
+  // a FIFO sees one writer only.
+  if (target.found && !S_ISREG(target.found->st_mode)) {
+    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    error = std::strerror(errno);
+    return false;
+  }
+  // The content goes to a temporary file in the folder of the name the links end at.
+  const std::size_t slash = target.path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.path.substr(0, slash);
+  return prepare_output_folder(dir, error);
 }

@@ -30,13 +30,13 @@ bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte
   std::size_t at = 0;
   while (at < stream.size()) {
     if (stream.size() - at < 2) {
-      error = "stream ends inside the length of frame " + std::to_string(frames.size());
+      error = "stream ends inside the length of " + frame_name(frames.size());
       return false;
     }
     const std::size_t length = static_cast<std::size_t>(le16(stream.data() + at));
     at += 2;
     if (stream.size() - at < length) {
-      error = "frame " + std::to_string(frames.size()) + " of " + std::to_string(length) +
+      error = frame_name(frames.size()) + " of " + std::to_string(length) +
               " bytes runs past the end of the stream";
       return false;
     }

@@ -18,5 +18,8 @@ inline constexpr int frame_header_bytes = 4;
 // False, with a one-line reason, when the bytes cannot be a frame.
 bool read_frame_layout(std::span<const Byte> frame, FrameLayout& layout, std::string& error);
 
+// How messages name the frame at index n of a stream: numbered from 1, as velmora's --trace numbers them.
+inline std::string frame_name(std::size_t n) { return "frame " + std::to_string(n + 1); }
+
 // A recorded stream: each frame preceded by its 2-byte little-endian total length.
 bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte>>& frames, std::string& error);

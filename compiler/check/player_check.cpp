@@ -24,7 +24,7 @@ bool frames_alone(std::span<const Byte> stream, const Machine& target, std::vect
   for (std::size_t n = 0; n < frames.size(); ++n) {
     FrameCheck check;
     if (!check_frame(frames[n], vram, target, check, error)) {
-      error = "frame " + std::to_string(n) + ": " + error;
+      error = frame_name(n) + ": " + error;
       return false;
     }
   }
@@ -48,7 +48,7 @@ void find_problems(PlayerCheck& check) {
   if (!vdp_bitmap_mode(check.run.registers)) p.push_back("the VDP is not in the bitmap mode");
   for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
     const PlayedFrame& f = check.run.frames[n];
-    const std::string frame = "frame " + std::to_string(n) + ": ";
+    const std::string frame = frame_name(n) + ": ";
     if (f.entered < 0) {
       p.push_back(frame + "the player never entered the code");
     } else if (f.returned < 0) {
@@ -77,7 +77,7 @@ bool check_player(std::span<const Byte> stream, const Machine& target, bool disp
 
 std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
   const auto s = [](long v) { return std::to_string(v); };
-  return "frame=" + s(static_cast<long>(n)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
+  return "frame=" + s(static_cast<long>(n + 1)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
          " header_cycles=" + s(f.header_cycles) + " done=" + s(f.done) +
          " min_gap=" + (f.timing.min_gap ? s(*f.timing.min_gap) : std::string("none")) +
          " crowded=" + s(f.timing.crowded_writes) + " late=" + s(f.timing.late_colour_writes) +

@@ -22,9 +22,9 @@ struct PlayerCheck {
 bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
                   std::string& error, const PlayerMachine::FrameEndObserver& watch = {});
 
-// "frame=" n, when its code started and how long it took against its header, when the program was back for the
-// next record, the smallest gap between writes while the VDP draws, the crowded and the late writes (counted
-// from the frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was
+// "frame=" n + 1 (numbered from 1, as the trace numbers them), when its code started and how long it took
+// against its header, when the program was back for the next record, the smallest gap between writes while the
+// VDP draws, the crowded and the late writes (counted from the frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was
 // on and the next frame interrupt came before the code returned.
 std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 

@@ -13,8 +13,6 @@ constexpr long frame_limit = 1'600'000;
 constexpr int record_length_bytes = 2;
 constexpr int memory_size = 65536;
 
-std::string frame_name(std::size_t n) { return "frame " + std::to_string(n); }
-
 bool check_frames(const std::vector<std::span<const Byte>>& frames, std::vector<FrameLayout>& layouts,
                   std::string& error) {
   const std::size_t room = memory_size - player_frame_window - record_length_bytes;

@@ -3,6 +3,7 @@
 // a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@ const char* const usage =
     "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict]\n"
     "                      [--vram-in F] [--vram-out F] [--png F]\n"
     "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n"
-    "                     [--gif F] [--sheet F [--every N]] [--scale N]\n";
+    "                     [--gif F] [--sheet F [--every N]] [--scale N]\n"
+    "       velmora-check --help | --version\n";
 
 struct Options {
+  enum class Mode { check, help, version } mode = Mode::check;
   std::string file;
   bool stream = false;
   bool player = false;
@@ -47,9 +50,19 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
   std::optional<int> latency;
   bool scaled = false, every = false;
+  std::set<std::string> seen;
   for (int k = 1; k < argc; ++k) {
     const std::string arg = argv[k];
     std::string* value = nullptr;
+    if (arg == "--help" || arg == "--version") {
+      o.mode = arg == "--help" ? Options::Mode::help : Options::Mode::version;
+      return o;
+    }
+    // Taking the last of two silently would hide a typing slip in a long command.
+    if (arg.starts_with("--") && !seen.insert(arg).second) {
+      error = arg + " is given twice";
+      return std::nullopt;
+    }
     if (arg == "--stream") {
       o.stream = true;
       continue;
@@ -128,6 +141,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
   }
   if (o.file.empty()) {
     error = "no frame file given";
+    return std::nullopt;
+  }
+  if (o.stream && o.player) {
+    error = "--stream and --player exclude each other: --player plays a stream through the player";
     return std::nullopt;
   }
   if (o.player && !o.vram_in.empty()) {
@@ -211,12 +228,29 @@ int play(const Options& options, std::span<const Byte> stream) {
   return check.clean() && !late_fails ? 0 : 1;
 }
 
+// A file that fails as one frame but splits cleanly into several is most likely a stream given without --stream.
+std::string stream_hint(const Options& options, std::span<const Byte> file) {
+  if (options.stream) return "";
+  std::vector<std::span<const Byte>> frames;
+  std::string ignored;
+  if (!split_stream(file, frames, ignored) || frames.empty()) return "";
+  return " (it looks like a stream of " + std::to_string(frames.size()) + " recorded frames: try --stream)";
+}
+
 int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "velmora-check: %s\n%s", error.c_str(), usage);
+    std::fprintf(stderr, "velmora-check: %s\n", error.c_str());
     return 2;
+  }
+  if (options->mode == Options::Mode::help) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (options->mode == Options::Mode::version) {
+    std::printf("velmora-check %s\n", VELMORA_VERSION);
+    return 0;
   }
 
   std::vector<Byte> file;
@@ -239,19 +273,19 @@ int run_check(int argc, char** argv) {
 
   bool clean = true;
   for (std::size_t n = 0; n < frames.size(); ++n) {
-    const std::string where = options->stream ? "frame " + std::to_string(n) + ": " : "";
+    const std::string where = options->stream ? frame_name(n) + ": " : "";
     FrameCheck check;
     if (!check_frame(frames[n], vram, options->machine, check, error)) {
-      return fail(options->file + ": " + where + error);
+      return fail(options->file + ": " + where + error + stream_hint(*options, file));
     }
-    std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n) + " ").c_str() : "",
+    std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n + 1) + " ").c_str() : "",
                 check_summary(check).c_str());
     for (const std::string& problem : check.problems) fail(where + problem);
     const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
     if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
     clean = clean && check.clean() && !late_fails;
     if (!clean && !options->keep_going && n + 1 < frames.size()) {
-      fail("stopped after frame " + std::to_string(n) + "; --keep-going checks the " +
+      fail("stopped after " + frame_name(n) + "; --keep-going checks the " +
            std::to_string(frames.size() - n - 1) + " frames after it");
       break;
     }

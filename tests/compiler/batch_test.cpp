@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "compiler/check/frame_check.h"
@@ -68,8 +69,10 @@ TEST(Batch, RecordedRidePlaysCleanlyAndTheTrainFollowsTheTrack) {
 
   const auto check = run_program(test_paths::velmora_check_bin(), {"--stream", ride});
   EXPECT_EQ(check.status, 0) << check.err;
-  EXPECT_NE(check.out.find("frame=299 "), std::string::npos);
-  EXPECT_EQ(check.out.find("frame=300 "), std::string::npos);
+  // Numbered from 1 as the trace numbers them.
+  EXPECT_EQ(check.out.find("frame=1 "), 0u);
+  EXPECT_NE(check.out.find("frame=300 "), std::string::npos);
+  EXPECT_EQ(check.out.find("frame=301 "), std::string::npos);
 }
 
 // The late colour writes and the flags of every frame, cuts to the cab and to wireframe included, are what the
@@ -131,8 +134,11 @@ TEST(Batch, StatsFollowEveryFrameAndAnUnwritableRecordIsReported) {
   for (std::size_t at = 0; (at = stats.out.find("stepback=", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, 3);
 
-  const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", "/nonexistent/r.vdp"});
+  TempDir dir;
+  std::ofstream(dir.path() + "/file") << "in the way\n";
+  const std::string unwritable = dir.path() + "/file/r.vdp";
+  const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", unwritable});
   EXPECT_EQ(record.status, 1);
-  EXPECT_NE(record.err.find("can't write /nonexistent/r.vdp"), std::string::npos) << record.err;
+  EXPECT_NE(record.err.find("can't write " + unwritable), std::string::npos) << record.err;
 }
 }  // namespace

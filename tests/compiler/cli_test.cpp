@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/paths.h"
 #include "support/png_read.h"
@@ -74,8 +75,8 @@ TEST(Cli, RecordToStandardOutputPipesIntoTheChecker) {
   const std::string pipeline = "\"$0\" --headless --keys G --frames 3 --record - --trace | \"$1\" - --stream";
   const auto r = run_program("/bin/sh", {"-c", pipeline, test_paths::velmora_bin(), test_paths::velmora_check_bin()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.find("frame=0 length="), 0u) << r.out;
-  EXPECT_NE(r.out.find("\nframe=2 length="), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frame=1 length="), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nframe=3 length="), std::string::npos) << r.out;
   // The routes and the trace went to standard error.
   EXPECT_NE(r.err.find("adding "), std::string::npos);
   EXPECT_NE(r.err.find("frame=3 train="), std::string::npos);
@@ -120,8 +121,10 @@ TEST(Cli, OutWritesTheFivePicturesInTheirPalettes) {
 }
 
 TEST(Cli, UnwritableOutFolderIsReported) {
-  const auto r = velmora({"--headless", "--out", "/nonexistent/folder"});
+  TempDir dir;
+  std::ofstream(dir.path() + "/file") << "in the way\n";
+  const auto r = velmora({"--headless", "--out", dir.path() + "/file/folder"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("can't write /nonexistent/folder/main.png"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("can't write to " + dir.path() + "/file/folder: "), std::string::npos) << r.err;
 }
 }  // namespace

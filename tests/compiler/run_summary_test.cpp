@@ -34,17 +34,20 @@ class Caught {
 TEST(RunSummary, LastLineCountsFramesBytesTimeAndRate) {
   const struct {
     bool recorded;
+    const char* stopped_by;
     const char* line;
   } cases[] = {
       // A stream holds each frame after its 2-byte length.
-      {true, "velmora: 3 frames, 28 bytes recorded, 0.50 s, 6 frames/s\n"},
-      {false, "velmora: 3 frames, 22 bytes compiled, 0.50 s, 6 frames/s\n"},
+      {true, "", "velmora: 3 frames, 28 bytes recorded, 0.50 s, 6 frames/s\n"},
+      {false, "", "velmora: 3 frames, 22 bytes compiled, 0.50 s, 6 frames/s\n"},
+      {true, "SIGTERM", "velmora: stopped by SIGTERM: 3 frames, 28 bytes recorded, 0.50 s, 6 frames/s\n"},
   };
   for (const auto& c : cases) {
     Caught out;
     const Clock::time_point start{};
     RunSummary summary(0, c.recorded, false, out.file(), start);
     for (int bytes : {5, 7, 10}) summary.frame_done(bytes, start + 100ms);
+    if (*c.stopped_by) summary.stopped_by(c.stopped_by);
     summary.finish(start + 500ms);
     EXPECT_EQ(out.text(), c.line);
   }

@@ -71,14 +71,14 @@ TEST(PlayStream, RefusesCorruptStreamsBeforeRunningAnything) {
     std::string message;
   } cases[] = {
       {"length past the end", joined({good, record(empty_frame, 9)}),
-       "frame 1 of 9 bytes runs past the end of the stream"},
-      {"a stray byte at the end", joined({good, {0x05}}), "stream ends inside the length of frame 1"},
+       "frame 2 of 9 bytes runs past the end of the stream"},
+      {"a stray byte at the end", joined({good, {0x05}}), "stream ends inside the length of frame 2"},
       {"code past the frame", record(Bytes{0x09, 0x00, 0x0A, 0x00, 0xC9}, 5),
-       "frame 0: code length 9 runs past the end of the 5-byte frame"},
+       "frame 1: code length 9 runs past the end of the 5-byte frame"},
       {"no room for RET", record(Bytes{0x04, 0x00, 0x00, 0x00}, 4),
-       "frame 0: frame of 4 bytes is shorter than a header and a RET"},
+       "frame 1: frame of 4 bytes is shorter than a header and a RET"},
       {"larger than the window", joined({good, record(joined({empty_frame, Bytes(61434, 0)}), 61439)}),
-       "frame 1 of 61439 bytes does not fit in the 61438 bytes above the frame window"},
+       "frame 2 of 61439 bytes does not fit in the 61438 bytes above the frame window"},
   };
   for (const auto& c : cases) {
     PlayerRun run;

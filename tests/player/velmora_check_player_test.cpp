@@ -42,7 +42,7 @@ TEST_F(VelmoraCheckPlayer, PlaysTheStreamAndWritesTheFinalPicture) {
   const RunResult r = check({path("ride.vdp"), "--player", "--png", path("final.png")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  for (const char* line : {"frame=0 ", "frame=3 ", "frames=4 blank=1 overruns=0 "})
+  for (const char* line : {"frame=1 ", "frame=4 ", "frames=4 blank=1 overruns=0 "})
     EXPECT_NE(r.out.find(line), std::string::npos) << line;
   EXPECT_NE(r.out.find(" picture=same\n"), std::string::npos) << r.out;
 
@@ -66,7 +66,7 @@ TEST_F(VelmoraCheckPlayer, RefusesAStreamWhoseLengthRunsPastItsEnd) {
 
   const RunResult r = check({path("cut.vdp"), "--player", "--png", path("final.png")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "velmora-check: " + path("cut.vdp") + ": frame 1 of 300 bytes runs past the end of the stream\n");
+  EXPECT_EQ(r.err, "velmora-check: " + path("cut.vdp") + ": frame 2 of 300 bytes runs past the end of the stream\n");
   EXPECT_EQ(r.out, "") << "nothing is played";
   EXPECT_FALSE(std::filesystem::exists(path("final.png")));
 }

@@ -125,6 +125,55 @@ TEST_F(OutputFile, AFolderOrAMissingFolderIsAFailureThatLeavesNothing) {
   expect_only({"folder"});
 }
 
+// Checked before a long run, so that it does not fail at its end: missing folders are made as mkdir -p would.
+TEST_F(OutputFile, PreparingMakesMissingFoldersAndRefusesWhatCantBeWritten) {
+  fs::create_directory(path("folder"));
+  write_text(path("file"), "a file, not a folder\n", 0644);
+  fs::create_symlink("linked/out", path("link"));
+  const struct {
+    std::string path;
+    bool ok;
+    std::string error;  // its start
+  } cases[] = {
+      {path("made/deep/out"), true, ""},
+      {path("folder/out"), true, ""},
+      {path("link"), true, ""},  // the link's target gets its folder
+      {path("file"), true, ""},
+      {"/dev/null", true, ""},
+      {path("folder"), false, "Is a directory"},
+      {path("file/out"), false, "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_EQ(prepare_output_file(c.path, error), c.ok);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  EXPECT_TRUE(fs::is_directory(path("made/deep")));
+  EXPECT_TRUE(fs::is_directory(path("linked")));
+  expect_only({"folder", "file", "link", "linked", "made"});  // and nothing was written
+  EXPECT_TRUE(fs::is_empty(path("made/deep")));
+
+  std::string error;
+  EXPECT_TRUE(prepare_output_folder(path("pictures/of/a/ride"), error)) << error;
+  EXPECT_TRUE(fs::is_directory(path("pictures/of/a/ride")));
+  EXPECT_FALSE(prepare_output_folder(path("file"), error));
+  EXPECT_FALSE(error.empty());
+}
+
+// Permissions hold back everyone but root.
+TEST_F(OutputFile, PreparingRefusesAFolderThatCantBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  fs::create_directory(path("locked"));
+  chmod(path("locked").c_str(), 0555);
+  std::string error;
+  EXPECT_FALSE(prepare_output_file(path("locked/out"), error));
+  EXPECT_EQ(error, "Permission denied");
+  EXPECT_FALSE(prepare_output_folder(path("locked/sub"), error));
+  EXPECT_FALSE(prepare_output_folder(path("locked"), error));
+  chmod(path("locked").c_str(), 0755);
+}
+
 TEST(OutputPng, AFullDeviceGivesTheSystemsReasonAndNothingFromLibpng) {
   TempDir dir;
   const std::string link = dir.path() + "/full.png";

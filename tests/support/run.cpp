@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -20,10 +24,18 @@ std::string slurp(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
-}  // namespace
 
-RunResult run_program(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_dir) {
+// Waits for the program to end; returns its wait status. out_path is where its standard output goes.
+using Waiter = std::function<int(pid_t pid, const std::string& out_path)>;
+
+int wait_for_end(pid_t pid, const std::string&) {
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  return wstatus;
+}
+
+RunResult run_and_wait(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& working_dir, const Waiter& wait) {
   TempDir capture;
   const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
   posix_spawn_file_actions_t actions;
@@ -36,17 +48,46 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The program takes SIGINT and SIGTERM as a user's shell would give them, also when the tests run in the
+  // background, where a shell ignores SIGINT.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   RunResult r;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0) {
+    const int wstatus = wait(pid, out_path);
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   r.out = slurp(out_path);
   r.err = slurp(err_path);
   return r;
+}
+}  // namespace
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& working_dir) {
+  return run_and_wait(program, args, working_dir, wait_for_end);
+}
+
+RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
+                                  const std::string& after) {
+  return run_and_wait(program, args, {}, [&](pid_t pid, const std::string& out_path) {
+    using namespace std::chrono_literals;
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (slurp(out_path).find(after) != std::string::npos) kill(pid, signal);
+      std::this_thread::sleep_for(5ms);
+    }
+    return wstatus;
+  });
 }
 
 TempDir::TempDir() {

@@ -10,6 +10,11 @@ struct RunResult {
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& working_dir = {});
 
+// As run_program, but once its standard output holds after, the program gets signal every few milliseconds
+// until it ends, so that signals also come while it stops and writes what it made.
+RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
+                                  const std::string& after);
+
 // A fresh empty folder under the system's temporary folder, removed with everything in it on destruction.
 class TempDir {
  public:

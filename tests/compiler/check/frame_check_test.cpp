@@ -260,9 +260,9 @@ TEST(SplitStream, FramesFollowTheirLengths) {
   EXPECT_EQ(frames[1][0], 0x77);
 
   EXPECT_FALSE(split_stream(Bytes{0x05, 0x00, 0x05}, frames, error));
-  EXPECT_EQ(error, "frame 0 of 5 bytes runs past the end of the stream");
+  EXPECT_EQ(error, "frame 1 of 5 bytes runs past the end of the stream");
   EXPECT_FALSE(split_stream(Bytes{0x01, 0x00, 0x05, 0x07}, frames, error));
-  EXPECT_EQ(error, "stream ends inside the length of frame 1");
+  EXPECT_EQ(error, "stream ends inside the length of frame 2");
   EXPECT_FALSE(split_stream(Bytes{}, frames, error));
   EXPECT_EQ(error, "stream holds no frames");
 }

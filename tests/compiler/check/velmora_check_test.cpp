@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -59,8 +60,8 @@ TEST_F(VelmoraCheck, StreamCarriesVramFromFrameToFrame) {
   write_bytes(path("vram.in"), vram_in);
   const RunResult r = check({path("stream"), "--stream", "--vram-in", path("vram.in"), "--vram-out", path("out")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.find("frame=0 length=14 "), 0u) << r.out;
-  EXPECT_NE(r.out.find("\nframe=1 length=5 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("frame=1 length=14 "), 0u) << r.out;
+  EXPECT_NE(r.out.find("\nframe=2 length=5 "), std::string::npos) << r.out;
   const Bytes vram = read_bytes(path("out"));
   ASSERT_EQ(vram.size(), 16384u);
   EXPECT_EQ(vram[0x1904], 247);
@@ -126,7 +127,7 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
       {"endless", {0x06, 0x00, 0x00, 0x00, 0x18, 0xFE}, {}, 1, "velmora-check: the code did not return within"},
       {"wrong cycles", {0x05, 0x00, 0x09, 0x00, 0xC9}, {}, 1,
        "velmora-check: the header says 9 cycles, the code took 10\n"},
-      {"bad stream", {0x09, 0x00, 0x05}, {"--stream"}, 1, "frame 0 of 9 bytes runs past the end of the stream\n"},
+      {"bad stream", {0x09, 0x00, 0x05}, {"--stream"}, 1, "frame 1 of 9 bytes runs past the end of the stream\n"},
       {"short vram", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--vram-in", path("short.vram")}, 1,
        "short.vram holds 100 bytes, not the 16384 of VRAM\n"},
       {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2, "velmora-check: unknown option --fast\n"},
@@ -146,6 +147,60 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
     EXPECT_NE(r.err.find(f.err), std::string::npos) << r.err;
   }
   EXPECT_EQ(check({}).status, 2);
+}
+
+TEST_F(VelmoraCheck, HelpAndVersionAnswerOnStandardOutput) {
+  const RunResult help = check({"--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("usage: velmora-check FILE ", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const RunResult version = check({"--version"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  // The same version as the tool it checks.
+  const RunResult tool = run_program(test_paths::velmora_bin(), {"--version"});
+  ASSERT_EQ(tool.out.rfind("velmora ", 0), 0u) << tool.out;
+  EXPECT_EQ(version.out, "velmora-check " + tool.out.substr(8));
+}
+
+// Options that contradict or repeat one another are refused in one line rather than one of them winning.
+TEST_F(VelmoraCheck, ConflictingOrRepeatedOptionsAreRefused) {
+  write_bytes(path("f"), {0x05, 0x00, 0x0A, 0x00, 0xC9});
+  struct Case {
+    std::vector<std::string> options;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--stream", "--player"}, "--stream and --player exclude each other"},
+      {{"--png", path("a.png"), "--png", path("b.png")}, "--png is given twice"},
+      {{"--stream", "--stream"}, "--stream is given twice"},
+      {{"--entry-latency", "10", "--entry-latency", "20"}, "--entry-latency is given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.front());
+    std::vector<std::string> args{path("f")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = check(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("velmora-check: " + c.err, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("a.png")));
+}
+
+// A ride's stream is larger than the Z80's memory as one frame: the message says what it most likely is.
+TEST_F(VelmoraCheck, StreamGivenAsAFrameGetsAHint) {
+  const Bytes frame = {0x05, 0x00, 0x0A, 0x00, 0xC9};
+  Bytes stream;
+  for (int n = 0; n < 10000; ++n) {
+    stream.insert(stream.end(), {0x05, 0x00});
+    stream.insert(stream.end(), frame.begin(), frame.end());
+  }
+  write_bytes(path("ride.vdp"), stream);
+  const RunResult r = check({path("ride.vdp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("(it looks like a stream of 10000 recorded frames: try --stream)\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(check({path("ride.vdp"), "--stream"}).status, 0);
 }
 
 // Anything that is not a readable regular file or pipe: one line and status 2, never an abort.
@@ -184,14 +239,14 @@ TEST_F(VelmoraCheck, StreamStopsAtItsFirstFailedFrameUnlessToldToGoOn) {
   write_bytes(path("stream"), stream);
   const RunResult stopped = check({path("stream"), "--stream"});
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_NE(stopped.out.find("frame=1 "), std::string::npos) << stopped.out;
-  EXPECT_EQ(stopped.out.find("frame=2 "), std::string::npos) << stopped.out;
-  EXPECT_NE(stopped.err.find("velmora-check: stopped after frame 1; --keep-going checks the 2 frames after it\n"),
+  EXPECT_NE(stopped.out.find("frame=2 "), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.out.find("frame=3 "), std::string::npos) << stopped.out;
+  EXPECT_NE(stopped.err.find("velmora-check: stopped after frame 2; --keep-going checks the 2 frames after it\n"),
             std::string::npos)
       << stopped.err;
   const RunResult all = check({path("stream"), "--stream", "--keep-going"});
   EXPECT_EQ(all.status, 1);
-  EXPECT_NE(all.out.find("frame=3 "), std::string::npos) << all.out;
+  EXPECT_NE(all.out.find("frame=4 "), std::string::npos) << all.out;
 }
 
 TEST_F(VelmoraCheck, DashReadsStandardInput) {

@@ -1,0 +1,29 @@
+#include "compiler/interruption.h"
+
+#include <csignal>
+
+namespace {
+// Written by the handler only, so the one thing it may touch.
+volatile std::sig_atomic_t caught_signal = 0;
+
+extern "C" void note_signal(int signal) { caught_signal = signal; }
+
+void note(int signal) {
+  struct sigaction old {};
+  sigaction(signal, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = note_signal;
+  sigemptyset(&action.sa_mask);
+  // Writes in progress go on rather than fail with EINTR.
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+}  // namespace
+
+void stop_on_signals() {
+  note(SIGINT);
+  note(SIGTERM);
+}
+
+int stop_signal() { return caught_signal; }

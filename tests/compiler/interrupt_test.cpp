@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/paths.h"
+#include "support/run.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// Frames in a recorded stream: each is its 2-byte little-endian length, then the frame; -1 when it does not split.
+long stream_frames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  long frames = 0;
+  std::size_t at = 0;
+  while (at + 2 <= bytes.size()) {
+    at += 2 + (bytes[at] | bytes[at + 1] << 8);
+    ++frames;
+  }
+  return at == bytes.size() ? frames : -1;
+}
+
+long trace_lines(const std::string& out) {
+  std::istringstream lines(out);
+  long n = 0;
+  for (std::string line; std::getline(lines, line);) n += line.starts_with("frame=");
+  return n;
+}
+
+// A long ride stopped by a signal ends after its current frame, writes the stream and the pictures of the frames
+// done, says so in its last line and exits as the signal's status; signals that keep coming while it writes
+// leave no temporary file.
+TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
+  const struct {
+    int signal;
+    const char* name;
+  } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string ride = dir.path() + "/ride.vdp", pictures = dir.path() + "/pictures";
+    const RunResult r = run_program_interrupted(
+        test_paths::velmora_bin(),
+        {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace", "--record", ride, "--out", pictures},
+        c.signal, "\nframe=3 ");
+    EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+    const long frames = trace_lines(r.out);
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(stream_frames(ride), frames);
+    const std::string summary = "velmora: stopped by " + std::string(c.name) + ": " + std::to_string(frames) +
+                                " frames, " + std::to_string(fs::file_size(ride)) + " bytes recorded, ";
+    EXPECT_EQ(r.err.rfind(summary, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"pictures", "ride.vdp"}));
+    EXPECT_EQ(names_in(pictures),
+              (std::set<std::string>{"bw.png", "bw_x4.png", "colour.png", "colour_x4.png", "main.png"}));
+  }
+}
+}  // namespace
