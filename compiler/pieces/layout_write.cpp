@@ -52,14 +52,18 @@ std::pair<std::string, std::string> piece_words(const Hex& piece) {
 // The run that the straight hexs[i] starts, as long as its straights follow on; null when it starts none.
 const Run* run_from(const std::vector<std::unique_ptr<HexAt>>& hexs, std::size_t i, std::size_t& n) {
   const HexAt& first = *hexs[i];
-  if (typeid(first.piece()) != typeid(Track_AD)) return nullptr;
+  const auto straight = [](const HexAt& hex) {
+    const Hex& piece = hex.piece();
+    return typeid(piece) == typeid(Track_AD);
+  };
+  if (!straight(first)) return nullptr;
   for (const Run& run : runs) {
     if (run.rot != first.get_rot()) continue;
     n = 1;
     while (i + n < hexs.size()) {
       const HexAt& next = *hexs[i + n];
       const int k = static_cast<int>(n);
-      if (typeid(next.piece()) != typeid(Track_AD) || next.get_rot() != run.rot ||
+      if (!straight(next) || next.get_rot() != run.rot ||
           next.get_p() != first.get_p() + k * run.dp || next.get_q() != first.get_q() + k * run.dq)
         break;
       ++n;

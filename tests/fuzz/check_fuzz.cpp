@@ -20,7 +20,7 @@ Vram started_vram() {
 bool check(std::span<const Byte> frame, Vram& vram) {
   FrameCheck c;
   std::string error;
-  if (!check_frame(frame, vram, target_timings(), c, error)) return false;
+  if (!check_frame(frame, vram, default_machine, c, error)) return false;
   return !check_summary(c).empty() && c.clean();
 }
 }  // namespace
