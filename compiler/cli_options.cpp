@@ -1,8 +1,9 @@
 #include "compiler/cli_options.h"
 
-#include <algorithm>
-#include <charconv>
+#include <climits>
 #include <string_view>
+
+#include "compiler/whole_number.h"
 
 const char* const cli_usage =
     "usage: velmora                    the interactive tool: five windows, keys in \"VM Main\"\n"
@@ -47,14 +48,8 @@ std::optional<std::string> unescape_keys(std::string_view s, std::string& error)
   return keys;
 }
 
-// Digits only, any number of leading zeros, at least 1, at most what a long holds.
-std::optional<long> parse_count(std::string_view s) {
-  if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-  long n = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc() || end != s.data() + s.size() || n < 1) return std::nullopt;
-  return n;
-}
+// At least 1, at most what a long holds.
+std::optional<long> parse_count(std::string_view s) { return whole_number(s, 1, LONG_MAX); }
 }  // namespace
 
 std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error) {
@@ -119,8 +114,8 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
     } else if (arg == "--entry-latency") {
       const auto v = value();
       if (!v) return std::nullopt;
-      const auto n = *v == "0" ? std::optional<long>(0) : parse_count(*v);
-      if (!n || *n > largest_entry_latency) {
+      const auto n = whole_number(*v, 0, largest_entry_latency);
+      if (!n) {
         error = "velmora: --entry-latency needs a whole number of cycles from 0 to " +
                 std::to_string(largest_entry_latency) + ", not \"" + std::string(*v) + "\"";
         return std::nullopt;

@@ -96,7 +96,7 @@ bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target,
   check = FrameCheck{};
   if (!read_frame_layout(frame, check.layout, error)) return false;
   if (!run_frame_code(frame, check.layout, vram, target, check.run, error)) return false;
-  check.blank = check.layout.header_cycles >= target.blank_from();
+  check.blank = target.plays_blank(check.layout.header_cycles);
   count_writes(check, target);
   find_problems(check, target.write_spacing());
   return true;

@@ -13,6 +13,7 @@
 #include "compiler/check/ride_watch.h"
 #include "compiler/check/vram_picture.h"
 #include "compiler/standard_streams.h"
+#include "compiler/whole_number.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -36,13 +37,6 @@ struct Options {
   std::string vram_in, vram_out, png;
   WatchOptions watch;  // --gif, --sheet, --every, --scale
 };
-
-std::optional<int> parse_whole(const std::string& s, int low, int high) {
-  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  const int n = std::stoi(s);
-  if (n < low || n > high) return std::nullopt;
-  return n;
-}
 
 constexpr int largest_every = 1000000;
 
@@ -76,7 +70,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       continue;
     }
     if (arg == "--entry-latency") {
-      const std::optional<int> n = k + 1 < argc ? parse_whole(argv[k + 1], 0, largest_entry_latency) : std::nullopt;
+      const std::optional<int> n = k + 1 < argc ? whole_number(argv[k + 1], 0, largest_entry_latency) : std::nullopt;
       if (!n) {
         error = "--entry-latency needs a whole number of cycles from 0 to " + std::to_string(largest_entry_latency);
         return std::nullopt;
@@ -104,7 +98,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     if (arg == "--scale" || arg == "--every") {
       const bool scale = arg == "--scale";
       const int high = scale ? ScreenGif::largest_scale : largest_every;
-      const std::optional<int> n = k + 1 < argc ? parse_whole(argv[k + 1], 1, high) : std::nullopt;
+      const std::optional<int> n = k + 1 < argc ? whole_number(argv[k + 1], 1, high) : std::nullopt;
       if (!n) {
         error = arg + " needs a whole number from 1 to " + std::to_string(high);
         return std::nullopt;

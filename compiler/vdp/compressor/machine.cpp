@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <climits>
 
+#include "compiler/whole_number.h"
 
 namespace {
 // A pass of the counted loop takes 32 cycles and the delay after a write at most 21 cycles: they keep writes
@@ -15,13 +16,6 @@ constexpr int most_lines = 1000;
 constexpr int lowest_rate = 25;
 constexpr int highest_rate = 100;
 constexpr int drawn_lines = Machine::drawn_lines;
-
-std::optional<long> whole_number(std::string_view s) {
-  long n = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return n;
-}
 
 }  // namespace
 
@@ -65,7 +59,7 @@ bool set_key(Machine& m, std::string_view key, long value) {
   }};
   for (const auto& [name, member] : keys) {
     if (name == key) {
-      m.*member = static_cast<int>(std::clamp<long>(value, -1, 1'000'000'000));
+      m.*member = static_cast<int>(std::min<long>(value, 1'000'000'000));
       return true;
     }
   }
@@ -101,7 +95,7 @@ std::optional<Machine> parse_machine(std::string_view description, std::string& 
       m = preset->machine;
     } else {
       const std::string_view key = item.substr(0, equals);
-      const std::optional<long> value = whole_number(item.substr(equals + 1));
+      const std::optional<long> value = whole_number(item.substr(equals + 1), 0, LONG_MAX);
       if (!value) {
         error = "\"" + std::string(item) + "\" needs a whole number after the =";
         return std::nullopt;

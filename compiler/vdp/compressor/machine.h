@@ -47,6 +47,7 @@ struct Machine {
     return frame_cycles() - entry_latency < largest_header_cycles ? frame_cycles() - entry_latency
                                                                  : largest_header_cycles;
   }
+  constexpr bool plays_blank(int header_cycles) const { return header_cycles >= blank_from(); }
 };
 
 // The target the tool was made for: 4 MHz, 50 Hz, 312 lines, ports 1 and 2.

@@ -28,6 +28,6 @@ inline constexpr int largest_entry_latency = 10000;
 inline constexpr int largest_header_cycles = 65535;
 
 // What a frame's trace line and its check say of its timing: " BLANK" for a frame meant to be played with the
-// display off (its header says 65535 cycles), else " WARNING" when colour bytes came after the safe time and
+// display off (Machine::plays_blank), else " WARNING" when colour bytes came after the safe time and
 // " ERROR" when some came after their deadlines.
 std::string frame_timing_flags(bool blank, bool warning, bool error);

@@ -43,15 +43,13 @@ VdpCompressor::VdpCompressor()
   set_timings(machine_.cpu_hz, machine_.refresh_hz, machine_.free_lines, machine_.free_lines, machine_.total_lines);
 }
 
-void VdpCompressor::set_machine_timings() {
-  const VdpTimings t = machine_.timings();
-  t_fast = t.t_fast;
-  t_safe = t.t_safe;
-  t_scan = t.t_scan;
-}
+void VdpCompressor::set_machine_timings() { use_timings(machine_.timings()); }
 
 void VdpCompressor::set_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans) {
-  const VdpTimings t = vdp_timings(cpu_speed, refresh_rate, fast_scans, safe_scans, total_scans);
+  use_timings(vdp_timings(cpu_speed, refresh_rate, fast_scans, safe_scans, total_scans));
+}
+
+void VdpCompressor::use_timings(const VdpTimings& t) {
   t_fast = t.t_fast;
   t_safe = t.t_safe;
   t_scan = t.t_scan;

@@ -101,6 +101,7 @@ class VdpCompressor {
   Byte* data8 = nullptr;  // preview picture for late-write marks; not owned; null disables them
 
  private:
+  void use_timings(const VdpTimings& t);
   // The port moment, from the interrupt, of the write instruction if it were emitted now.
   int moment_of(const z80::Insn& write) const;
   // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
