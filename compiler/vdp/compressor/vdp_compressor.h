@@ -29,7 +29,6 @@ class VdpCompressor {
   // set_timings, or set_machine_timings.
   void set_machine(const Machine& machine) { machine_ = machine; }
   void set_machine_timings();
-  void set_entry_latency(int cycles) { machine_.entry_latency = cycles; }
   const Machine& machine() const { return machine_; }
 
   void emit(Byte op, int n_cycles);

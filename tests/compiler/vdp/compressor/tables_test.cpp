@@ -27,7 +27,7 @@ struct TablesTest : testing::Test {
   // Code entered at the frame interrupt: cycles from entry are cycles from the interrupt.
   void SetUp() override {
     vc->set_timings(4000000, 50, 120, 184, 312);
-    vc->set_entry_latency(0);
+    vc->set_machine(Machine{.entry_latency = 0});
   }
   void names() { vc->compress_patnam(192, 64, half.names.data(), half.names_prev.data(), 0x1904); }
   void generator(int quick) {
@@ -113,7 +113,7 @@ TEST_F(TablesTest, FastWritesEndByTheirPortMomentsCountedFromTheInterrupt) {
     SCOPED_TRACE(latency);
     vc = std::make_unique<VdpCompressor>();
     SetUp();
-    vc->set_entry_latency(latency);
+    vc->set_machine(Machine{.entry_latency = latency});
     half = Half{};
     for (int k = 0; k < 4; ++k) half.bytes[k] = 0x35;
     vc->n_cycles = vc->t_fast - 60 - latency;
