@@ -10,11 +10,13 @@
 
 #include "compiler/graphics/reduce.h"
 #include "compiler/vdp/compressor/compress_frame.h"
+#include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/convert.h"
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
-constexpr int w = 192, h = 128;
-constexpr int frame_cycles = 80000;  // one 50 Hz frame at 4 MHz
+constexpr int w = picture_width, h = picture_height;
+constexpr int frame_cycles = default_machine.frame_cycles();  // one 50 Hz frame at 4 MHz
 
 struct Tables {
   std::array<Byte, 384> patnam{};

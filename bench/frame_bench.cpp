@@ -11,6 +11,7 @@
 #include "compiler/graphics/dither.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
 using namespace frame_bench;
@@ -89,7 +90,7 @@ void BM_ConvertAndCompress(benchmark::State& state) {
   const Camera camera = camera_arg(state, 0);
   const FrameLoop& loop = shared_loop(camera, polygons);
   const View& view = camera_view(loop, camera);
-  Bitmap render(193, 129, 8), prep(193, 129, 8), bw(192, 128, 1), col(192, 128, 8);
+  Bitmap render(193, 129, 8), prep(193, 129, 8), bw(picture_width, picture_height, 1), col(picture_width, picture_height, 8);
   struct Tables {
     std::array<Byte, 384> patnam{};
     std::array<Byte, 3072> patgen{}, patcol{};
@@ -97,7 +98,7 @@ void BM_ConvertAndCompress(benchmark::State& state) {
   const auto convert = [&] {
     // The colour path reduces its input in place: every frame starts from the render (a copy of 25 KB).
     std::memcpy(prep.row(0), render.row(0), static_cast<std::size_t>(render.stride()) * 129);
-    dither(prep.row(0), bw.row(0), 192, 128);
+    dither(prep.row(0), bw.row(0), picture_width, picture_height);
     vdp_convert(prep.row(0), col.row(0), now.patnam.data(), now.patgen.data(), now.patcol.data());
   };
   if (camera == cab_camera) {

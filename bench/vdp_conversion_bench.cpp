@@ -10,10 +10,11 @@
 #include "compiler/graphics/reduce.h"
 #include "compiler/vdp/convert.h"
 #include "compiler/vdp/heal.h"
+#include "compiler/vdp/vdp_chip.h"
 #include "compiler/vdp/vram.h"
 
 namespace {
-constexpr int w = 192, h = 128;
+constexpr int w = picture_width, h = picture_height;
 
 // A render like a frame's: sky above, ground below, and many faces of the model colours, greens among them,
 // so that creases and colour clashes are common.
@@ -126,8 +127,9 @@ void BM_MakeVramBothHalves(benchmark::State& state) {
   f.fresh_prep();
   vdp_convert(f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
   for (auto _ : state) {
-    vdp_make_vram(f.col.row(64), w, 64, f.patnam.data(), f.patgen.data(), f.patcol.data());
-    vdp_make_vram(f.col.row(0), w, 64, f.patnam.data() + 192, f.patgen.data() + 1536, f.patcol.data() + 1536);
+    vdp_make_vram(f.col.row(half_height), w, half_height, f.patnam.data(), f.patgen.data(), f.patcol.data());
+    vdp_make_vram(f.col.row(0), w, half_height, f.patnam.data() + half_names, f.patgen.data() + half_pattern_bytes,
+                  f.patcol.data() + half_pattern_bytes);
     benchmark::DoNotOptimize(f.patcol.data());
   }
 }

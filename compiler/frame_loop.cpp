@@ -11,6 +11,7 @@
 #include "compiler/pacing.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
+#include "compiler/vdp/vdp_chip.h"
 #include "render/atomic_file.h"
 
 namespace {
@@ -49,12 +50,12 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout,
       bitmap_main_(make_bitmap(768, 512, 8, palette8)),
       viewer_main_(make_viewer(bitmap_main_, 256, "VM Main")),
       bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),
-      bitmap_bw_(make_bitmap(192, 128, 1, palette1)),
+      bitmap_bw_(make_bitmap(picture_width, picture_height, 1, palette1)),
       viewer_bw_(make_viewer(bitmap_bw_, 2, "VM B/W")),
       bitmap_bw_by4_(make_bitmap(768, 512, 1, palette1)),
       viewer_bw_by4_(make_viewer(bitmap_bw_by4_, 2, "VM B/W x4")),
       bitmap_col_prep_(make_bitmap(193, 129, 8, nullptr)),
-      bitmap_col_(make_bitmap(192, 128, 8, palette4)),
+      bitmap_col_(make_bitmap(picture_width, picture_height, 8, palette4)),
       viewer_col_(make_viewer(bitmap_col_, 16, "VM Colour")),
       bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)),
       viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
@@ -110,9 +111,9 @@ void FrameLoop::render_frame() {
 }
 
 void FrameLoop::show_bw() {
-  dither(bitmap_bw_prep_.row(0), bitmap_bw_.row(0), 192, 128);
+  dither(bitmap_bw_prep_.row(0), bitmap_bw_.row(0), picture_width, picture_height);
   viewer_bw_->refresh();
-  zef_simple_scale(bitmap_bw_.row(0), 192, 128, bitmap_bw_by4_.row(0), 768, 512, 1);
+  zef_simple_scale(bitmap_bw_.row(0), picture_width, picture_height, bitmap_bw_by4_.row(0), 768, 512, 1);
   viewer_bw_by4_->refresh();
 }
 
@@ -185,7 +186,7 @@ void FrameLoop::overlay_text() {
 
 void FrameLoop::show_colour() {
   viewer_col_->refresh();
-  zef_simple_scale(bitmap_col_.row(0), 192, 128, bitmap_col_by4_.row(0), 768, 512, 8);
+  zef_simple_scale(bitmap_col_.row(0), picture_width, picture_height, bitmap_col_by4_.row(0), 768, 512, 8);
   viewer_col_by4_->refresh();
 }
 

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 
-namespace {
-// The VRAM map of the picture: names from 0x1800, generator banks from 0x0000, colour banks from 0x2000.
-constexpr int generator_end = 0x1800;
-constexpr int names_end = 0x1B00;
-constexpr int colours_start = 0x2000;
-constexpr int colours_end = 0x3800;
-// Colour bytes of the picture: patterns 0 to 191 of banks 1 (top half) and 2 (bottom half).
-constexpr int half_colour_bases[] = {0x2800, 0x3000};
-constexpr int half_colour_bytes = 1536;
-constexpr int half_colour_row_bytes = 192;  // one character row of a half: 24 patterns of 8 bytes
+#include "compiler/vdp/vdp_chip.h"
 
-// The deadline of a picture colour byte at addr, or none for any other address.
+namespace {
+constexpr int generator_end = generator_table + pattern_table_bytes;
+constexpr int names_end = name_table + name_table_bytes;
+constexpr int colours_end = colour_table + pattern_table_bytes;
+
+// The deadline of a picture colour byte at addr (patterns 0 to 191 of either half's bank), or none for any other
+// address.
 std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
-  for (const int base : half_colour_bases) {
-    const int i = addr - base;
-    if (i >= 0 && i < half_colour_bytes) return t.t_safe + static_cast<long>(i / half_colour_row_bytes) * t.t_scan * 8;
+  for (const HalfVram& half : {top_half_vram, bottom_half_vram}) {
+    const int i = addr - half.colours;
+    if (i >= 0 && i < half_pattern_bytes) {
+      return t.t_safe + static_cast<long>(i / half_row_pattern_bytes) * t.t_scan * 8;
+    }
   }
   return std::nullopt;
 }
@@ -29,7 +28,7 @@ void count_writes(FrameCheck& c, const Machine& target) {
       ++c.generator_writes;
     } else if (w.addr < names_end) {
       ++c.name_writes;
-    } else if (w.addr >= colours_start && w.addr < colours_end) {
+    } else if (w.addr >= colour_table && w.addr < colours_end) {
       ++c.colour_writes;
     } else {
       ++c.other_writes;

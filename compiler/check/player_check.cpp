@@ -11,9 +11,6 @@
 #include "compiler/graphics/palette.h"
 
 namespace {
-constexpr int picture_width = 192;
-constexpr int picture_height = 128;
-
 // VRAM after every frame has run straight from the set-up the player makes, without the player.
 bool frames_alone(std::span<const Byte> stream, const Machine& target, std::vector<Byte>& picture,
                   std::string& error) {

@@ -5,14 +5,7 @@
 #include "compiler/check/vdp_ports.h"
 
 namespace {
-constexpr int columns = 32;
-constexpr int char_rows = 24;
-constexpr int rows_per_bank = 8;  // each third of the screen has its own 256 patterns
-
-constexpr int picture_left = 4 * 8;
-constexpr int picture_top = 8 * 8;
-constexpr int picture_width = 192;
-constexpr int picture_height = 128;
+constexpr int picture_left = 8 * picture_first_column;
 
 Byte backdrop(std::span<const Byte, 8> registers) { return registers[7] & 0x0F; }
 bool display_on(std::span<const Byte, 8> registers) { return registers[1] & VdpPorts::display_enable; }
@@ -35,9 +28,9 @@ std::vector<Byte> vdp_screen(std::span<const Byte> vram, std::span<const Byte, 8
   const int generator = (registers[4] & 0x04) << 11;
   const int generator_mask = ((registers[4] & 0x03) << 8) | 0xFF;
 
-  for (int row = 0; row < char_rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const int pattern = (row / rows_per_bank) * 256 + vram[names + row * columns + column];
+  for (int row = 0; row < screen_rows; ++row) {
+    for (int column = 0; column < screen_columns; ++column) {
+      const int pattern = (row / bank_rows) * 256 + vram[names + row * screen_columns + column];
       for (int line = 0; line < 8; ++line) {
         const Byte bits = vram[generator + (pattern & generator_mask) * 8 + line];
         const Byte colour = vram[colours + (pattern & colour_mask) * 8 + line];
@@ -58,7 +51,7 @@ std::vector<Byte> vdp_screen_shown(std::span<const Byte> vram, std::span<const B
 std::vector<Byte> picture_area(std::span<const Byte> screen) {
   std::vector<Byte> picture(picture_width * picture_height);
   for (int y = 0; y < picture_height; ++y) {
-    const Byte* const from = &screen[(picture_top + y) * screen_width + picture_left];
+    const Byte* const from = &screen[(picture_first_line + y) * screen_width + picture_left];
     std::copy(from, from + picture_width, &picture[(picture_height - 1 - y) * picture_width]);
   }
   return picture;

@@ -2,11 +2,10 @@
 #include <span>
 #include <vector>
 
+#include "compiler/vdp/vdp_chip.h"
 #include "render/bitmap.h"
 
-// What the VDP shows from its VRAM and registers in the pattern bitmap mode.
-inline constexpr int screen_width = 256;
-inline constexpr int screen_height = 192;
+// What the VDP shows from its VRAM and registers in the pattern bitmap mode: screen_width x screen_height.
 
 // Register 0 selects the bitmap mode (M3) and register 1 selects neither of the other two modes.
 bool vdp_bitmap_mode(std::span<const Byte, 8> registers);

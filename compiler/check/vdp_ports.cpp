@@ -48,14 +48,12 @@ Byte VdpPorts::read(int port) {
 }
 
 void fill_solid_patterns(Vram& vram) {
-  constexpr int generator_bank = 0x0800;
-  constexpr int colour_table = 0x2000;
-  for (const int bank : {1, 2}) {
+  for (const HalfVram& half : {top_half_vram, bottom_half_vram}) {
     for (int q = 0; q < 16; ++q) {
       for (int row = 0; row < 8; ++row) {
-        const int offset = bank * generator_bank + 8 * (240 + q) + row;
-        vram[offset] = 0xFF;
-        vram[colour_table + offset] = static_cast<Byte>(q * 16 + q);
+        const int pattern_row = 8 * (solid_pattern_base + q) + row;
+        vram[half.generator + pattern_row] = 0xFF;
+        vram[half.colours + pattern_row] = static_cast<Byte>(q * 16 + q);
       }
     }
   }

@@ -2,9 +2,9 @@
 #include <array>
 #include <vector>
 
+#include "compiler/vdp/vdp_chip.h"
 #include "render/bitmap.h"
 
-inline constexpr int vram_size = 16384;
 using Vram = std::array<Byte, vram_size>;
 
 // One byte written through the data port: where, and when the port write happened, in cycles counted from the

@@ -2,10 +2,11 @@
 
 #include "compiler/graphics/reduce.h"
 #include "compiler/vdp/heal.h"
+#include "compiler/vdp/vdp_chip.h"
 #include "compiler/vdp/vram.h"
 
 namespace {
-constexpr int w = 192, h = 128, half_h = 64;
+constexpr int w = picture_width, h = picture_height, half_h = half_height;
 constexpr int names_per_half = w / 8 * half_h / 8;
 constexpr int bytes_per_half = 8 * names_per_half;
 }  // namespace

@@ -1,12 +1,10 @@
 #include "compiler/vdp/vram.h"
 
 #include "compiler/graphics/byte_lanes.h"
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
 constexpr int not_solid = 255;
-
-// The player fills patterns 240 to 255 of each bank with one colour each, so a solid cell needs no pattern bytes.
-constexpr int solid_pattern_base = 240;
 
 // Character (xc, yc) starts at stored row h - 1 - 8 * yc: rows are stored bottom-up, characters counted top-down.
 const Byte* character_top_row(const Byte* data8, int xc, int yc, int h, int stride8) {

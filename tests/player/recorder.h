@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
+#include "compiler/vdp/vdp_chip.h"
 #include "support/z80_vram.h"
 
 // Pictures of 192 x 128 VDP colours, stored bottom row first with a stride of 192, compiled frame after frame
 // against the copies of VRAM as the frame loop does, into a recorded stream.
 namespace recorder {
-inline constexpr int width = 192;
-inline constexpr int height = 128;
+inline constexpr int width = picture_width;
+inline constexpr int height = picture_height;
 using Picture = std::vector<Byte>;
 
 // A frame record whose 2-byte length says length, whatever the frame's size.

@@ -1,21 +1,21 @@
 #include "support/z80_vram.h"
 
+#include "compiler/vdp/vdp_chip.h"
 #include "compiler/vdp/vram.h"
 
 namespace {
-// Where each half's tables sit: names from row 8 (top) or 16 (bottom), column 4, 32 to a row; banks 1 and 2.
-struct HalfVram {
-  int names, generator, colours;
-};
-constexpr HalfVram halves[2] = {{0x1904, 0x0800, 0x2800}, {0x1A04, 0x1000, 0x3000}};
-
+// Names of a half are picture_columns to a row in the tables, screen_columns to a row in VRAM.
 template <typename Visit>
 void for_each_vram_byte(Visit visit) {
   for (int h = 0; h < 2; ++h) {
-    for (int i = 0; i < 192; ++i) visit(&VdpTableSet::patnam, 192 * h + i, halves[h].names + 32 * (i / 24) + i % 24);
-    for (int i = 0; i < 1536; ++i) {
-      visit(&VdpTableSet::patgen, 1536 * h + i, halves[h].generator + i);
-      visit(&VdpTableSet::patcol, 1536 * h + i, halves[h].colours + i);
+    const HalfVram half = half_vram(h);
+    for (int i = 0; i < half_names; ++i) {
+      const int addr = half.names + screen_columns * (i / picture_columns) + i % picture_columns;
+      visit(&VdpTableSet::patnam, half_names * h + i, addr);
+    }
+    for (int i = 0; i < half_pattern_bytes; ++i) {
+      visit(&VdpTableSet::patgen, half_pattern_bytes * h + i, half.generator + i);
+      visit(&VdpTableSet::patcol, half_pattern_bytes * h + i, half.colours + i);
     }
   }
 }
@@ -33,8 +33,10 @@ VdpTableSet tables_in(const Vram& vram) {
 
 VdpTableSet tables_of_picture(const Byte* picture) {
   VdpTableSet t;
-  vdp_make_vram(picture + 64 * 192, 192, 64, t.patnam.data(), t.patgen.data(), t.patcol.data());
-  vdp_make_vram(picture, 192, 64, t.patnam.data() + 192, t.patgen.data() + 1536, t.patcol.data() + 1536);
+  vdp_make_vram(picture + half_height * picture_width, picture_width, half_height, t.patnam.data(), t.patgen.data(),
+                t.patcol.data());
+  vdp_make_vram(picture, picture_width, half_height, t.patnam.data() + half_names, t.patgen.data() + half_pattern_bytes,
+                t.patcol.data() + half_pattern_bytes);
   return t;
 }
 

@@ -1,20 +1,14 @@
 #include "compiler/vdp/compressor/compress_frame.h"
 
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
-// Each half is 192 x 64 pixels: 192 names, 1536 generator and colour bytes.
-constexpr int half_w = 192;
-constexpr int half_h = 64;
-constexpr int half_names = 192;
-constexpr int half_bytes = 1536;
-constexpr int picture_stride = 192;
-
-// Where each half sits in VRAM: names from row 8 (top) or 16 (bottom), column 4; pattern banks 1 and 2.
-struct HalfVram {
-  int names, generator, colours;
-};
-constexpr HalfVram top_vram{0x1904, 0x0800, 0x2800};
-constexpr HalfVram bottom_vram{0x1A04, 0x1000, 0x3000};
+constexpr int half_w = picture_width;
+constexpr int half_h = half_height;
+constexpr int half_bytes = half_pattern_bytes;
+constexpr int picture_stride = picture_width;
+constexpr HalfVram top_vram = top_half_vram;
+constexpr HalfVram bottom_vram = bottom_half_vram;
 }  // namespace
 
 void compress_frame(VdpCompressor& vc, const VdpTables& tables, const VdpCopies& copies, Byte* picture) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "compiler/vdp/compressor/timings.h"
+#include "compiler/vdp/vdp_chip.h"
 
 // A machine built on the chip family, as the frames see it: the ports the VDP answers on, the Z80's clock, and
 // the VDP's refresh rate and lines. Everything else of the frames' timing is derived from these.
@@ -25,8 +26,7 @@ struct Machine {
   // The VDP draws 192 lines; the picture is their lower two thirds, from line 64. The frame interrupt comes as the
   // drawn lines end: t_fast is where drawing starts again, t_safe where the picture starts, and a colour byte of
   // the picture's character row k is due 8 k lines after t_safe.
-  static constexpr int drawn_lines = 192;
-  static constexpr int picture_first_line = 64;
+  static constexpr int drawn_lines = screen_height;
   constexpr VdpTimings timings() const {
     return vdp_timings(cpu_hz, refresh_hz, free_lines, free_lines + picture_first_line, total_lines);
   }
@@ -37,8 +37,8 @@ struct Machine {
   // colour byte is late when its port moment falls at or after its deadline: the VDP takes it, but its row shows
   // the old colours for that one display frame.
   constexpr int write_spacing() const {
-    constexpr long long gap_ns = 8000, ns_per_s = 1'000'000'000;
-    return static_cast<int>((gap_ns * cpu_hz + ns_per_s - 1) / ns_per_s);
+    constexpr long long ns_per_s = 1'000'000'000;
+    return static_cast<int>((write_gap_ns * cpu_hz + ns_per_s - 1) / ns_per_s);
   }
 
   // A frame whose header states this many cycles or more does not fit in a display frame after the entry

@@ -3,10 +3,11 @@
 #include "compiler/graphics/byte_lanes.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
 #include "compiler/vdp/compressor/z80_ops.h"
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
 // Cells named 240 and above show the player's solid patterns; their own pattern bytes are not visible.
-constexpr int first_solid_pattern = 240;
+constexpr int first_solid_pattern = solid_pattern_base;
 // A loop of DJNZ form takes B = 0 as 256 passes.
 constexpr int longest_loop = 256;
 // Runs of 1 to 6 bytes after the fast time are cheaper written one by one than with a loop.

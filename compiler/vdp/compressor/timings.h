@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "compiler/vdp/vdp_chip.h"
+
 // When the frame's code may write what, in cycles counted from the VDP's frame interrupt.
 struct VdpTimings {
   int t_fast;  // up to here the VDP draws nothing and takes writes back to back
@@ -23,9 +25,6 @@ inline constexpr int player_entry_latency = 86;
 // Frames may be compiled for code entered up to this long after the interrupt: a third of the fast time, far more
 // than any player needs.
 inline constexpr int largest_entry_latency = 10000;
-
-// A frame's header states its cycles in 16 bits: longer code says 65535.
-inline constexpr int largest_header_cycles = 65535;
 
 // What a frame's trace line and its check say of its timing: " BLANK" for a frame meant to be played with the
 // display off (Machine::plays_blank), else " WARNING" when colour bytes came after the safe time and

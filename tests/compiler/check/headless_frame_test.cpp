@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "compiler/vdp/vdp_chip.h"
 #include "support/paths.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -32,8 +33,8 @@ TEST(HeadlessFrame, SavedFrameRebuildsThePictureOnTheScreen) {
   ASSERT_TRUE(drawn && shown);
   ASSERT_EQ(drawn->indices.size(), shown->indices.size());
   int marks = 0;
-  for (int y = 0; y < 128; ++y) {
-    for (int x = 0; x < 192; ++x) {
+  for (int y = 0; y < picture_height; ++y) {
+    for (int x = 0; x < picture_width; ++x) {
       if (drawn->index(x, y) == shown->index(x, y)) continue;
       // Late colour writes are marked white or magenta on the first two pixels of their run.
       const int mark = shown->index(x, y);

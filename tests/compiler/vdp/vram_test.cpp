@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "compiler/vdp/heal.h"
+#include "compiler/vdp/vdp_chip.h"
 #include "support/vdp_decode.h"
 
 namespace {
-constexpr int w = 192, h = 64;
+constexpr int w = picture_width, h = half_height;
 
 struct HalfTables {
-  std::array<Byte, 192> patnam{};
-  std::array<Byte, 1536> patgen{};
-  std::array<Byte, 1536> patcol{};
+  std::array<Byte, half_names> patnam{};
+  std::array<Byte, half_pattern_bytes> patgen{};
+  std::array<Byte, half_pattern_bytes> patcol{};
 };
 
 HalfTables make_half(const Bitmap& half) {
