@@ -17,9 +17,11 @@ play_blank      equ player_org + 9
         else
 blank_long_frames equ 1
         endif
+        include "vdp_chip.inc"
+
         if defined blank_from
         else
-blank_from      equ 65535
+blank_from      equ largest_header_cycles
         endif
 
         org 0

@@ -1,7 +1,9 @@
 ; The player: sets the VDP up for the compiled frames and plays them, one per display frame.
 ;
 ; Assemble at the address the program keeps it at:   pasmo --equ player_org=0100h player.asm player.bin
-; and, for a machine whose VDP is on other ports, with --equ vdp_data=N --equ vdp_control=M.
+; and, for a machine whose VDP is on other ports, with --equ vdp_data=N --equ vdp_control=M. The VRAM map and the
+; chip's registers come from vdp_chip.inc, which the build writes from the compiler's own header and installs
+; beside this file: pasmo looks for it in the current folder, or in one given with -I.
 ;
 ; Jump table at player_org:
 ;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
@@ -21,19 +23,20 @@ vdp_data        equ 1           ; the compiled frames write VRAM through port 1 
 vdp_control     equ 2           ; ... and set its address through port 2
         endif
 
+        include "vdp_chip.inc"
+
 vram_write      equ 40h         ; high address byte flag: the address is for writing
 register_write  equ 80h         ; second control byte flag: a register number, the first byte its value
 
-names           equ 1800h       ; 32 x 24 pattern names
-picture_names   equ 1900h       ; character row 8: the picture fills rows 8 to 23, columns 4 to 27
-solid_top       equ 0800h + 8 * 240 ; pattern 240 of generator bank 1; bank 2 follows 0800h higher
-colour_offset   equ 2000h       ; each colour bank lies this far above its generator bank
+picture_names   equ name_table + screen_columns * picture_first_row ; the picture fills rows 8 to 23, columns 4 to 27
+side_columns_right equ screen_columns - picture_first_column - picture_columns
+solid_top       equ top_half_generator + 8 * solid_pattern_base ; pattern 240 of bank 1; bank 2 follows
+colour_offset   equ colour_table - generator_table ; each colour bank lies this far above its generator bank
 sprites         equ 1B00h       ; sprite attributes, out of the way of the tables
-blank_pattern   equ 192         ; patterns 192 to 239 are never written, so they stay transparent
 sprites_end     equ 0D0h        ; a sprite Y of 208 ends the sprite list
 
-display_on      equ 0E0h        ; register 1: 16 KB VRAM, display on, frame interrupt on
-display_off     equ 80h         ; register 1: 16 KB VRAM, display off, frame interrupt off
+display_on      equ register1_16k + register1_display + register1_interrupt
+display_off     equ register1_16k   ; the display and the frame interrupt off
 
         org player_org
         jp vdp_init
@@ -43,11 +46,11 @@ display_off     equ 80h         ; register 1: 16 KB VRAM, display off, frame int
 
 ; Register values 0 to 7 of the pattern bitmap mode the tables assume.
 vdp_registers:
-        db 02h                  ; 0: bitmap mode (M3)
+        db bitmap_mode_register ; 0: bitmap mode (M3)
         db display_off          ; 1: off while VRAM is set up
-        db names / 400h         ; 2: names at 1800h
-        db 0FFh                 ; 3: colours at 2000h, all three banks
-        db 03h                  ; 4: generator at 0000h, all three banks
+        db name_table_register  ; 2: names at 1800h
+        db colour_table_register ; 3: colours at 2000h, all three banks
+        db generator_table_register ; 4: generator at 0000h, all three banks
         db sprites / 80h        ; 5: sprite attributes at 1B00h
         db 07h                  ; 6: sprite patterns at 3800h, after the colour tables
         db 01h                  ; 7: backdrop black
@@ -73,7 +76,7 @@ init_registers:
         ld hl,0
         call set_write_address
         xor a
-        ld d,64                 ; 64 x 256 bytes: all 16 KB
+        ld d,vram_size / 256    ; all 16 KB
 clear_vram:
         ld b,0
         call fill
@@ -82,23 +85,23 @@ clear_vram:
 
         ld hl,solid_top
         call solid_patterns
-        ld hl,solid_top + 0800h
+        ld hl,solid_top + bank_bytes
         call solid_patterns
 
         ; Rows 8 to 23: the side columns show a blank pattern, the picture's names start at 0 like the
         ; compiler's copy of VRAM. Rows 0 to 7 show pattern 0 of bank 0, which stays transparent.
         ld hl,picture_names
         call set_write_address
-        ld d,16
+        ld d,picture_rows
 side_columns:
         ld a,blank_pattern
-        ld b,4
+        ld b,picture_first_column
         call fill
         xor a
-        ld b,24
+        ld b,picture_columns
         call fill
         ld a,blank_pattern
-        ld b,4
+        ld b,side_columns_right
         call fill
         dec d
         jr nz,side_columns

@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${said}")
 endif()
-foreach(file bin/velmora bin/velmora-check share/velmora/player.asm share/velmora/host.asm
+foreach(file bin/velmora bin/velmora-check share/velmora/player.asm share/velmora/host.asm share/velmora/vdp_chip.inc
              share/velmora/player.bin share/velmora/player.sym)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "cmake --install put no ${file} under the prefix: ${said}")

@@ -55,7 +55,7 @@ bool play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played, std:
       interrupt = m.last_frame_interrupt();
       interrupts_at_entry = m.frame_interrupts();
       played.entered = m.cycles() - interrupt;
-      played.blank = !(m.vdp().registers()[1] & VdpPorts::display_enable);
+      played.blank = !(m.vdp().registers()[1] & register1_display);
       caller_sp = m.sp() + 2;
       caller = m.word_at(m.sp());
     } else if (played.entered >= 0 && played.returned < 0 && m.pc() == caller && m.sp() == caller_sp) {

@@ -8,11 +8,11 @@ namespace {
 constexpr int picture_left = 8 * picture_first_column;
 
 Byte backdrop(std::span<const Byte, 8> registers) { return registers[7] & 0x0F; }
-bool display_on(std::span<const Byte, 8> registers) { return registers[1] & VdpPorts::display_enable; }
+bool display_on(std::span<const Byte, 8> registers) { return registers[1] & register1_display; }
 }  // namespace
 
 bool vdp_bitmap_mode(std::span<const Byte, 8> registers) {
-  const bool m3 = registers[0] & 0x02;
+  const bool m3 = registers[0] & bitmap_mode_register;
   const bool m1_or_m2 = registers[1] & 0x18;
   return m3 && !m1_or_m2;
 }

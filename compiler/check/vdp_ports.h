@@ -32,12 +32,10 @@ class VdpPorts {
   // The frame flag goes up as the VDP ends drawing a frame; reading the status on port 2 takes it down. While it
   // is up and register 1 enables it, the VDP holds the Z80's interrupt line.
   void frame_end() { status_ |= frame_flag; }
-  bool interrupt() const { return (status_ & frame_flag) && (registers_[1] & interrupt_enable); }
+  bool interrupt() const { return (status_ & frame_flag) && (registers_[1] & register1_interrupt); }
   int stray_port_accesses() const { return stray_; }
 
   static constexpr Byte frame_flag = 0x80;
-  static constexpr Byte interrupt_enable = 0x20;
-  static constexpr Byte display_enable = 0x40;  // register 1
 
  private:
   Vram& vram_;

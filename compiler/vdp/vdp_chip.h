@@ -27,6 +27,13 @@ inline constexpr int name_table_bytes = screen_columns * screen_rows;
 inline constexpr int generator_table = 0x0000;
 inline constexpr int colour_table = 0x2000;
 
+// Register 0's M3 bit selects the pattern bitmap mode. Register 1 says 16 KB of VRAM, and turns the display and the
+// frame interrupt on or off.
+inline constexpr int bitmap_mode_register = 0x02;
+inline constexpr int register1_16k = 0x80;
+inline constexpr int register1_display = 0x40;
+inline constexpr int register1_interrupt = 0x20;
+
 // Registers 2 to 4 that put the tables there: register 2 holds the names' address in steps of 400h; in the bitmap
 // mode registers 3 and 4 also mask the pattern number, and all ones there give each third its own bank.
 inline constexpr int name_table_register = name_table / 0x400;
