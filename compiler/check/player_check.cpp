@@ -7,8 +7,7 @@
 #include "compiler/check/frame_check.h"
 #include "compiler/check/player_image.h"
 #include "compiler/check/player_screen.h"
-#include "compiler/check/vram_picture.h"
-#include "compiler/graphics/palette.h"
+#include "compiler/vdp/vdp_chip.h"
 
 namespace {
 // VRAM after every frame has run straight from the set-up the player makes, without the player.
@@ -25,9 +24,7 @@ bool frames_alone(std::span<const Byte> stream, const Machine& target, std::vect
       return false;
     }
   }
-  const Bitmap alone = vram_picture(vram);
-  picture.clear();
-  for (int y = 0; y < picture_height; ++y) picture.insert(picture.end(), alone.row(y), alone.row(y) + picture_width);
+  picture = picture_in_vram(vram);
   return true;
 }
 
@@ -100,13 +97,4 @@ std::string player_summary(const PlayerCheck& check) {
          " latency=" +
          (latency ? std::to_string(latency->first) + "-" + std::to_string(latency->second) : std::string("none")) +
          " picture=" + (check.picture == check.expected ? "same" : "different");
-}
-
-Bitmap picture_bitmap(std::span<const Byte> picture) {
-  Bitmap bitmap(picture_width, picture_height, 8);
-  palette4(bitmap);
-  for (int y = 0; y < picture_height; ++y) {
-    std::copy_n(picture.begin() + y * picture_width, picture_width, bitmap.row(y));
-  }
-  return bitmap;
 }

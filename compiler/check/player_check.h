@@ -32,6 +32,3 @@ std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 // than 32 cycles apart while the VDP draws, "late=" colour writes, the start-up cycles, the most stack used, the
 // entry latency of the frames played on the interrupt and whether the picture matches.
 std::string player_summary(const PlayerCheck& check);
-
-// A 192 x 128 picture of VDP colours (bottom row first) as a bitmap in the VDP's palette.
-Bitmap picture_bitmap(std::span<const Byte> picture);

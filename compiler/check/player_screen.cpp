@@ -56,3 +56,7 @@ std::vector<Byte> picture_area(std::span<const Byte> screen) {
   }
   return picture;
 }
+
+std::vector<Byte> picture_in_vram(std::span<const Byte> vram) {
+  return picture_area(vdp_screen(vram, picture_registers));
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <span>
 #include <vector>
 
@@ -20,3 +21,12 @@ std::vector<Byte> vdp_screen_shown(std::span<const Byte> vram, std::span<const B
 // The converted picture's place on the screen: character columns 4 to 27 of rows 8 to 23, 192 x 128 pixels,
 // returned in bitmap storage order (row 0 is the bottom line) with a stride of 192.
 std::vector<Byte> picture_area(std::span<const Byte> screen);
+
+// Registers 0 to 4 as the player sets them for the frames: the bitmap mode, the display on, the tables where the
+// frames write them. The rest do not change the picture.
+inline constexpr std::array<Byte, 8> picture_registers = {
+    bitmap_mode_register, register1_16k | register1_display, name_table_register, colour_table_register,
+    generator_table_register};
+
+// The picture that vram shows with those registers, as picture_area returns it.
+std::vector<Byte> picture_in_vram(std::span<const Byte> vram);

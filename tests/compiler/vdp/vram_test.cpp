@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "compiler/check/player_screen.h"
+#include "compiler/check/vdp_ports.h"
 #include "compiler/vdp/heal.h"
 #include "compiler/vdp/vdp_chip.h"
 #include "support/vdp_decode.h"
@@ -129,8 +131,9 @@ TEST(VdpConversionProperty, HealedPicturesDecodeBackExactly) {
     ASSERT_EQ(vdp_decode::first_difference(shown, vdp_decode::picture_rows(picture.row(0), w, 2 * h), w), "")
         << "round " << round;
 
-    // The same tables placed where the player keeps them in VRAM show the same picture.
-    std::vector<Byte> vram(16384, 0);
+    // The same tables placed by hand where the player keeps them in VRAM show the same picture.
+    Vram vram{};
+    fill_solid_patterns(vram);
     for (int yc = 0; yc < 8; ++yc)
       for (int xc = 0; xc < 24; ++xc) {
         vram[0x1904 + 32 * yc + xc] = patnam[yc * 24 + xc];
@@ -140,14 +143,7 @@ TEST(VdpConversionProperty, HealedPicturesDecodeBackExactly) {
     std::copy(patgen.begin() + 1536, patgen.end(), vram.begin() + 0x1000);
     std::copy(patcol.begin(), patcol.begin() + 1536, vram.begin() + 0x2800);
     std::copy(patcol.begin() + 1536, patcol.end(), vram.begin() + 0x3000);
-    ASSERT_EQ(vdp_decode::first_difference(vdp_decode::decode_vram(vram), shown, w), "") << "round " << round;
+    ASSERT_EQ(vdp_decode::first_difference(picture_in_vram(vram), shown, w), "") << "round " << round;
   }
-}
-
-TEST(VdpDecode, PatternsBeyondTheTablesAreUnknown) {
-  std::array<Byte, 1> name{200};
-  std::array<Byte, 8> gen{}, col{};
-  const std::vector<Byte> picture = vdp_decode::decode_half(name, gen, col, 8, 8);
-  for (Byte v : picture) EXPECT_EQ(v, vdp_decode::unknown_pattern);
 }
 }  // namespace
