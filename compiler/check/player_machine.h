@@ -1,13 +1,11 @@
 #pragma once
-#include <z80ex/z80ex.h>
-
 #include <array>
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "compiler/check/player_image.h"
 #include "compiler/check/vdp_ports.h"
+#include "compiler/check/z80_machine.h"
 
 // The target as the player sees it: a Z80 with 64 KiB of RAM holding the example program at 0 and the player at
 // its address, the VDP on the machine's ports with 16 KiB of VRAM, and the VDP's frame interrupt every frame's
@@ -26,40 +24,27 @@ class PlayerMachine {
   using FrameEndObserver = std::function<void(const PlayerMachine&)>;
   void on_frame_end(FrameEndObserver observer) { frame_end_observer_ = std::move(observer); }
 
-  bool halted() const;
-  int pc() const;
-  int sp() const;
+  bool halted() const { return z80_.halted(); }
+  int pc() const { return z80_.reg(regPC); }
+  int sp() const { return z80_.reg(regSP); }
   int word_at(int addr) const;
-  std::span<Byte> memory() { return memory_; }
+  std::span<Byte> memory() { return z80_.memory(); }
 
-  int lowest_sp() const { return lowest_sp_; }  // at any instruction boundary since reset
-  long cycles() const { return cycles_; }       // since reset
+  int lowest_sp() const { return lowest_sp_; }      // at any instruction boundary since reset
+  long cycles() const { return z80_.cycles(); }     // since reset
   long frame_interrupts() const { return frame_ends_; }
   long last_frame_interrupt() const { return last_frame_end_; }  // the cycle the VDP last raised it
 
   // Data writes carry their moments in cycles since reset.
-  VdpPorts& vdp() { return vdp_; }
+  VdpPorts& vdp() { return z80_.vdp(); }
   Vram& vram() { return vram_; }
   const Vram& vram() const { return vram_; }
-  const std::array<Byte, 8>& vdp_registers() const { return vdp_.registers(); }
+  const std::array<Byte, 8>& vdp_registers() const { return z80_.vdp().registers(); }
 
  private:
-  struct CpuDeleter {
-    void operator()(Z80EX_CONTEXT* cpu) const { z80ex_destroy(cpu); }
-  };
-  static Z80EX_BYTE read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self);
-  static void write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self);
-  static Z80EX_BYTE read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self);
-  static void write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self);
-  static Z80EX_BYTE read_interrupt_vector(Z80EX_CONTEXT*, void*);
-
-  std::array<Byte, 65536> memory_{};
   Vram vram_{};
-  VdpPorts vdp_;
+  Z80Machine z80_;
   long frame_cycles_;
-  std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu_;
-  long cycles_ = 0;
-  long step_start_ = 0;  // cycles before the opcode now running
   long frame_ends_ = 0;
   long last_frame_end_ = 0;
   int lowest_sp_ = 0xFFFF;

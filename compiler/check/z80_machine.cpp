@@ -1,0 +1,58 @@
+#include "compiler/check/z80_machine.h"
+
+#include <new>
+
+namespace {
+constexpr int memory_size = 65536;
+
+Z80Machine& machine(void* self) { return *static_cast<Z80Machine*>(self); }
+}  // namespace
+
+Z80Machine::Z80Machine(Vram& vram, int data_port, int control_port)
+    : memory_(memory_size),
+      vdp_(vram, data_port, control_port),
+      cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
+                        this)) {
+  if (!cpu_) throw std::bad_alloc();  // it fails for want of memory only
+}
+
+Z80EX_BYTE Z80Machine::read_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self) {
+  return machine(self).memory_[addr];
+}
+
+void Z80Machine::write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self) {
+  machine(self).memory_[addr] = value;
+}
+
+Z80EX_BYTE Z80Machine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self) {
+  return machine(self).vdp_.read(port & 0xFF);
+}
+
+void Z80Machine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
+  Z80Machine& m = machine(self);
+  m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu));
+}
+
+// Interrupt mode 1 ignores the byte on the bus.
+Z80EX_BYTE Z80Machine::read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
+
+void Z80Machine::step() {
+  step_start_ = cycles_;
+  cycles_ += z80ex_step(cpu_.get());
+}
+
+void Z80Machine::step_instruction() {
+  do {
+    step();
+  } while (!whole_instruction());
+}
+
+bool Z80Machine::whole_instruction() const { return z80ex_last_op_type(cpu_.get()) == 0; }
+
+bool Z80Machine::interrupt() {
+  if (!z80ex_int_possible(cpu_.get())) return false;
+  cycles_ += z80ex_int(cpu_.get());
+  return true;
+}
+
+bool Z80Machine::halted() const { return z80ex_doing_halt(cpu_.get()); }
