@@ -31,7 +31,7 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
   std::copy(frame.begin(), frame.end(), memory.begin() + load_address);
 
   const int data_address = load_address + layout.code_length;
-  constexpr int stack_top = 0x10000;
+  constexpr int stack_top = Z80Machine::memory_size;  // the stack grows down from the top of memory
   const int sp = stack_top - 2;
   memory[sp] = return_address & 0xFF;
   memory[sp + 1] = return_address >> 8;

@@ -11,11 +11,10 @@ namespace {
 constexpr long start_limit = 4'000'000;
 constexpr long frame_limit = 1'600'000;
 constexpr int record_length_bytes = 2;
-constexpr int memory_size = 65536;
 
 bool check_frames(const std::vector<std::span<const Byte>>& frames, std::vector<FrameLayout>& layouts,
                   std::string& error) {
-  const std::size_t room = memory_size - player_frame_window - record_length_bytes;
+  const std::size_t room = Z80Machine::memory_size - player_frame_window - record_length_bytes;
   layouts.resize(frames.size());
   for (std::size_t n = 0; n < frames.size(); ++n) {
     if (!read_frame_layout(frames[n], layouts[n], error)) {

@@ -3,8 +3,6 @@
 #include <new>
 
 namespace {
-constexpr int memory_size = 65536;
-
 Z80Machine& machine(void* self) { return *static_cast<Z80Machine*>(self); }
 }  // namespace
 

@@ -11,6 +11,8 @@
 // data write carries the cycle of its port write: the cycles before the opcode plus the opcode's own up to it.
 class Z80Machine {
  public:
+  static constexpr int memory_size = 65536;
+
   Z80Machine(Vram& vram, int data_port, int control_port);
   Z80Machine(const Z80Machine&) = delete;  // libz80ex calls back with this object's address
   Z80Machine& operator=(const Z80Machine&) = delete;
