@@ -1,8 +1,9 @@
 #include <array>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
-#include "compiler/vdp/compressor/vdp_compressor.h"
+#include "compiler/vdp/compressor/compressor_error.h"
+#include "compiler/vdp/compressor/write_spacing.h"
+#include "compiler/vdp/compressor/z80_emitter.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct Delay {
 };
 
 using namespace z80;
-const std::array<Delay, 22> delays = {{
+constexpr std::array<Delay, longest_delay + 1> delays = {{
     {{}, 0, 0},
     {{nop}, 1, 4},
     {{nop}, 1, 4},
@@ -38,34 +39,28 @@ const std::array<Delay, 22> delays = {{
     {{inc_bc, dec_bc, nop, nop}, 4, 20},
     {{push_bc, pop_bc}, 2, 21},
 }};
-constexpr int longest_delay = 21;
+static_assert(delays[longest_delay].cycles == longest_delay, "the longest delay wastes nothing");
 }  // namespace
 
 int wasted_delay(int n) {
   if (n <= 0) return 0;
-  if (n > longest_delay) {
-    std::fprintf(stderr, "velmora: never need to delay %d cycles\n", n);
-    std::exit(2);
-  }
+  if (n > longest_delay) throw CompressorError("never need to delay " + std::to_string(n) + " cycles");
   return delays[n].cycles - n;
 }
 
-void VdpCompressor::z80_delay(int n) {
+void Z80Emitter::z80_delay(int n) {
   if (n <= 0) return;
-  if (n > longest_delay) {
-    std::fprintf(stderr, "velmora: don't know how to delay %d cycles\n", n);
-    std::exit(2);
-  }
+  if (n > longest_delay) throw CompressorError("don't know how to delay " + std::to_string(n) + " cycles");
   const Delay& delay = delays[n];
-  const int start = n_opcodes;
+  const int start = n_opcodes_;
   for (int k = 0; k < delay.n_insns; ++k) emit(delay.insns[k]);
-  n_opcodes_delay = n_opcodes - start;
-  n_cycles_delay_reqd = n;
-  n_cycles_delay_actual = delay.cycles;
+  n_opcodes_delay_ = n_opcodes_ - start;
+  n_cycles_delay_reqd_ = n;
+  n_cycles_delay_actual_ = delay.cycles;
 }
 
-void VdpCompressor::z80_undelay() {
-  n_opcodes -= n_opcodes_delay;
-  n_cycles -= n_cycles_delay_actual;
-  n_opcodes_delay = n_cycles_delay_reqd = n_cycles_delay_actual = 0;
+void Z80Emitter::z80_undelay() {
+  n_opcodes_ -= n_opcodes_delay_;
+  n_cycles_ -= n_cycles_delay_actual_;
+  end_delay_record();
 }

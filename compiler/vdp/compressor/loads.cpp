@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "compiler/vdp/compressor/vdp_compressor.h"
+#include "compiler/vdp/compressor/z80_emitter.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
 Byte rlca(Byte b) { return static_cast<Byte>((b << 1) | (b >> 7)); }
@@ -46,13 +46,13 @@ std::optional<z80::Insn> short_load_b(Byte a, Byte c, Byte n) {
 
 // A load right after a delay takes the delay's place and the delay shrinks by the load's cycles; the short form
 // loses when what is left of the delay would waste more than after the 7-cycle load.
-bool VdpCompressor::load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n) {
-  const int r = n_cycles_delay_reqd;
+bool Z80Emitter::load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n) {
+  const int r = n_cycles_delay_reqd_;
   z80_undelay();
   if (short_load && wasted_delay(r - z80::short_load_cycles) <= wasted_delay(r - z80::ld_n_cycles)) {
     emit(*short_load);
     z80_delay(r - z80::short_load_cycles);
-    ++n_lit_4;
+    ++load_counts_.n_lit_4;
     return true;
   }
   emit(ld_n, n, z80::ld_n_cycles);
@@ -60,22 +60,27 @@ bool VdpCompressor::load_into_delay(const std::optional<z80::Insn>& short_load, 
   return false;
 }
 
-void VdpCompressor::z80_ld_a(Byte n) {
-  if (n == reg_a) {
-    ++n_lit_null;
+void Z80Emitter::z80_ld_a(Byte n) {
+  if (n == reg_a_) {
+    ++load_counts_.n_lit_null;
     return;
   }
-  const std::optional<z80::Insn> short_load = short_load_a(reg_a, reg_a_p, static_cast<Byte>(machine_.data_port), n);
+  const std::optional<z80::Insn> short_load = short_load_a(reg_a_, reg_a_p_, static_cast<Byte>(machine_.data_port), n);
   const bool used_short = load_into_delay(short_load, z80::ld_a_n, n);
-  if (used_short && short_load->op1 == z80::ex_af_af.op1) reg_a_p = reg_a;
-  reg_a = n;
+  if (used_short && short_load->op1 == z80::ex_af_af.op1) reg_a_p_ = reg_a_;
+  reg_a_ = n;
 }
 
-void VdpCompressor::z80_ld_b(Byte n) {
-  load_into_delay(short_load_b(reg_a, static_cast<Byte>(machine_.data_port), n), z80::ld_b_n, n);
+void Z80Emitter::z80_ld_b(Byte n) {
+  load_into_delay(short_load_b(reg_a_, static_cast<Byte>(machine_.data_port), n), z80::ld_b_n, n);
 }
 
-void VdpCompressor::set_vdp_addr(int vdp_next, int& vdp_addr) {
+void Z80Emitter::z80_inc_a() {
+  emit(z80::inc_a);
+  ++reg_a_;
+}
+
+void Z80Emitter::set_vdp_addr(int vdp_next, int& vdp_addr) {
   if (vdp_next == vdp_addr) return;
   z80_ld_a(static_cast<Byte>(vdp_next & 0xFF));
   emit(z80::out_to(machine_.control_port));

@@ -1,0 +1,106 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <span>
+
+#include "compiler/vdp/compressor/machine.h"
+#include "compiler/vdp/compressor/z80_ops.h"
+#include "render/bitmap.h"
+
+// Buffers of one compressed frame: code up to 40000 bytes, OUTI data up to 20000. The frame as a whole should
+// stay within 40000 bytes too; beyond that finish only warns.
+inline constexpr int vc_code_limit = 40000;
+inline constexpr int vc_data_limit = 20000;
+inline constexpr int vc_header_bytes = 4;
+// A loop of DJNZ form takes B = 0 as 256 passes.
+inline constexpr int longest_loop = 256;
+
+// How the emitter made A and B hold the values asked for.
+struct LoadCounts {
+  int n_lit_null = 0;  // loads of A left out: A already held the value
+  int n_lit_4 = 0;     // loads done by a 1-byte, 4-cycle instruction instead of a 2-byte one
+};
+
+// Appends timed Z80 code and its OUTI data for one frame. It keeps the cycle count from the code's entry, what A
+// and A' hold, the delay just emitted (a load right after it takes its place), and the moment of the last VRAM data
+// write (writes while the VDP draws keep their spacing). Errors throw CompressorError.
+// The program is entered with C = the data port, D = 2, E = 4, HL at the first data byte, A = A' = 0.
+class Z80Emitter {
+ public:
+  // The machine the code is for: its ports, the spacing of writes while the VDP draws, and the cycles from the
+  // frame interrupt to the code's first instruction, where the timing clock starts.
+  void set_machine(const Machine& machine) { machine_ = machine; }
+  const Machine& machine() const { return machine_; }
+  // When fast writes end and colour bytes may be late, in cycles from the frame interrupt.
+  void set_timings(const VdpTimings& timings) { timings_ = timings; }
+  const VdpTimings& timings() const { return timings_; }
+
+  void emit(Byte op, int n_cycles);
+  void emit(Byte op1, Byte op2, int n_cycles);
+  void emit(const z80::Insn& insn);
+  void emitdata(Byte b);
+
+  // A delay of at least n cycles (1 to 21), recorded so that a load right after it can take its place.
+  void z80_delay(int n);
+  void z80_undelay();
+  // Loads in the fewest cycles, inside a pending delay when there is one; A is tracked, B is not.
+  void z80_ld_a(Byte n);
+  void z80_ld_b(Byte n);
+  // INC A on its own, never folded into a delay: the next number of an ascending sequence.
+  void z80_inc_a();
+  // vdp_addr: where the VDP's address is known to be, -1 when unknown; sends only the bytes that change.
+  void set_vdp_addr(int vdp_next, int& vdp_addr);
+
+  // The port moment, from the interrupt, of the write instruction if it were emitted now.
+  int moment_of(const z80::Insn& write) const;
+  // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
+  int write_data(const z80::Insn& write);
+  // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.
+  void delay_after_write();
+  // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself; returns the
+  // moment of the first write.
+  int write_loop(int passes);
+
+  // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
+  void finish();
+  std::span<const Byte> compressed_frame() const {
+    return {code_.data(), static_cast<std::size_t>(n_opcodes_ + n_data_)};
+  }
+
+  // The code so far, its 4 header bytes first (filled in by finish).
+  std::span<const Byte> code() const { return {code_.data(), static_cast<std::size_t>(n_opcodes_)}; }
+  int n_data() const { return n_data_; }
+  int n_cycles() const { return n_cycles_; }
+  Byte reg_a() const { return reg_a_; }
+  const LoadCounts& load_counts() const { return load_counts_; }
+
+ private:
+  // Delays the next instruction, a data write, until it keeps the spacing from the previous one.
+  void keep_spacing(const z80::Insn& write);
+  bool load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n);
+  void end_delay_record() { n_opcodes_delay_ = n_cycles_delay_reqd_ = n_cycles_delay_actual_ = 0; }
+
+  Machine machine_;
+  VdpTimings timings_{};
+  LoadCounts load_counts_;
+  Byte reg_a_ = 0;
+  Byte reg_a_p_ = 0;
+  // The delay just emitted: its bytes, the cycles asked for and the cycles it takes; all 0 after anything else.
+  int n_opcodes_delay_ = 0;
+  int n_cycles_delay_reqd_ = 0;
+  int n_cycles_delay_actual_ = 0;
+  int n_opcodes_ = vc_header_bytes;
+  int n_data_ = 0;
+  int n_cycles_ = 0;
+  static constexpr int no_write_yet = -1'000'000;
+  int last_write_moment_ = no_write_yet;
+  // The code, header first; finish appends the data right after it, so it has room for both. Both are left
+  // uninitialised: only their used fronts are ever read.
+  std::array<Byte, vc_code_limit + vc_data_limit> code_;
+  std::array<Byte, vc_data_limit> data_;
+};
+
+// Surplus cycles of the delay that z80_delay(n) emits.
+int wasted_delay(int n);
+Byte rlca(Byte b);
+Byte rrca(Byte b);
