@@ -7,7 +7,7 @@ constexpr int risky_colour = 13;
 }  // namespace
 
 // Every colour write is judged, in both passes, at the moment the VDP takes it.
-void VdpCompressor::mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
   const VdpTimings& t = timings();
   // The beam reaches character row i / w of the half 8 scan lines after the one before it.
   const int deadline = t.t_safe + i / w * t.t_scan * 8;

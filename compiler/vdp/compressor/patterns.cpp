@@ -81,29 +81,32 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
 // write spacing apart.
 void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len,
                               std::span<Byte> data8) {
-  const auto sent = [&](int k, int moment) {
-    ++table_counts_.n_rep;
-    p_prev[k] = p[k];
-    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, w, h, k, moment);
+  // Bytes k to k + count - 1 went out at moments first, first + step, ...
+  const auto sent = [&](int k, int count, int first, int step) {
+    table_counts_.n_rep += count;
+    std::fill(p_prev + k, p_prev + k + count, p[k]);
+    if (table != Table::colour) return;
+    for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j);
   };
 
   emitter_.z80_ld_a(p[i]);
   const int end = i + len;
   int k = i;
   const z80::Insn out_a = z80::out_to(machine().data_port);
-  for (; k < end && emitter_.moment_of(out_a) < timings().t_fast; ++k) sent(k, emitter_.write_data(out_a));
+  const int fast = emitter_.fast_writes_left(out_a, len);
+  sent(k, fast, emitter_.write_fast_run(out_a, fast), out_a.cycles);
+  k += fast;
   const int left = end - k;
   if (left == 0) return;
   const int spaced = left <= longest_unlooped_run ? left : 1;
   for (const int stop = k + spaced; k < stop; ++k) {
     const int moment = emitter_.write_data(out_a);
     emitter_.delay_after_write();
-    sent(k, moment);
+    sent(k, 1, moment, 0);
   }
   while (k < end) {
     const int m = std::min(end - k, longest_loop);
-    const int first = emitter_.write_loop(m);
-    for (int j = 0; j < m; ++j) sent(k + j, first + loop_pass * j);
+    sent(k, m, emitter_.write_loop(m), loop_pass);
     k += m;
   }
 }

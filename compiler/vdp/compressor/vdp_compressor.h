@@ -51,7 +51,10 @@ class VdpCompressor {
   // Judges colour byte i of a w x h half, written at moment (cycles from the interrupt), against its deadline;
   // counts it and marks it in the picture data8 (rows stride8 apart; empty marks nothing) if it came after the
   // safe time.
-  void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment);
+  void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+    // No deadline comes before the safe time: most writes need no more than this.
+    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment);
+  }
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte. Late
   // colour writes are marked in data8, the half's w x h pixels of the preview (bottom row first); empty marks
@@ -83,6 +86,7 @@ class VdpCompressor {
   void stats_summary() const;
 
  private:
+  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment);
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          PatternPass pass, std::span<Byte> data8);

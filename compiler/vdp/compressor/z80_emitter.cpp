@@ -6,37 +6,12 @@
 
 #include "compiler/vdp/compressor/compressor_error.h"
 
+
 namespace {
 constexpr const char* size_limit_message = "compressed video exceeds allowable size limit";
 }  // namespace
 
-void Z80Emitter::emit(Byte op, int cycles) {
-  if (n_opcodes_ + 1 > vc_code_limit) throw CompressorError(size_limit_message);
-  code_[n_opcodes_++] = op;
-  n_cycles_ += cycles;
-  end_delay_record();
-}
-
-void Z80Emitter::emit(Byte op1, Byte op2, int cycles) {
-  if (n_opcodes_ + 2 > vc_code_limit) throw CompressorError(size_limit_message);
-  code_[n_opcodes_++] = op1;
-  code_[n_opcodes_++] = op2;
-  n_cycles_ += cycles;
-  end_delay_record();
-}
-
-void Z80Emitter::emit(const z80::Insn& insn) {
-  if (insn.size == 1) {
-    emit(insn.op1, insn.cycles);
-  } else {
-    emit(insn.op1, insn.op2, insn.cycles);
-  }
-}
-
-void Z80Emitter::emitdata(Byte b) {
-  if (n_data_ + 1 > vc_data_limit) throw CompressorError(size_limit_message);
-  data_[n_data_++] = b;
-}
+void Z80Emitter::size_limit_exceeded() { throw CompressorError(size_limit_message); }
 
 void Z80Emitter::finish() {
   emit(z80::ret);
