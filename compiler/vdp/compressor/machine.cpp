@@ -12,7 +12,6 @@ constexpr int most_lines = 1000;
 constexpr int lowest_rate = 25;
 constexpr int highest_rate = 100;
 constexpr int drawn_lines = Machine::drawn_lines;
-
 }  // namespace
 
 std::optional<std::string> machine_fault(const Machine& m) {
@@ -22,7 +21,8 @@ std::optional<std::string> machine_fault(const Machine& m) {
   }
   if (m.data_port == m.control_port) return "the data and control ports must differ";
   if (m.cpu_hz < Machine::slowest_cpu_hz || m.cpu_hz > Machine::fastest_cpu_hz) {
-    return "clock " + n(m.cpu_hz) + " Hz is outside " + n(Machine::slowest_cpu_hz) + " to " + n(Machine::fastest_cpu_hz);
+    return "clock " + n(m.cpu_hz) + " Hz is outside " + n(Machine::slowest_cpu_hz) + " to " +
+           n(Machine::fastest_cpu_hz);
   }
   if (m.refresh_hz < lowest_rate || m.refresh_hz > highest_rate) {
     return "rate " + n(m.refresh_hz) + " Hz is outside " + n(lowest_rate) + " to " + n(highest_rate);

@@ -71,7 +71,7 @@ class Z80Emitter {
     if (n > longest_delay) delay_unknown(n);
     const delay_table::DelayCode& delay = delay_table::delay_code[static_cast<std::size_t>(n)];
     room_for_code(delay.n_bytes);
-    // The code buffer has room for the data after the code: all 4 bytes fit, and the used ones stay.
+    // All 4 bytes are copied: the buffer has room for the data after the code, and bytes past the code are unread.
     std::memcpy(code_.data() + n_opcodes_, delay.bytes.data(), delay.bytes.size());
     n_opcodes_ += delay.n_bytes;
     n_cycles_ += delay.cycles;
@@ -108,8 +108,8 @@ class Z80Emitter {
   int fast_writes_left(const z80::Insn& write, int count) const;
   // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.
   void delay_after_write() { z80_delay(::delay_after_write(spacing_)); }
-  // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself; returns the
-  // moment of the first write.
+  // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself;
+  // returns the moment of the first write.
   int write_loop(int passes);
 
   // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
