@@ -72,7 +72,7 @@ void BM_CompressFromZeroedCopies(benchmark::State& state) {
     benchmark::DoNotOptimize(vc->get_compressed_data());
   }
   state.counters["bytes"] = vc->get_compressed_data_length();
-  state.counters["cycles"] = vc->n_cycles;
+  state.counters["cycles"] = vc->n_cycles();
 }
 BENCHMARK(BM_CompressFromZeroedCopies);
 
@@ -88,7 +88,7 @@ void BM_CompressTypicalFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(vc->get_compressed_data());
   }
   state.counters["bytes"] = vc->get_compressed_data_length();
-  state.counters["cycles"] = vc->n_cycles;
+  state.counters["cycles"] = vc->n_cycles();
 }
 BENCHMARK(BM_CompressTypicalFrame);
 
@@ -114,10 +114,10 @@ void BM_SceneRun(benchmark::State& state) {
       compress(vc, frames[f], copies);
       if (f == 1) continue;  // the first frame rebuilds everything from zero
       bytes += vc->get_compressed_data_length();
-      cycles += vc->n_cycles;
+      cycles += vc->n_cycles();
       most_bytes = std::max<long>(most_bytes, vc->get_compressed_data_length());
-      most_cycles = std::max<long>(most_cycles, vc->n_cycles);
-      over += vc->n_cycles > frame_cycles;
+      most_cycles = std::max<long>(most_cycles, vc->n_cycles());
+      over += vc->n_cycles() > frame_cycles;
     }
   }
   const double n = static_cast<double>(frames.size() - 2);

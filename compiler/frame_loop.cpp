@@ -134,7 +134,7 @@ void FrameLoop::save_frame() {
   }
   // The header holds at most 65535 cycles: say what a longer frame really takes.
   const int cycles = frame[2] | frame[3] << 8;
-  std::fprintf(stderr, "velmora: saved frame.dat: %zu bytes, %d cycles", frame.size(), vc_->n_cycles);
+  std::fprintf(stderr, "velmora: saved frame.dat: %zu bytes, %d cycles", frame.size(), vc_->n_cycles());
   if (machine_.plays_blank(cycles)) {
     std::fprintf(stderr, " (the header says %d: play it with the display off)", cycles);
   }

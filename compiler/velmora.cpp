@@ -9,6 +9,7 @@
 #include "compiler/interactive.h"
 #include "compiler/pieces/layout_file.h"
 #include "compiler/standard_streams.h"
+#include "compiler/vdp/compressor/compressor_error.h"
 
 namespace {
 int run(int argc, char** argv) {
@@ -53,5 +54,12 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   open_standard_descriptors();
   keep_freed_memory();
-  return exit_status_with_output("velmora", run(argc, argv));
+  int status;
+  try {
+    status = run(argc, argv);
+  } catch (const CompressorError& e) {
+    std::fprintf(stderr, "velmora: %s\n", e.what());
+    status = 2;
+  }
+  return exit_status_with_output("velmora", status);
 }

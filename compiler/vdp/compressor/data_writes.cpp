@@ -1,24 +1,43 @@
-#include "compiler/vdp/compressor/vdp_compressor.h"
+#include <algorithm>
+
+#include "compiler/vdp/compressor/write_spacing.h"
+#include "compiler/vdp/compressor/z80_emitter.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
-int VdpCompressor::moment_of(const z80::Insn& write) const {
-  return machine_.entry_latency + n_cycles + z80::port_write_offset(write);
+int Z80Emitter::fast_writes_left(const z80::Insn& write, int count) const {
+  const int before_fast_end = timings_.t_fast - moment_of(write);
+  if (before_fast_end <= 0) return 0;
+  return std::min(count, (before_fast_end + write.cycles - 1) / write.cycles);
 }
 
-// Writes while the VDP draws are spaced by the delays that follow them; this catches the rest: the first write
-// after the fast time, whose predecessor went out at full speed, and a write that follows a counted loop.
-void VdpCompressor::keep_spacing(const z80::Insn& write) {
-  const int moment = moment_of(write);
-  const int spacing = machine_.write_spacing();
-  if (moment >= t_fast && moment - last_write_moment_ < spacing) {
-    z80_delay(last_write_moment_ + spacing - moment);
+// At full speed no write needs a delay: the run's code is the one instruction count times.
+int Z80Emitter::write_fast_run(const z80::Insn& write, int count) {
+  const int first = moment_of(write);
+  if (count == 0) return first;
+  room_for_code(write.size * count);
+  Byte* out = code_.data() + n_opcodes_;
+  for (int k = 0; k < count; ++k, out += write.size) {
+    out[0] = write.op1;
+    if (write.size == 2) out[1] = write.op2;
   }
+  n_opcodes_ += write.size * count;
+  n_cycles_ += write.cycles * count;
+  end_delay_record();
+  last_write_moment_ = first + write.cycles * (count - 1);
+  return first;
 }
 
-int VdpCompressor::write_data(const z80::Insn& write) {
-  keep_spacing(write);
-  const int moment = moment_of(write);
-  emit(write);
-  last_write_moment_ = moment;
-  return moment;
+// OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ
+// (never taken) makes up the 5 missing.
+int Z80Emitter::write_loop(int passes) {
+  z80_ld_b(static_cast<Byte>(passes % longest_loop));
+  keep_spacing(z80::out_c_a);
+  const int first = moment_of(z80::out_c_a);
+  emit(z80::out_c_a.op1, z80::out_c_a.op2, z80::out_c_a.cycles * passes);
+  emit(z80::nop.op1, z80::nop.cycles * passes);
+  emit(z80::dec_b.op1, z80::dec_b.cycles * passes);
+  emit(z80::jr_nz, z80::back_to_loop_start, z80::jr_taken_cycles * (passes - 1) + z80::jr_not_taken_cycles);
+  emit(z80::ret_nz);
+  last_write_moment_ = first + loop_pass * (passes - 1);
+  return first;
 }

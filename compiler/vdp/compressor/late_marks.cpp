@@ -7,23 +7,24 @@ constexpr int risky_colour = 13;
 }  // namespace
 
 // Every colour write is judged, in both passes, at the moment the VDP takes it.
-void VdpCompressor::mark_time(Byte* data8, int stride8, int w, int h, int i, int moment) {
+void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+  const VdpTimings& t = timings();
   // The beam reaches character row i / w of the half 8 scan lines after the one before it.
-  const int deadline = t_safe + i / w * t_scan * 8;
+  const int deadline = t.t_safe + i / w * t.t_scan * 8;
   if (moment >= deadline) {
-    timing_error = true;
-    ++n_late;
-    if (data8) mark(data8, stride8, w, h, i, late_colour);
-  } else if (moment >= t_safe) {
-    timing_warning = true;
-    if (data8) mark(data8, stride8, w, h, i, risky_colour);
+    timing_error_ = true;
+    ++n_late_;
+    if (!data8.empty()) mark(data8, stride8, w, h, i, late_colour);
+  } else if (moment >= t.t_safe) {
+    timing_warning_ = true;
+    if (!data8.empty()) mark(data8, stride8, w, h, i, risky_colour);
   }
 }
 
-void mark(Byte* data8, int stride8, int w, int h, int i, int col) {
+void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
   const int cells_per_row = w / 8;
   const int x = 8 * (i / 8 % cells_per_row);
   const int y = h - 1 - i % 8 - 8 * (i / 8 / cells_per_row);
-  Byte* row = data8 + static_cast<long>(y) * stride8;
-  row[x] = row[x + 1] = static_cast<Byte>(col);
+  const std::span<Byte> row = data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8));
+  row[static_cast<std::size_t>(x)] = row[static_cast<std::size_t>(x) + 1] = static_cast<Byte>(col);
 }

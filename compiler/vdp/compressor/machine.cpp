@@ -7,16 +7,11 @@
 #include "compiler/whole_number.h"
 
 namespace {
-// A pass of the counted loop takes 32 cycles and the delay after a write at most 21 cycles: they keep writes
-// at most 32 cycles apart, 8 microseconds at 4 MHz. Clocks below 1 MHz are no Z80 machine's.
-constexpr int slowest_clock = 1'000'000;
-constexpr int fastest_clock = 4'000'000;
 // Lines times cycles per frame stay within int: at most 1000 x 160,000.
 constexpr int most_lines = 1000;
 constexpr int lowest_rate = 25;
 constexpr int highest_rate = 100;
 constexpr int drawn_lines = Machine::drawn_lines;
-
 }  // namespace
 
 std::optional<std::string> machine_fault(const Machine& m) {
@@ -25,8 +20,9 @@ std::optional<std::string> machine_fault(const Machine& m) {
     return "ports are 0 to 255";
   }
   if (m.data_port == m.control_port) return "the data and control ports must differ";
-  if (m.cpu_hz < slowest_clock || m.cpu_hz > fastest_clock) {
-    return "clock " + n(m.cpu_hz) + " Hz is outside " + n(slowest_clock) + " to " + n(fastest_clock);
+  if (m.cpu_hz < Machine::slowest_cpu_hz || m.cpu_hz > Machine::fastest_cpu_hz) {
+    return "clock " + n(m.cpu_hz) + " Hz is outside " + n(Machine::slowest_cpu_hz) + " to " +
+           n(Machine::fastest_cpu_hz);
   }
   if (m.refresh_hz < lowest_rate || m.refresh_hz > highest_rate) {
     return "rate " + n(m.refresh_hz) + " Hz is outside " + n(lowest_rate) + " to " + n(highest_rate);

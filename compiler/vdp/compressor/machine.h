@@ -19,6 +19,10 @@ struct Machine {
   int free_lines = 120;
   int entry_latency = player_entry_latency;  // cycles from the frame interrupt to the frame's code
 
+  // Clocks below 1 MHz are no Z80 machine's; at most 4 MHz the write spacing stays within what the code keeps.
+  static constexpr int slowest_cpu_hz = 1'000'000;
+  static constexpr int fastest_cpu_hz = 4'000'000;
+
   bool operator==(const Machine&) const = default;
 
   constexpr int frame_cycles() const { return cpu_hz / refresh_hz; }

@@ -15,44 +15,44 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
     patnam_prev[k] = patnam[k];
     ++vdp_addr;
   };
+  const z80::Insn out_a_insn = z80::out_to(machine().data_port);
   const auto out_a = [&](int k) {
-    write_data(z80::out_to(machine_.data_port));
+    emitter_.write_data(out_a_insn);
     sent(k);
   };
   int i = 0;
   while (i < n) {
     if (patnam_prev[i] == patnam[i]) {
-      ++n_pat_same;
+      ++table_counts_.n_pat_same;
       ++i;
       continue;
     }
-    set_vdp_addr(patnam_base_addr + vram_name_row * (i / cells_per_row) + i % cells_per_row, vdp_addr);
+    emitter_.set_vdp_addr(patnam_base_addr + vram_name_row * (i / cells_per_row) + i % cells_per_row, vdp_addr);
     const int len = run(patnam + i, patnam_prev + i, cells_per_row - i % cells_per_row);
     if (len >= 2) {
-      z80_ld_a(patnam[i]);
+      emitter_.z80_ld_a(patnam[i]);
       for (int k = 0; k < len; ++k) {
-        ++n_pat_rep;
+        ++table_counts_.n_pat_rep;
         out_a(i + k);
       }
       i += len;
       continue;
     }
-    if (patnam[i] == static_cast<Byte>(reg_a + 1)) {
-      ++n_pat_seq;
-      emit(z80::inc_a);
-      ++reg_a;
+    if (patnam[i] == static_cast<Byte>(emitter_.reg_a() + 1)) {
+      ++table_counts_.n_pat_seq;
+      emitter_.z80_inc_a();
       out_a(i);
     } else if (i + 2 < n && patnam[i + 1] == static_cast<Byte>(patnam[i] + 1) &&
                patnam[i + 2] == static_cast<Byte>(patnam[i] + 2) && patnam_prev[i + 1] != patnam[i + 1] &&
                patnam_prev[i + 2] != patnam[i + 2]) {
       // The start of an ascending sequence: the next names follow with INC A.
-      ++n_pat_seq;
-      z80_ld_a(patnam[i]);
+      ++table_counts_.n_pat_seq;
+      emitter_.z80_ld_a(patnam[i]);
       out_a(i);
     } else {
-      ++n_pat_lit;
-      write_data(z80::outi);
-      emitdata(patnam[i]);
+      ++table_counts_.n_pat_lit;
+      emitter_.write_data(z80::outi);
+      emitter_.emitdata(patnam[i]);
       sent(i);
     }
     ++i;

@@ -1,22 +1,29 @@
 #pragma once
-#include <array>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "compiler/vdp/compressor/machine.h"
-#include "compiler/vdp/compressor/z80_ops.h"
+#include "compiler/vdp/compressor/z80_emitter.h"
 #include "render/bitmap.h"
 
-// Buffers of one compressed frame: code up to 40000 bytes, OUTI data up to 20000. The frame as a whole should
-// stay within 40000 bytes too; beyond that finish only warns.
-inline constexpr int vc_code_limit = 40000;
-inline constexpr int vc_data_limit = 20000;
-inline constexpr int vc_header_bytes = 4;
+// The two passes over the generator and colour tables: the quick one leaves out the cells shown by solid patterns
+// and the generator bytes 0xFF; the full one sends whatever is still different.
+enum class PatternPass { quick, full };
 
-// Writes timed Z80 code that brings the target's VRAM from the previous frame to the new one, keeping track of
-// what A holds, folding loads into pending delays, and packing the program with its OUTI data into one frame.
-// The program is entered with C = the data port, D = 2, E = 4, HL at the first data byte, A = A' = 0.
+// How the table compressors sent the bytes of their tables.
+struct TableCounts {
+  int n_pat_same = 0;  // names unchanged
+  int n_pat_rep = 0;   // names sent in runs of equal names
+  int n_pat_seq = 0;   // names sent as the next of an ascending sequence
+  int n_pat_lit = 0;   // names sent as OUTI data
+  int n_solid = 0;     // generator bytes 0xFF left to the full pass
+  int n_same = 0;      // generator and colour bytes unchanged
+  int n_rep = 0;       // generator and colour bytes sent in runs
+  int n_lit = 0;       // generator and colour bytes sent as OUTI data
+};
+
+// Writes timed Z80 code that brings the target's VRAM from the previous frame to the new one, through its Z80
+// emitter, and packs the program with its OUTI data into one frame. Errors throw CompressorError.
 class VdpCompressor {
  public:
   VdpCompressor();
@@ -24,107 +31,76 @@ class VdpCompressor {
   // Cycles per frame, and the moments (in cycles from the frame interrupt) when fast writes end and colour bytes
   // may be late.
   void set_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans);
-  // The machine the code is for: its ports, the spacing of writes while the VDP draws, and the cycles from the
-  // frame interrupt to the code's first instruction, where the timing clock starts. Its timings are set by
-  // set_timings, or set_machine_timings.
-  void set_machine(const Machine& machine) { machine_ = machine; }
-  void set_machine_timings();
-  const Machine& machine() const { return machine_; }
+  // The machine the code is for (see Z80Emitter::set_machine). Its timings are set by set_timings, or
+  // set_machine_timings.
+  void set_machine(const Machine& machine) { emitter_.set_machine(machine); }
+  void set_machine_timings() { emitter_.set_timings(machine().timings()); }
+  const Machine& machine() const { return emitter_.machine(); }
+  const VdpTimings& timings() const { return emitter_.timings(); }
 
-  void emit(Byte op, int n_cycles);
-  void emit(Byte op1, Byte op2, int n_cycles);
-  void emit(const z80::Insn& insn);
-  void emitdata(Byte b);
-
-  // A delay of at least n cycles (1 to 21), recorded so that a load right after it can take its place.
-  void z80_delay(int n);
-  void z80_undelay();
-  // Loads in the fewest cycles, inside a pending delay when there is one; A is tracked, B is not.
-  void z80_ld_a(Byte n);
-  void z80_ld_b(Byte n);
-  // vdp_addr: where the VDP's address is known to be, -1 when unknown; sends only the bytes that change.
-  void set_vdp_addr(int vdp_next, int& vdp_addr);
+  // Code of the caller's own, around or instead of the tables' (see Z80Emitter).
+  void emit(Byte op, int n_cycles) { emitter_.emit(op, n_cycles); }
+  void emit(Byte op1, Byte op2, int n_cycles) { emitter_.emit(op1, op2, n_cycles); }
+  void emitdata(Byte b) { emitter_.emitdata(b); }
+  void z80_delay(int n) { emitter_.z80_delay(n); }
+  void z80_undelay() { emitter_.z80_undelay(); }
+  void z80_ld_a(Byte n) { emitter_.z80_ld_a(n); }
+  void z80_ld_b(Byte n) { emitter_.z80_ld_b(n); }
+  void set_vdp_addr(int vdp_next, int& vdp_addr) { emitter_.set_vdp_addr(vdp_next, vdp_addr); }
 
   // Judges colour byte i of a w x h half, written at moment (cycles from the interrupt), against its deadline;
-  // counts it and marks it in the picture at data8 (when not null) if it came after the safe time.
-  void mark_time(Byte* data8, int stride8, int w, int h, int i, int moment);
+  // counts it and marks it in the picture data8 (rows stride8 apart; empty marks nothing) if it came after the
+  // safe time.
+  void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+    // No deadline comes before the safe time: most writes need no more than this.
+    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment);
+  }
 
-  // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte.
+  // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte. Late
+  // colour writes are marked in data8, the half's w x h pixels of the preview (bottom row first); empty marks
+  // nothing.
   void compress_patnam(int w, int h, const Byte* patnam, Byte* patnam_prev, int patnam_base_addr);
   void compress_patgen(int w, int h, const Byte* patnam, const Byte* patgen, Byte* patgen_prev, int patgen_base_addr,
-                       int quick);
+                       PatternPass pass);
   void compress_patcol(int w, int h, const Byte* patnam, const Byte* patcol, Byte* patcol_prev, int patcol_base_addr,
-                       int quick);
+                       PatternPass pass, std::span<Byte> data8 = {});
 
   // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
-  void finish();
-  const Byte* get_compressed_data() const { return code.data(); }
-  int get_compressed_data_length() const { return n_opcodes + n_data; }
-  std::span<const Byte> compressed_frame() const {
-    return {code.data(), static_cast<std::size_t>(get_compressed_data_length())};
-  }
+  void finish() { emitter_.finish(); }
+  const Byte* get_compressed_data() const { return compressed_frame().data(); }
+  int get_compressed_data_length() const { return static_cast<int>(compressed_frame().size()); }
+  std::span<const Byte> compressed_frame() const { return emitter_.compressed_frame(); }
+
+  // The code so far, its 4 header bytes first; its cycles.
+  std::span<const Byte> code() const { return emitter_.code(); }
+  int n_cycles() const { return emitter_.n_cycles(); }
+  const LoadCounts& load_counts() const { return emitter_.load_counts(); }
+  const TableCounts& table_counts() const { return table_counts_; }
+  bool timing_warning() const { return timing_warning_; }  // a colour byte came after the safe time, in time
+  bool timing_error() const { return timing_error_; }      // a colour byte came after its deadline
+  int n_late() const { return n_late_; }                   // how many colour bytes did
 
   std::string stats_text() const;
   std::string stats_summary_text() const;
   void stats() const;
   void stats_summary() const;
 
-  int n_stepback;
-  int n_lit_null;
-  int n_lit_4;
-  int n_pat_same;
-  int n_pat_rep;
-  int n_pat_seq;
-  int n_pat_lit;
-  int n_solid;
-  int n_same;
-  int n_rep;
-  int n_lit;
-  int t_fast;
-  int t_safe;
-  int t_scan;
-  Byte reg_a;
-  Byte reg_a_p;
-  int n_opcodes_delay;
-  int n_cycles_delay_reqd;
-  int n_cycles_delay_actual;
-  int n_opcodes;
-  int n_data;
-  int n_cycles;
-  // The code, header first; finish appends the data right after it, so it has room for both.
-  std::array<Byte, vc_code_limit + vc_data_limit> code;
-  std::array<Byte, vc_data_limit> data;
-  bool timing_warning;
-  bool timing_error;
-  int n_late = 0;         // colour bytes written at or after their deadlines
-  Byte* data8 = nullptr;  // preview picture for late-write marks; not owned; null disables them
-
  private:
-  void use_timings(const VdpTimings& t);
-  // The port moment, from the interrupt, of the write instruction if it were emitted now.
-  int moment_of(const z80::Insn& write) const;
-  // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
-  int write_data(const z80::Insn& write);
-  // Delays the next instruction, a data write, until it keeps the spacing from the previous one.
-  void keep_spacing(const z80::Insn& write);
-
+  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment);
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
-                         int quick);
-  bool load_into_delay(const std::optional<z80::Insn>& short_load, Byte ld_n, Byte n);
-  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len);
+                         PatternPass pass, std::span<Byte> data8);
+  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, std::span<Byte> data8);
 
-  Machine machine_;
-  static constexpr int no_write_yet = -1'000'000;
-  int last_write_moment_ = no_write_yet;
+  Z80Emitter emitter_;
+  TableCounts table_counts_;
+  bool timing_warning_ = false;
+  bool timing_error_ = false;
+  int n_late_ = 0;
 };
 
-// Surplus cycles of the delay that z80_delay(n) emits.
-int wasted_delay(int n);
 // Paints the first two pixels of the 8-pixel run that colour byte i of a w x h half colours.
-void mark(Byte* data8, int stride8, int w, int h, int i, int col);
-Byte rlca(Byte b);
-Byte rrca(Byte b);
+void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);
 int run_0xff(const Byte* p, const Byte* p_prev, int n);

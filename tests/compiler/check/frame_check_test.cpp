@@ -67,7 +67,7 @@ TEST(CheckFrame, PortModelSetsTheAddressAndCountsWritesPerTable) {
   EXPECT_EQ(vram[0x1905], 0x99);
   EXPECT_EQ(vram[0x1901], 0x01);  // LD A,C then the low byte alone: the page stayed 0x19
   EXPECT_EQ(c.name_writes, 3);
-  EXPECT_EQ(c.run.cycles, vc->n_cycles);
+  EXPECT_EQ(c.run.cycles, vc->n_cycles());
 }
 
 TEST(CheckFrame, GapsAreMeasuredAtThePortWritesOnceTheVdpDraws) {

@@ -1,14 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "compiler/vdp/compressor/compressor_error.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
+#include "compiler/vdp/compressor/z80_emitter.h"
 
 namespace {
 using Bytes = std::vector<Byte>;
 
-Bytes code_of(const VdpCompressor& vc) { return Bytes(vc.code.begin() + 4, vc.code.begin() + vc.n_opcodes); }
+// The code from byte `from` on (after the 4 header bytes unless told).
+Bytes code_of(const Z80Emitter& e, std::size_t from = vc_header_bytes) {
+  const auto code = e.code();
+  return Bytes(code.begin() + static_cast<long>(from), code.end());
+}
+
+// The message of the CompressorError that f throws, or "" when it throws none.
+template <typename F>
+std::string error_of(F f) {
+  try {
+    f();
+  } catch (const CompressorError& e) {
+    return e.what();
+  }
+  return "";
+}
 
 struct LoadCase {
   const char* name;
@@ -38,70 +56,76 @@ TEST(LoadA, TakesTheFirstOneByteFormThatFitsElseLdAn) {
   };
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto vc = std::make_unique<VdpCompressor>();
-    vc->reg_a = c.a;
-    vc->reg_a_p = c.a_p;
-    vc->z80_ld_a(c.n);
-    EXPECT_EQ(code_of(*vc), c.code);
-    EXPECT_EQ(vc->reg_a, c.n);
-    EXPECT_EQ(vc->n_cycles, c.code.empty() ? 0 : c.code.size() == 1 ? 4 : 7);
-    EXPECT_EQ(vc->n_lit_4, c.code.size() == 1 ? 1 : 0);
-    EXPECT_EQ(vc->n_lit_null, c.code.empty() ? 1 : 0);
+    auto e = std::make_unique<Z80Emitter>();
+    // A' takes a_p by an exchange (it holds 0 at entry), then A takes a.
+    if (c.a_p != 0) {
+      e->z80_ld_a(c.a_p);
+      e->z80_ld_a(0);
+    }
+    e->z80_ld_a(c.a);
+    const std::size_t from = e->code().size();
+    const int cycles = e->n_cycles();
+    const LoadCounts before = e->load_counts();
+    e->z80_ld_a(c.n);
+    EXPECT_EQ(code_of(*e, from), c.code);
+    EXPECT_EQ(e->reg_a(), c.n);
+    EXPECT_EQ(e->n_cycles() - cycles, c.code.empty() ? 0 : c.code.size() == 1 ? 4 : 7);
+    EXPECT_EQ(e->load_counts().n_lit_4 - before.n_lit_4, c.code.size() == 1 ? 1 : 0);
+    EXPECT_EQ(e->load_counts().n_lit_null - before.n_lit_null, c.code.empty() ? 1 : 0);
   }
 }
 
 TEST(LoadA, ExchangeKeepsTheOldValueInTheAlternateRegister) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->z80_ld_a(0x40);
-  vc->z80_ld_a(0x00);  // EX AF,AF': A' holds 0 at entry
-  EXPECT_EQ(vc->reg_a_p, 0x40);
-  vc->z80_ld_a(0x40);  // EX AF,AF' again
-  EXPECT_EQ(vc->reg_a_p, 0x00);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x40, 0x08, 0x08}));
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_ld_a(0x40);
+  e->z80_ld_a(0x00);  // EX AF,AF': A' holds 0 at entry, and takes 0x40
+  e->z80_ld_a(0x40);  // EX AF,AF' again: A' takes 0
+  e->z80_ld_a(0x00);  // and again
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x40, 0x08, 0x08, 0x08}));
 }
 
 TEST(LoadA, SequenceFromZero) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->z80_ld_a(5);
-  vc->z80_ld_a(6);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x05, 0x3C}));
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_ld_a(5);
+  e->z80_ld_a(6);
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x05, 0x3C}));
 }
 
 TEST(LoadA, TakesThePlaceOfAPendingDelay) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->z80_delay(21);
-  EXPECT_EQ(code_of(*vc), (Bytes{0xC5, 0xC1}));
-  vc->z80_ld_a(0x55);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x55, 0xBE, 0xBE}));
-  EXPECT_EQ(vc->n_cycles, 21);
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_delay(21);
+  EXPECT_EQ(code_of(*e), (Bytes{0xC5, 0xC1}));
+  e->z80_ld_a(0x55);
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x55, 0xBE, 0xBE}));
+  EXPECT_EQ(e->n_cycles(), 21);
 
   // From 21 cycles the short form would leave 17 (taking 18): LD A,n wins even where a short form exists.
-  vc = std::make_unique<VdpCompressor>();
-  vc->z80_delay(21);
-  vc->z80_ld_a(1);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x01, 0xBE, 0xBE}));
-  EXPECT_EQ(vc->n_lit_4, 0);
+  e = std::make_unique<Z80Emitter>();
+  e->z80_delay(21);
+  e->z80_ld_a(1);
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x01, 0xBE, 0xBE}));
+  EXPECT_EQ(e->load_counts().n_lit_4, 0);
 
   // From 16 both leave a delay that wastes nothing: the short form wins.
-  vc = std::make_unique<VdpCompressor>();
-  vc->z80_delay(16);
-  vc->z80_ld_a(4);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x7B, 0x03, 0x0B}));
-  EXPECT_EQ(vc->n_cycles, 16);
-  EXPECT_EQ(vc->n_lit_4, 1);
+  e = std::make_unique<Z80Emitter>();
+  e->z80_delay(16);
+  e->z80_ld_a(4);
+  EXPECT_EQ(code_of(*e), (Bytes{0x7B, 0x03, 0x0B}));
+  EXPECT_EQ(e->n_cycles(), 16);
+  EXPECT_EQ(e->load_counts().n_lit_4, 1);
 }
 
 TEST(LoadB, ShortFormsFoldIntoADelayAndLeaveATracked) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->z80_ld_a(7);
-  vc->z80_ld_b(7);  // LD B,A
-  vc->z80_ld_b(4);  // LD B,E
-  vc->z80_ld_b(0);  // LD B,0
-  vc->z80_delay(21);
-  vc->z80_ld_b(0);  // folded: LD B,0 and 14 cycles
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x07, 0x47, 0x43, 0x06, 0x00, 0x06, 0x00, 0xBE, 0xBE}));
-  EXPECT_EQ(vc->reg_a, 7);
-  EXPECT_EQ(vc->n_cycles, 7 + 4 + 4 + 7 + 21);
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_ld_a(7);
+  e->z80_ld_b(7);  // LD B,A
+  e->z80_ld_b(4);  // LD B,E
+  e->z80_ld_b(0);  // LD B,0
+  e->z80_delay(21);
+  e->z80_ld_b(0);  // folded: LD B,0 and 14 cycles
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x07, 0x47, 0x43, 0x06, 0x00, 0x06, 0x00, 0xBE, 0xBE}));
+  EXPECT_EQ(e->reg_a(), 7);
+  EXPECT_EQ(e->n_cycles(), 7 + 4 + 4 + 7 + 21);
 }
 
 TEST(Rotations, MoveTheOuterBitAround) {
@@ -142,104 +166,106 @@ TEST(Delay, ShortestSequenceForEachLength) {
   };
   for (const DelayCase& c : cases) {
     SCOPED_TRACE(c.n);
-    auto vc = std::make_unique<VdpCompressor>();
-    vc->z80_delay(c.n);
-    EXPECT_EQ(code_of(*vc), c.code);
-    EXPECT_EQ(vc->n_cycles, c.cycles);
+    auto e = std::make_unique<Z80Emitter>();
+    e->emit(0x00, 4);
+    e->z80_delay(c.n);
+    EXPECT_EQ(code_of(*e, vc_header_bytes + 1), c.code);
+    EXPECT_EQ(e->n_cycles(), 4 + c.cycles);
     EXPECT_EQ(wasted_delay(c.n), c.n > 0 ? c.cycles - c.n : 0);
-    EXPECT_EQ(vc->n_opcodes_delay, static_cast<int>(c.code.size()));
-    vc->z80_undelay();
-    EXPECT_EQ(vc->n_opcodes, 4);
-    EXPECT_EQ(vc->n_cycles, 0);
+    e->z80_undelay();  // takes back the delay, and only the delay
+    EXPECT_EQ(code_of(*e), Bytes{0x00});
+    EXPECT_EQ(e->n_cycles(), 4);
   }
   EXPECT_EQ(wasted_delay(17), 1);
   EXPECT_EQ(wasted_delay(2), 2);
 }
 
 TEST(Delay, AnyOtherInstructionEndsTheRecord) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->z80_delay(21);
-  vc->emit(0x00, 4);
-  vc->z80_undelay();
-  EXPECT_EQ(code_of(*vc), (Bytes{0xC5, 0xC1, 0x00}));
-  vc->z80_delay(10);
-  vc->emitdata(0x12);  // data bytes leave the record alone
-  vc->z80_undelay();
-  EXPECT_EQ(code_of(*vc), (Bytes{0xC5, 0xC1, 0x00}));
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_delay(21);
+  e->emit(0x00, 4);
+  e->z80_undelay();
+  EXPECT_EQ(code_of(*e), (Bytes{0xC5, 0xC1, 0x00}));
+  e->z80_delay(10);
+  e->emitdata(0x12);  // data bytes leave the record alone
+  e->z80_undelay();
+  EXPECT_EQ(code_of(*e), (Bytes{0xC5, 0xC1, 0x00}));
 }
 
-TEST(DelayDeathTest, BeyondTheTableEndsTheProgram) {
-  EXPECT_EXIT(VdpCompressor().z80_delay(22), testing::ExitedWithCode(2),
-              "^velmora: don't know how to delay 22 cycles\n$");
-  EXPECT_EXIT(wasted_delay(30), testing::ExitedWithCode(2), "^velmora: never need to delay 30 cycles\n$");
-}
-
-TEST(VdpAddress, SendsTheHighByteOnlyWhenItChanges) {
+TEST(Delay, BeyondTheTableIsAnError) {
   auto vc = std::make_unique<VdpCompressor>();
-  int addr = 0x0800;
-  vc->set_vdp_addr(0x0801, addr);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3C, 0xD3, 0x02}));
-  EXPECT_EQ(addr, 0x0801);
-  vc->set_vdp_addr(0x0801, addr);
-  EXPECT_EQ(vc->n_opcodes, 7);
-
-  vc = std::make_unique<VdpCompressor>();
-  addr = -1;
-  vc->set_vdp_addr(0x2800, addr);  // low byte 0 is already in A
-  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02}));
-  EXPECT_EQ(vc->n_cycles, 11 + 7 + 11);
-}
-
-TEST(Finish, EmptyFrameIsHeaderAndRet) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->finish();
+  EXPECT_EQ(error_of([&] { vc->z80_delay(22); }), "don't know how to delay 22 cycles");
+  EXPECT_EQ(error_of([] { wasted_delay(30); }), "never need to delay 30 cycles");
+  vc->finish();  // nothing of the refused delay was emitted
   const auto frame = vc->compressed_frame();
   EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}));
 }
 
-TEST(Finish, AppendsTheDataAndCapsTheCycles) {
-  auto vc = std::make_unique<VdpCompressor>();
-  vc->emit(0xED, 0xA3, 16);
-  vc->emitdata(0x42);
-  vc->emit(0x00, 70000);
-  vc->finish();
-  const auto frame = vc->compressed_frame();
-  EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x08, 0x00, 0xFF, 0xFF, 0xED, 0xA3, 0x00, 0xC9, 0x42}));
-  EXPECT_EQ(vc->get_compressed_data_length(), 9);
+TEST(VdpAddress, SendsTheHighByteOnlyWhenItChanges) {
+  auto e = std::make_unique<Z80Emitter>();
+  int addr = 0x0800;
+  e->set_vdp_addr(0x0801, addr);
+  EXPECT_EQ(code_of(*e), (Bytes{0x3C, 0xD3, 0x02}));
+  EXPECT_EQ(addr, 0x0801);
+  e->set_vdp_addr(0x0801, addr);
+  EXPECT_EQ(e->code().size(), 7u);
+
+  e = std::make_unique<Z80Emitter>();
+  addr = -1;
+  e->set_vdp_addr(0x2800, addr);  // low byte 0 is already in A
+  EXPECT_EQ(code_of(*e), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02}));
+  EXPECT_EQ(e->n_cycles(), 11 + 7 + 11);
 }
 
-TEST(SizeLimitDeathTest, CodeAndDataNeverOverrunTheirBuffers) {
-  const auto fill_code = [] {
-    auto vc = std::make_unique<VdpCompressor>();
-    for (int k = 4; k < vc_code_limit - 1; ++k) vc->emit(0x00, 4);
-    vc->emit(0xED, 0xA3, 16);
-  };
-  EXPECT_EXIT(fill_code(), testing::ExitedWithCode(2), "^velmora: compressed video exceeds allowable size limit\n$");
-  const auto fill_data = [] {
-    auto vc = std::make_unique<VdpCompressor>();
-    for (int k = 0; k <= vc_data_limit; ++k) vc->emitdata(0x11);
-  };
-  EXPECT_EXIT(fill_data(), testing::ExitedWithCode(2), "^velmora: compressed video exceeds allowable size limit\n$");
+TEST(Finish, EmptyFrameIsHeaderAndRet) {
+  auto e = std::make_unique<Z80Emitter>();
+  e->finish();
+  const auto frame = e->compressed_frame();
+  EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}));
+}
+
+TEST(Finish, AppendsTheDataAndCapsTheCycles) {
+  auto e = std::make_unique<Z80Emitter>();
+  e->emit(0xED, 0xA3, 16);
+  e->emitdata(0x42);
+  e->emit(0x00, 70000);
+  e->finish();
+  const auto frame = e->compressed_frame();
+  EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x08, 0x00, 0xFF, 0xFF, 0xED, 0xA3, 0x00, 0xC9, 0x42}));
+}
+
+TEST(SizeLimit, CodeAndDataNeverOverrunTheirBuffers) {
+  const std::string message = "compressed video exceeds allowable size limit";
+  auto e = std::make_unique<Z80Emitter>();
+  for (int k = vc_header_bytes; k < vc_code_limit - 1; ++k) e->emit(0x00, 4);
+  EXPECT_EQ(error_of([&] { e->emit(0xED, 0xA3, 16); }), message);
+  EXPECT_EQ(e->code().size(), static_cast<std::size_t>(vc_code_limit - 1));
+  EXPECT_EQ(error_of([&] { e->emit(0x00, 4); }), "");  // the last byte still fits
+
+  e = std::make_unique<Z80Emitter>();
+  for (int k = 0; k < vc_data_limit; ++k) e->emitdata(0x11);
+  EXPECT_EQ(error_of([&] { e->emitdata(0x11); }), message);
+  EXPECT_EQ(e->n_data(), vc_data_limit);
 }
 
 TEST(Finish, OnlyWarnsWhenCodeAndDataExceedTheLimitTogether) {
-  auto vc = std::make_unique<VdpCompressor>();
-  for (int k = 4; k < 30000; ++k) vc->emit(0x00, 4);
-  for (int k = 0; k < 15000; ++k) vc->emitdata(static_cast<Byte>(k));
+  auto e = std::make_unique<Z80Emitter>();
+  for (int k = 4; k < 30000; ++k) e->emit(0x00, 4);
+  for (int k = 0; k < 15000; ++k) e->emitdata(static_cast<Byte>(k));
   testing::internal::CaptureStderr();
-  vc->finish();
+  e->finish();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "velmora: compressed video exceeds allowable size limit\n");
-  EXPECT_EQ(vc->get_compressed_data_length(), 30001 + 15000);
-  EXPECT_EQ(vc->compressed_frame()[30001 + 14999], static_cast<Byte>(14999));
+  EXPECT_EQ(e->compressed_frame().size(), 30001u + 15000u);
+  EXPECT_EQ(e->compressed_frame()[30001 + 14999], static_cast<Byte>(14999));
 }
 
 TEST(Timings, FrameLoopFigures) {
   auto vc = std::make_unique<VdpCompressor>();
-  EXPECT_EQ(vc->t_safe, vc->t_fast);  // until the owner sets the timings
+  EXPECT_EQ(vc->timings().t_safe, vc->timings().t_fast);  // until the owner sets the timings
   vc->set_timings(4000000, 50, 120, 184, 312);
-  EXPECT_EQ(vc->t_fast, 30769);
-  EXPECT_EQ(vc->t_safe, 47179);
-  EXPECT_EQ(vc->t_scan, 256);
+  EXPECT_EQ(vc->timings().t_fast, 30769);
+  EXPECT_EQ(vc->timings().t_safe, 47179);
+  EXPECT_EQ(vc->timings().t_scan, 256);
 }
 
 TEST(Stats, ReportLines) {
@@ -249,12 +275,18 @@ TEST(Stats, ReportLines) {
             "stepback=0 lit(null=0,4=0) pat(same=0,rep=0,seq=0,lit=0) data(solid=0,same=0,rep=0,lit=0) "
             "out(c=5,d=0,c+d=5,T=10)\n");
   EXPECT_EQ(vc->stats_summary_text(), "out(c+d=5,T=10)\n");
-  vc->timing_warning = vc->timing_error = true;
-  vc->n_lit_4 = 3;
+
+  vc = std::make_unique<VdpCompressor>();
+  for (const Byte n : {1, 2, 3}) vc->z80_ld_a(n);  // INC A each time
+  vc->z80_ld_a(3);                                  // nothing
+  const int t_safe = vc->timings().t_safe;
+  vc->mark_time({}, 192, 192, 64, 200, t_safe);  // row 1: after the safe time, in time
+  vc->mark_time({}, 192, 192, 64, 0, t_safe);    // row 0: late
+  vc->finish();
   EXPECT_EQ(vc->stats_text(),
-            "stepback=0 lit(null=0,4=3) pat(same=0,rep=0,seq=0,lit=0) data(solid=0,same=0,rep=0,lit=0) "
-            "out(c=5,d=0,c+d=5,T=10,WARNING,ERROR)\n");
-  EXPECT_EQ(vc->stats_summary_text(), "out(c+d=5,T=10,WARNING,ERROR)\n");
+            "stepback=0 lit(null=1,4=3) pat(same=0,rep=0,seq=0,lit=0) data(solid=0,same=0,rep=0,lit=0) "
+            "out(c=8,d=0,c+d=8,T=22,WARNING,ERROR)\n");
+  EXPECT_EQ(vc->stats_summary_text(), "out(c+d=8,T=22,WARNING,ERROR)\n");
   testing::internal::CaptureStdout();
   vc->stats();
   vc->stats_summary();

@@ -85,15 +85,15 @@ FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vra
   std::string error;
   EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target, c, error)) << error;
   EXPECT_TRUE(c.clean()) << c.problems.front();
-  EXPECT_EQ(c.run.cycles, vc->n_cycles);
+  EXPECT_EQ(c.run.cycles, vc->n_cycles());
   if (c.run.cycles < 65536) {
     EXPECT_EQ(c.layout.header_cycles, c.run.cycles);
   }
   EXPECT_EQ(c.timing.crowded_writes, 0);
   EXPECT_GE(c.timing.min_gap.value_or(target.write_spacing()), target.write_spacing());
-  EXPECT_EQ(c.timing.late_colour_writes, vc->n_late);
-  EXPECT_EQ(c.timing.late_colour_writes > 0, vc->timing_error);
-  EXPECT_EQ(c.timing.risky_colour_writes > 0, vc->timing_warning);
+  EXPECT_EQ(c.timing.late_colour_writes, vc->n_late());
+  EXPECT_EQ(c.timing.late_colour_writes > 0, vc->timing_error());
+  EXPECT_EQ(c.timing.risky_colour_writes > 0, vc->timing_warning());
   EXPECT_EQ(static_cast<int>(c.run.writes.size()), changed);  // exactly the bytes that differ, once each
 
   Vram expected = before;

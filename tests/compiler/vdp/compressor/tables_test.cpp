@@ -10,7 +10,17 @@
 namespace {
 using Bytes = std::vector<Byte>;
 
-Bytes code_of(const VdpCompressor& vc) { return Bytes(vc.code.begin() + 4, vc.code.begin() + vc.n_opcodes); }
+// The code from byte `from` on (after the 4 header bytes unless told).
+Bytes code_of(const VdpCompressor& vc, std::size_t from = vc_header_bytes) {
+  const auto code = vc.code();
+  return Bytes(code.begin() + static_cast<long>(from), code.end());
+}
+
+// The OUTI data of a finished frame: what follows its code, whose length the header gives.
+Bytes data_of(const VdpCompressor& vc) {
+  const auto frame = vc.compressed_frame();
+  return Bytes(frame.begin() + (frame[0] | frame[1] << 8), frame.end());
+}
 
 // One half of each table and its copy, all zero: every name shows its own pattern.
 struct Half {
@@ -25,28 +35,36 @@ struct TablesTest : testing::Test {
   std::unique_ptr<VdpCompressor> vc = std::make_unique<VdpCompressor>();
   Half half;
   // Code entered at the frame interrupt: cycles from entry are cycles from the interrupt.
+  // Where the code under test starts: after what came before.
+  std::size_t from = vc_header_bytes;
   void SetUp() override {
     vc->set_timings(4000000, 50, 120, 184, 312);
     vc->set_machine(Machine{.entry_latency = 0});
   }
-  void names() { vc->compress_patnam(192, 64, half.names.data(), half.names_prev.data(), 0x1904); }
-  void generator(int quick) {
-    vc->compress_patgen(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x0800, quick);
+  // Code that takes the time up to `cycles` and writes nothing (one byte, 00).
+  void wait_until(int cycles) {
+    vc->emit(0x00, cycles - vc->n_cycles());
+    from = vc->code().size();
   }
-  void colours(int quick) {
-    vc->compress_patcol(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x2800, quick);
+  Bytes code() const { return code_of(*vc, from); }
+  void names() { vc->compress_patnam(192, 64, half.names.data(), half.names_prev.data(), 0x1904); }
+  void generator(PatternPass pass) {
+    vc->compress_patgen(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x0800, pass);
+  }
+  void colours(PatternPass pass) {
+    vc->compress_patcol(192, 64, half.names.data(), half.bytes.data(), half.prev.data(), 0x2800, pass);
   }
 };
 
 TEST_F(TablesTest, EqualTablesGiveTheEmptyFrame) {
   names();
-  generator(1);
-  colours(0);
+  generator(PatternPass::quick);
+  colours(PatternPass::full);
   vc->finish();
   const auto frame = vc->compressed_frame();
   EXPECT_EQ(Bytes(frame.begin(), frame.end()), (Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}));
-  EXPECT_EQ(vc->n_pat_same, 192);
-  EXPECT_EQ(vc->n_same, 2 * 1536);
+  EXPECT_EQ(vc->table_counts().n_pat_same, 192);
+  EXPECT_EQ(vc->table_counts().n_same, 2 * 1536);
 }
 
 TEST_F(TablesTest, AscendingNamesTakeIncA) {
@@ -54,10 +72,10 @@ TEST_F(TablesTest, AscendingNamesTakeIncA) {
   half.names.fill(0);
   for (int k = 0; k < 4; ++k) half.names[k] = static_cast<Byte>(10 + k);
   names();
-  EXPECT_EQ(code_of(*vc), (Bytes{0x7B, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // address 0x1904
+  EXPECT_EQ(code(), (Bytes{0x7B, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // address 0x1904
                                  0x3E, 0x0A, 0xD3, 0x01,                    // 10
                                  0x3C, 0xD3, 0x01, 0x3C, 0xD3, 0x01, 0x3C, 0xD3, 0x01}));
-  EXPECT_EQ(vc->n_pat_seq, 4);
+  EXPECT_EQ(vc->table_counts().n_pat_seq, 4);
   EXPECT_EQ(half.names_prev, half.names);
 }
 
@@ -65,45 +83,45 @@ TEST_F(TablesTest, NameRunsStopAtTheEndOfTheCharacterRow) {
   for (int k = 22; k < 26; ++k) half.names[k] = 250;  // two at the end of row 0, two at the start of row 1
   half.names[100] = 7;                                  // a lone name (row 4, column 4): literal
   names();
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x1A, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // 0x1904 + 22
+  EXPECT_EQ(code(), (Bytes{0x3E, 0x1A, 0xD3, 0x02, 0x3E, 0x59, 0xD3, 0x02,  // 0x1904 + 22
                                  0x3E, 0xFA, 0xD3, 0x01, 0xD3, 0x01,              // 250, 250
                                  0x3E, 0x24, 0xD3, 0x02,                          // 0x1924: the page stays
                                  0x3E, 0xFA, 0xD3, 0x01, 0xD3, 0x01,              // 250, 250
                                  0x3E, 0x88, 0xD3, 0x02, 0xED, 0xA3}));           // 0x1904 + 4 * 32 + 4: OUTI
-  EXPECT_EQ(vc->n_pat_rep, 4);
-  EXPECT_EQ(vc->n_pat_lit, 1);
-  EXPECT_EQ(vc->n_data, 1);
-  EXPECT_EQ(vc->data[0], 7);
+  EXPECT_EQ(vc->table_counts().n_pat_rep, 4);
+  EXPECT_EQ(vc->table_counts().n_pat_lit, 1);
   EXPECT_EQ(half.names_prev, half.names);
+  vc->finish();
+  EXPECT_EQ(data_of(*vc), Bytes{7});
 }
 
 TEST_F(TablesTest, LongRunAfterFastTimeWritesOnceThenLoops) {
   for (int k = 0; k < 300; ++k) half.bytes[k] = 0x77;
-  vc->n_cycles = vc->t_fast;
-  generator(1);
-  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02,  // address 0x0800
+  wait_until(vc->timings().t_fast);
+  generator(PatternPass::quick);
+  EXPECT_EQ(code(), (Bytes{0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02,  // address 0x0800
                                  0x3E, 0x77, 0xD3, 0x01,              // the first byte
                                  0x06, 0x00, 0xBE, 0xBE,              // its delay, with LD B,0 inside
                                  0xED, 0x79, 0x00, 0x05, 0x20, 0xFA, 0xC0,
                                  0x06, 0x2B, 0xED, 0x79, 0x00, 0x05, 0x20, 0xFA, 0xC0}));
-  EXPECT_EQ(vc->n_cycles - vc->t_fast, 11 + 7 + 11 + 7 + 11 + 21 + 32 * 256 + 7 + 32 * 43);
-  EXPECT_EQ(vc->n_rep, 300);
+  EXPECT_EQ(vc->n_cycles() - vc->timings().t_fast, 11 + 7 + 11 + 7 + 11 + 21 + 32 * 256 + 7 + 32 * 43);
+  EXPECT_EQ(vc->table_counts().n_rep, 300);
   EXPECT_EQ(half.prev, half.bytes);
 }
 
 TEST_F(TablesTest, ShortRunsAfterFastTimeAreSpacedByDelays) {
   half.bytes[0] = half.bytes[1] = 0x35;
-  vc->n_cycles = vc->t_fast;
-  colours(1);
-  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
+  wait_until(vc->timings().t_fast);
+  colours(PatternPass::quick);
+  EXPECT_EQ(code(), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
                                  0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
 }
 
 TEST_F(TablesTest, RunsBeforeFastTimeGoBackToBack) {
   half.bytes[0] = half.bytes[1] = 0x35;
-  colours(1);
-  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35, 0xD3, 0x01, 0xD3, 0x01}));
-  EXPECT_FALSE(vc->timing_warning);
+  colours(PatternPass::quick);
+  EXPECT_EQ(code(), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35, 0xD3, 0x01, 0xD3, 0x01}));
+  EXPECT_FALSE(vc->timing_warning());
 }
 
 // The VDP takes an OUT's byte 8 cycles after the instruction starts, and counts from the frame interrupt: a write
@@ -116,10 +134,10 @@ TEST_F(TablesTest, FastWritesEndByTheirPortMomentsCountedFromTheInterrupt) {
     vc->set_machine(Machine{.entry_latency = latency});
     half = Half{};
     for (int k = 0; k < 4; ++k) half.bytes[k] = 0x35;
-    vc->n_cycles = vc->t_fast - 60 - latency;
-    colours(1);
+    wait_until(vc->timings().t_fast - 60 - latency);
+    colours(PatternPass::quick);
     // The second OUT's byte goes out 5 cycles before t_fast, the third would 11 cycles after it: it waits 21.
-    EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
+    EXPECT_EQ(code(), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0x3E, 0x35,  //
                                    0xD3, 0x01, 0xD3, 0x01, 0xC5, 0xC1,              //
                                    0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
   }
@@ -128,35 +146,36 @@ TEST_F(TablesTest, FastWritesEndByTheirPortMomentsCountedFromTheInterrupt) {
 TEST_F(TablesTest, LiteralAfterFastTimeLeavesRoomForAnOutNext) {
   half.bytes[0] = 0x12;
   half.bytes[1] = half.bytes[2] = 0x34;
-  vc->n_cycles = vc->t_fast;
-  colours(1);
+  wait_until(vc->timings().t_fast);
+  colours(PatternPass::quick);
   // OUTI, then LD A,0x34 inside the 21 cycles, so the OUT (1),A writes 32 cycles after the OUTI did.
-  EXPECT_EQ(code_of(*vc), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0xED, 0xA3, 0x3E, 0x34, 0xBE, 0xBE,  //
+  EXPECT_EQ(code(), (Bytes{0xD3, 0x02, 0x3E, 0x68, 0xD3, 0x02, 0xED, 0xA3, 0x3E, 0x34, 0xBE, 0xBE,  //
                                  0xD3, 0x01, 0xC5, 0xC1, 0xD3, 0x01, 0xC5, 0xC1}));
 }
 
 TEST_F(TablesTest, QuickPassLeaves0xFFGeneratorBytesToTheFullPass) {
   half.bytes[5] = 0xFF;
-  generator(1);
-  EXPECT_EQ(vc->n_opcodes, 4);
-  EXPECT_EQ(vc->n_solid, 1);
+  generator(PatternPass::quick);
+  EXPECT_EQ(code(), Bytes{});
+  EXPECT_EQ(vc->table_counts().n_solid, 1);
   EXPECT_EQ(half.prev[5], 0);
-  generator(0);
-  EXPECT_EQ(code_of(*vc), (Bytes{0x3E, 0x05, 0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02, 0xED, 0xA3}));
-  EXPECT_EQ(vc->data[0], 0xFF);
+  generator(PatternPass::full);
+  EXPECT_EQ(code(), (Bytes{0x3E, 0x05, 0xD3, 0x02, 0x3E, 0x48, 0xD3, 0x02, 0xED, 0xA3}));
   EXPECT_EQ(half.prev[5], 0xFF);
+  vc->finish();
+  EXPECT_EQ(data_of(*vc), Bytes{0xFF});
 }
 
 TEST_F(TablesTest, QuickPassSkipsSolidCellsByExactlyEightPositions) {
   half.names[1] = 247;                                 // cell 1 (bytes 8 to 15) shows a solid pattern
   for (int k = 0; k < 11; ++k) half.bytes[k] = 0x35;  // a run into the solid cell
   for (int k = 11; k < 24; ++k) half.bytes[k] = 0x12;
-  colours(1);
+  colours(PatternPass::quick);
   // The run ends at byte 10; the skip from 11 lands on 19, in the middle of cell 2.
   for (int k = 0; k < 11; ++k) EXPECT_EQ(half.prev[k], 0x35) << k;
   for (int k = 11; k < 19; ++k) EXPECT_EQ(half.prev[k], 0) << k;
   for (int k = 19; k < 24; ++k) EXPECT_EQ(half.prev[k], 0x12) << k;
-  colours(0);
+  colours(PatternPass::full);
   EXPECT_EQ(half.prev, half.bytes);
 }
 
@@ -164,14 +183,14 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   auto vc = std::make_unique<VdpCompressor>();
   vc->set_timings(4000000, 50, 120, 184, 312);
   std::vector<Byte> picture(192 * 64, 0);
-  vc->mark_time(picture.data(), 192, 192, 64, 0, vc->t_safe - 1);  // in time
-  EXPECT_FALSE(vc->timing_warning);
-  vc->mark_time(picture.data(), 192, 192, 64, 200, vc->t_safe);  // row 1 of the half, due 2048 cycles later
-  EXPECT_TRUE(vc->timing_warning);
-  EXPECT_FALSE(vc->timing_error);
-  vc->mark_time(picture.data(), 192, 192, 64, 9, vc->t_safe);  // row 0, byte 1 of pattern 1: due now
-  EXPECT_TRUE(vc->timing_error);
-  EXPECT_EQ(vc->n_late, 1);
+  vc->mark_time(picture, 192, 192, 64, 0, vc->timings().t_safe - 1);  // in time
+  EXPECT_FALSE(vc->timing_warning());
+  vc->mark_time(picture, 192, 192, 64, 200, vc->timings().t_safe);  // row 1 of the half, due 2048 cycles later
+  EXPECT_TRUE(vc->timing_warning());
+  EXPECT_FALSE(vc->timing_error());
+  vc->mark_time(picture, 192, 192, 64, 9, vc->timings().t_safe);  // row 0, byte 1 of pattern 1: due now
+  EXPECT_TRUE(vc->timing_error());
+  EXPECT_EQ(vc->n_late(), 1);
   // Byte 200 = pattern 25 (cell row 1, column 1), pixel row 0: stored row 63 - 8 = 55, columns 8 and 9.
   EXPECT_EQ(picture[55 * 192 + 8], 13);
   EXPECT_EQ(picture[55 * 192 + 9], 13);
@@ -179,8 +198,8 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   // Byte 9 = pattern 1, pixel row 1: stored row 62, columns 8 and 9.
   EXPECT_EQ(picture[62 * 192 + 8], 15);
   EXPECT_EQ(picture[62 * 192 + 9], 15);
-  vc->mark_time(nullptr, 192, 192, 64, 0, vc->t_safe);  // no picture: counted, nothing to mark
-  EXPECT_EQ(vc->n_late, 2);
+  vc->mark_time({}, 192, 192, 64, 0, vc->timings().t_safe);  // no picture: counted, nothing to mark
+  EXPECT_EQ(vc->n_late(), 2);
 }
 
 TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
@@ -196,8 +215,8 @@ TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
   std::vector<Byte> picture(192 * 128, 0);
   auto vc = std::make_unique<VdpCompressor>();
   compress_frame(*vc, {patnam, patgen, patcol}, {patnam_prev, patgen_prev, patcol_prev}, picture.data());
-  EXPECT_TRUE(vc->timing_error);
-  EXPECT_EQ(vc->n_late, 3072);
+  EXPECT_TRUE(vc->timing_error());
+  EXPECT_EQ(vc->n_late(), 3072);
   for (int y = 0; y < 128; ++y) {
     for (int x = 0; x < 192; ++x) {
       ASSERT_EQ(picture[y * 192 + x], x % 8 < 2 ? 15 : 0) << x << "," << y;

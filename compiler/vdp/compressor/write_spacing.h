@@ -1,0 +1,23 @@
+#pragma once
+#include "compiler/vdp/compressor/machine.h"
+#include "compiler/vdp/compressor/z80_ops.h"
+
+// How the code keeps VRAM data writes one write spacing (Machine::write_spacing) apart while the VDP draws.
+
+// Every data write instruction puts its byte out 3 cycles before it ends, and the soonest of them, OUT (n),A,
+// 8 cycles after it starts: this long a delay after a write keeps the next one, whatever it is, spacing cycles away.
+constexpr int delay_after_write(int spacing) {
+  return spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_to(0));
+}
+
+// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken.
+inline constexpr int loop_pass = z80::out_c_a.cycles + z80::nop.cycles + z80::dec_b.cycles + z80::jr_taken_cycles;
+
+// The longest delay that z80_delay knows.
+inline constexpr int longest_delay = 21;
+
+// The fastest clock needs the most cycles between writes: a loop pass is exactly that, and the delay after a write
+// the longest there is. A change to the spacing, the loop or the delays must change the others with it.
+inline constexpr int widest_spacing = Machine{.cpu_hz = Machine::fastest_cpu_hz}.write_spacing();
+static_assert(loop_pass == widest_spacing, "a loop pass is one write's spacing at the fastest clock");
+static_assert(delay_after_write(widest_spacing) == longest_delay, "the delays reach the spacing after any write");

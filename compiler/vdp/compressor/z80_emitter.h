@@ -1,0 +1,171 @@
+#pragma once
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "compiler/vdp/compressor/delays.h"
+#include "compiler/vdp/compressor/machine.h"
+#include "compiler/vdp/compressor/write_spacing.h"
+#include "compiler/vdp/compressor/z80_ops.h"
+#include "render/bitmap.h"
+
+// Buffers of one compressed frame: code up to 40000 bytes, OUTI data up to 20000. The frame as a whole should
+// stay within 40000 bytes too; beyond that finish only warns.
+inline constexpr int vc_code_limit = 40000;
+inline constexpr int vc_data_limit = 20000;
+inline constexpr int vc_header_bytes = 4;
+// A loop of DJNZ form takes B = 0 as 256 passes.
+inline constexpr int longest_loop = 256;
+
+// How the emitter made A and B hold the values asked for.
+struct LoadCounts {
+  int n_lit_null = 0;  // loads of A left out: A already held the value
+  int n_lit_4 = 0;     // loads done by a 1-byte, 4-cycle instruction instead of a 2-byte one
+};
+
+// Appends timed Z80 code and its OUTI data for one frame. It keeps the cycle count from the code's entry, what A
+// and A' hold, the delay just emitted (a load right after it takes its place), and the moment of the last VRAM data
+// write (writes while the VDP draws keep their spacing). Errors throw CompressorError.
+// The program is entered with C = the data port, D = 2, E = 4, HL at the first data byte, A = A' = 0.
+class Z80Emitter {
+ public:
+  // The machine the code is for: its ports, the spacing of writes while the VDP draws, and the cycles from the
+  // frame interrupt to the code's first instruction, where the timing clock starts.
+  void set_machine(const Machine& machine) {
+    machine_ = machine;
+    spacing_ = machine.write_spacing();
+  }
+  const Machine& machine() const { return machine_; }
+  // When fast writes end and colour bytes may be late, in cycles from the frame interrupt.
+  void set_timings(const VdpTimings& timings) { timings_ = timings; }
+  const VdpTimings& timings() const { return timings_; }
+
+  void emit(Byte op, int n_cycles) {
+    room_for_code(1);
+    code_[static_cast<std::size_t>(n_opcodes_++)] = op;
+    n_cycles_ += n_cycles;
+    end_delay_record();
+  }
+  void emit(Byte op1, Byte op2, int n_cycles) {
+    room_for_code(2);
+    code_[static_cast<std::size_t>(n_opcodes_++)] = op1;
+    code_[static_cast<std::size_t>(n_opcodes_++)] = op2;
+    n_cycles_ += n_cycles;
+    end_delay_record();
+  }
+  void emit(const z80::Insn& insn) {
+    if (insn.size == 1) {
+      emit(insn.op1, insn.cycles);
+    } else {
+      emit(insn.op1, insn.op2, insn.cycles);
+    }
+  }
+  void emitdata(Byte b) {
+    if (n_data_ + 1 > vc_data_limit) size_limit_exceeded();
+    data_[static_cast<std::size_t>(n_data_++)] = b;
+  }
+
+  // A delay of at least n cycles (1 to 21), recorded so that a load right after it can take its place.
+  void z80_delay(int n) {
+    if (n <= 0) return;
+    if (n > longest_delay) delay_unknown(n);
+    const delay_table::DelayCode& delay = delay_table::delay_code[static_cast<std::size_t>(n)];
+    room_for_code(delay.n_bytes);
+    // All 4 bytes are copied: the buffer has room for the data after the code, and bytes past the code are unread.
+    std::memcpy(code_.data() + n_opcodes_, delay.bytes.data(), delay.bytes.size());
+    n_opcodes_ += delay.n_bytes;
+    n_cycles_ += delay.cycles;
+    n_opcodes_delay_ = delay.n_bytes;
+    n_cycles_delay_reqd_ = n;
+    n_cycles_delay_actual_ = delay.cycles;
+  }
+  void z80_undelay();
+  // Loads in the fewest cycles, inside a pending delay when there is one; A is tracked, B is not.
+  void z80_ld_a(Byte n);
+  void z80_ld_b(Byte n);
+  // INC A on its own, never folded into a delay: the next number of an ascending sequence.
+  void z80_inc_a();
+  // vdp_addr: where the VDP's address is known to be, -1 when unknown; sends only the bytes that change.
+  void set_vdp_addr(int vdp_next, int& vdp_addr) {
+    if (vdp_next != vdp_addr) change_vdp_addr(vdp_next, vdp_addr);
+  }
+
+  // The port moment, from the interrupt, of the write instruction if it were emitted now.
+  int moment_of(const z80::Insn& write) const {
+    return machine_.entry_latency + n_cycles_ + z80::port_write_offset(write);
+  }
+  // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
+  int write_data(const z80::Insn& write) {
+    keep_spacing(write);
+    const int moment = moment_of(write);
+    emit(write);
+    last_write_moment_ = moment;
+    return moment;
+  }
+  // Emits count writes of A back to back, all before t_fast; returns the moment of the first.
+  int write_fast_run(const z80::Insn& write, int count);
+  // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
+  int fast_writes_left(const z80::Insn& write, int count) const;
+  // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.
+  void delay_after_write() { z80_delay(::delay_after_write(spacing_)); }
+  // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself;
+  // returns the moment of the first write.
+  int write_loop(int passes);
+
+  // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
+  void finish();
+  std::span<const Byte> compressed_frame() const {
+    return {code_.data(), static_cast<std::size_t>(n_opcodes_ + n_data_)};
+  }
+
+  // The code so far, its 4 header bytes first (filled in by finish).
+  std::span<const Byte> code() const { return {code_.data(), static_cast<std::size_t>(n_opcodes_)}; }
+  int n_data() const { return n_data_; }
+  int n_cycles() const { return n_cycles_; }
+  Byte reg_a() const { return reg_a_; }
+  const LoadCounts& load_counts() const { return load_counts_; }
+
+ private:
+  // Delays the next instruction, a data write, until it keeps the spacing from the previous one: the first write
+  // after the fast time, whose predecessor went out at full speed, and a write that follows a counted loop.
+  void keep_spacing(const z80::Insn& write) {
+    const int moment = moment_of(write);
+    if (moment >= timings_.t_fast && moment - last_write_moment_ < spacing_) {
+      z80_delay(last_write_moment_ + spacing_ - moment);
+    }
+  }
+  void room_for_code(int bytes) const {
+    if (n_opcodes_ + bytes > vc_code_limit) size_limit_exceeded();
+  }
+  [[noreturn]] static void size_limit_exceeded();
+  [[noreturn]] static void delay_unknown(int n);
+  void change_vdp_addr(int vdp_next, int& vdp_addr);
+  // short_load: the one-byte form, or null when there is none.
+  bool load_into_delay(const z80::Insn* short_load, Byte ld_n, Byte n);
+  void end_delay_record() { n_opcodes_delay_ = n_cycles_delay_reqd_ = n_cycles_delay_actual_ = 0; }
+
+  Machine machine_;
+  int spacing_ = machine_.write_spacing();  // Machine::write_spacing, worked out once
+  VdpTimings timings_{};
+  LoadCounts load_counts_;
+  int n_opcodes_ = vc_header_bytes;
+  int n_cycles_ = 0;
+  Byte reg_a_ = 0;
+  Byte reg_a_p_ = 0;
+  // The delay just emitted: its bytes, the cycles asked for and the cycles it takes; all 0 after anything else.
+  int n_opcodes_delay_ = 0;
+  int n_cycles_delay_reqd_ = 0;
+  int n_cycles_delay_actual_ = 0;
+  int n_data_ = 0;
+  static constexpr int no_write_yet = -1'000'000;
+  int last_write_moment_ = no_write_yet;
+  // The code, header first; finish appends the data right after it, so it has room for both. Both are left
+  // uninitialised: only their used fronts are ever read.
+  std::array<Byte, vc_code_limit + vc_data_limit> code_;
+  std::array<Byte, vc_data_limit> data_;
+};
+
+// Surplus cycles of the delay that z80_delay(n) emits.
+int wasted_delay(int n);
+Byte rlca(Byte b);
+Byte rrca(Byte b);
