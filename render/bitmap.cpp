@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "render/font.h"
@@ -164,32 +165,74 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
   line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), col);
 }
 
+namespace {
+using Spans = std::vector<std::array<int, 2>>;
+
+void widen(std::array<int, 2>& s, int lo, int hi) {
+  s[0] = std::min(s[0], lo);
+  s[1] = std::max(s[1], hi);
+}
+
+// Widens the spans of the rows an edge crosses to the pixels its Bresenham walk from (x0, y0) to (x1, y1)
+// sets, a row at a time. With x the major axis, step i of adx lies on minor step ceil((2 ady i - adx) / 2 adx),
+// so the run on minor step k ends at step (adx (2k + 1)) / (2 ady); with y the major axis each row holds one
+// pixel, at the walk's x.
+void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+  const int adx = dx * sx, ady = dy * sy;
+  if (adx >= ady) {
+    if (ady == 0) {
+      widen(spans[y0], std::min(x0, x1), std::max(x0, x1));
+      return;
+    }
+    // end = (adx (2k + 1)) / (2 ady), carried as quotient and remainder from row to row.
+    const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
+    int end = adx / two_ady, rem = adx % two_ady;
+    int start = 0, y = y0;
+    for (int k = 0; k < ady; ++k, y += sy) {
+      const int a = x0 + sx * start, b = x0 + sx * end;
+      widen(spans[y], std::min(a, b), std::max(a, b));
+      start = end + 1;
+      end += step_q;
+      rem += step_r;
+      if (rem >= two_ady) {
+        ++end;
+        rem -= two_ady;
+      }
+    }
+    const int a = x0 + sx * start;
+    widen(spans[y], std::min(a, x1), std::max(a, x1));
+  } else {
+    int d = 2 * adx - ady, x = x0, y = y0;
+    widen(spans[y], x, x);
+    for (int i = 0; i < ady; ++i) {
+      y += sy;
+      if (d > 0) {
+        x += sx;
+        d -= 2 * ady;
+      }
+      d += 2 * adx;
+      widen(spans[y], x, x);
+    }
+  }
+}
+}  // namespace
+
+// Each row is filled from the leftmost to the rightmost pixel that the Bresenham walks of the edges (the closing
+// edge from the last point first, each edge in its own direction) set in it.
 void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   if (n <= 0) return;
   auto& spans = p->spans;
   if (static_cast<int>(spans.size()) < height()) spans.resize(static_cast<std::size_t>(height()));
-  int ymin = ys[n - 1], ymax = ys[n - 1];
-  spans[ymin] = {xs[n - 1], xs[n - 1]};
-  auto edge = [&](int x0, int y0, int x1, int y1) {
-    for (int y = std::min(y0, y1); y < ymin; ++y) spans[y][0] = -1;
-    for (int y = ymax + 1; y <= std::max(y0, y1); ++y) spans[y][0] = -1;
-    ymin = std::min(ymin, std::min(y0, y1));
-    ymax = std::max(ymax, std::max(y0, y1));
-    bresenham(x0, y0, x1, y1, [&](int x, int y) {
-      auto& s = spans[y];
-      if (s[0] == -1) {
-        s = {x, x};
-      } else {
-        s[0] = std::min(s[0], x);
-        s[1] = std::max(s[1], x);
-      }
-    });
-  };
-  edge(xs[n - 1], ys[n - 1], xs[0], ys[0]);
-  for (int i = 0; i + 1 < n; ++i) edge(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  const auto [low, high] = std::minmax_element(ys, ys + n);
+  const int ymin = *low, ymax = *high;
+  for (int y = ymin; y <= ymax; ++y) spans[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  edge_spans(spans, xs[n - 1], ys[n - 1], xs[0], ys[0]);
+  for (int i = 0; i + 1 < n; ++i) edge_spans(spans, xs[i], ys[i], xs[i + 1], ys[i + 1]);
   for (int y = ymin; y <= ymax; ++y) {
     const auto& s = spans[y];
-    if (s[0] >= 0) std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
+    std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
   }
 }
 
