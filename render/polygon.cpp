@@ -110,12 +110,15 @@ bool out_of_view(const OpRun& run, const Matrix4& v) {
 }
 
 // A polygon, or a piece of one, in view-volume space: n vertices from `first` in the vertex pool, and
-// its plane nx x + ny y + nz z + d = 0 with the camera on the positive side.
+// its plane nx x + ny y + nz z + d = 0 with the camera on the positive side. Its vertices are a cycle: which
+// one comes first changes neither its pieces (up to the same turn) nor its pixels. Clean once dropping
+// duplicates has kept every vertex: while the cycle stays as it is, doing so again keeps them all.
 struct Poly {
   std::size_t first;
   std::size_t n;
   double nx, ny, nz, d;
   int col;
+  bool clean;
 };
 
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
@@ -131,7 +134,7 @@ class Partition {
 
   // Puts a record at the front of the working list.
   void add(const std::vector<Xyz>& vertices, const Xyz& normal, double d, int col) {
-    polys_.push_back({pool_.size(), vertices.size(), normal.x, normal.y, normal.z, d, col});
+    polys_.push_back({pool_.size(), vertices.size(), normal.x, normal.y, normal.z, d, col, false});
     pool_.insert(pool_.end(), vertices.begin(), vertices.end());
     lists_.push_back(static_cast<int>(polys_.size() - 1));
   }
@@ -202,9 +205,11 @@ class Partition {
       n_front += sides_[i] > 0;
     }
     if (n_front == 0 || n_front == n) {
-      // Wholly on one side: the one piece is q itself, starting from its last vertex.
-      std::rotate(v, v + n - 1, v + n);
-      q.n = drop_duplicates(v, n);
+      // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
+      if (!q.clean) {
+        q.n = drop_duplicates(v, n);
+        q.clean = q.n == n;
+      }
       if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
       return;
     }
@@ -224,20 +229,22 @@ class Partition {
         piece_front_[nf++] = x;
       }
     }
+    const std::size_t nb_walked = nb, nf_walked = nf;
     nb = drop_duplicates(piece_behind_.data(), nb);
     nf = drop_duplicates(piece_front_.data(), nf);
     const Poly plane = q;
     bool slot_free = true;
-    for (auto [piece, size, list] :
-         {std::tuple{piece_behind_.data(), nb, &behind_}, {piece_front_.data(), nf, &in_front_}}) {
+    for (auto [piece, size, clean, list] : {std::tuple{piece_behind_.data(), nb, nb == nb_walked, &behind_},
+                                            {piece_front_.data(), nf, nf == nf_walked, &in_front_}}) {
       if (size < 3) continue;
       if (slot_free && size <= n) {
         slot_free = false;
         std::copy(piece, piece + size, pool_.begin() + static_cast<std::ptrdiff_t>(plane.first));
         polys_[static_cast<std::size_t>(q_index)].n = size;
+        polys_[static_cast<std::size_t>(q_index)].clean = clean;
         list->push_back(q_index);
       } else {
-        polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col});
+        polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col, clean});
         pool_.insert(pool_.end(), piece, piece + size);
         list->push_back(static_cast<int>(polys_.size() - 1));
       }
