@@ -6,8 +6,11 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "render/font.h"
 
 namespace {
 using Pixels = std::set<std::pair<int, int>>;
@@ -202,6 +205,34 @@ TEST(Bitmap, TransparentBackgroundLeavesPixelsAlone) {
   b.print(0, 0, " ", 41, 40);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(b.row(y)[x], 40);
+}
+
+// Text anywhere, wholly inside, across an edge or outside, over a patterned picture: every pixel of each cell
+// as the glyph says, through plot_clipped, and nothing else changed.
+TEST(Bitmap, ClippedTextSetsEachGlyphPixel) {
+  std::mt19937 rng(7);
+  constexpr int w = 45, h = 30;
+  for (int round = 0; round < 500; ++round) {
+    Bitmap fast(w, h, 8), slow(w, h, 8);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) fast.plot(x, y, (x * 7 + y) % 200), slow.plot(x, y, (x * 7 + y) % 200);
+    const int x0 = static_cast<int>(rng() % 70) - 20, y0 = static_cast<int>(rng() % 50) - 15;
+    const int bg = round % 2 ? -1 : 40;
+    std::string text;
+    for (int i = 1 + static_cast<int>(rng() % 6); i > 0; --i) text += static_cast<char>(32 + rng() % 96);
+    fast.print_clipped(x0, y0, text.c_str(), 41, bg);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Byte* glyph = kv_font.data() + (static_cast<unsigned char>(text[i]) - 32) * 64;
+      for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k) {
+          const int x = x0 + 8 * static_cast<int>(i) + k, y = y0 + 7 - r;
+          if (glyph[r * 8 + k]) slow.plot_clipped(x, y, 41);
+          else if (bg != -1) slow.plot_clipped(x, y, bg);
+        }
+    }
+    ASSERT_EQ(std::memcmp(fast.row(0), slow.row(0), static_cast<std::size_t>(fast.stride()) * h), 0)
+        << "\"" << text << "\" at " << x0 << "," << y0;
+  }
 }
 
 TEST(Bitmap, ClippedTextOutsideTheBitmapDrawsNothing) {
