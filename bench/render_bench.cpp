@@ -32,28 +32,30 @@ List hexagon(int col) {
 }
 
 // A field of 20 x 15 ground hexagons with 100 boxes standing on it: about 900 polygons, 3000 operations,
-// built the way the scene builds its list, by moving small lists into place and joining them.
+// built the way the scene builds its list, by moving small lists into place and joining them. Scaled by k in
+// both directions, with k x k times the hexagons and boxes.
 template <typename List>
-List scene() {
+List scene(int k = 1) {
   List out;
   const List hex = hexagon<List>(1);
-  for (int q = 0; q < 20; ++q)
-    for (int r = 0; r < 15; ++r) out += hex.trans({1.5 * q, 1.7320508075688772 * (r + 0.5 * (q % 2)), 0});
+  for (int q = 0; q < 20 * k; ++q)
+    for (int r = 0; r < 15 * k; ++r) out += hex.trans({1.5 * q, 1.7320508075688772 * (r + 0.5 * (q % 2)), 0});
   Lcg rnd;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 100 * k * k; ++i) {
     List box;
     box.col(2 + i % 60);
     const double w = 0.3 + 0.3 * rnd.next(), h = 0.2 + 0.8 * rnd.next();
     cuboid(box, -w, w, -w, w, 0, h);
-    out += box.rot_z(rnd.next() * 3.0).trans({30 * rnd.next(), 26 * rnd.next(), 0});
+    out += box.rot_z(rnd.next() * 3.0).trans({30 * k * rnd.next(), 26 * k * rnd.next(), 0});
   }
   return out;
 }
 
-// Looking over the field from one side, as the free camera does after a few turns.
-View camera() {
+// Looking over the field from one side, as the free camera does after a few turns; from k times as far for the
+// field scaled by k.
+View camera(int k = 1) {
   View v;
-  v.eye = {15, -4, 6};
+  v.eye = {15.0 * k, -4.0 * k, 6.0 * k};
   v.forward = Xyz(0, 1, -0.5).unit();
   v.up = Xyz(0, 0.5, 1).unit();
   v.hangle = 0.7853981633974483;
@@ -104,6 +106,22 @@ void BM_RenderPolygons(benchmark::State& state) {
   state.counters["polygons"] = n;
 }
 BENCHMARK(BM_RenderPolygons)->Args({768, 512})->Args({193, 129});
+
+// 14,400 polygons (the field scaled by 4: 4,800 hexagons and 1,600 boxes) seen from 4 times as far, into the main
+// picture.
+void BM_RenderManyPolygons(benchmark::State& state) {
+  const PolygonOpList list = scene<PolygonOpList>(4);
+  Bitmap b(768, 512, 8);
+  const View v = camera(4);
+  for (auto _ : state) {
+    b.clear(0);
+    list.render(v, b, {1, 1, 5}, 0);
+  }
+  int n = 0;
+  for (const Op& op : list.ops()) n += op.kind() == Op::polygon_kind;
+  state.counters["polygons"] = n;
+}
+BENCHMARK(BM_RenderManyPolygons)->Unit(benchmark::kMillisecond);
 
 void BM_RenderWire(benchmark::State& state) {
   const WireOpList list = scene<WireOpList>();

@@ -82,15 +82,16 @@ bool have_display() {
 
 struct WindowSpec {
   int w, h, bpp;
+  bool enlarged;
   void (*palette)(Bitmap&);
   const char* title;
 };
 // The frame loop's five windows.
-constexpr WindowSpec windows[5] = {{768, 512, 8, palette8, "VM Main"},
-                                   {192, 128, 1, palette1, "VM B/W"},
-                                   {768, 512, 1, palette1, "VM B/W x4"},
-                                   {192, 128, 8, palette4, "VM Colour"},
-                                   {768, 512, 8, palette4, "VM Colour x4"}};
+constexpr WindowSpec windows[5] = {{768, 512, 8, false, palette8, "VM Main"},
+                                   {192, 128, 1, false, palette1, "VM B/W"},
+                                   {768, 512, 1, true, palette1, "VM B/W x4"},
+                                   {192, 128, 8, false, palette4, "VM Colour"},
+                                   {768, 512, 8, true, palette4, "VM Colour x4"}};
 
 // Window 0 to 4 alone, or 5: all five in turn, as one frame refreshes them.
 void BM_Refresh(benchmark::State& state) {
@@ -106,8 +107,12 @@ void BM_Refresh(benchmark::State& state) {
     const WindowSpec& spec = windows[i];
     Bitmap& bitmap = bitmaps.emplace_back(spec.w, spec.h, spec.bpp);
     spec.palette(bitmap);
-    for (int y = 0; y < spec.h; ++y)
-      for (int x = 0; x < bitmap.stride(); ++x) bitmap.row(y)[x] = static_cast<Byte>(x ^ y);
+    // The x4 windows show their small picture enlarged, as the frame loop's do.
+    const int factor = spec.enlarged ? 4 : 1;
+    Bitmap small(spec.w / factor, spec.h / factor, spec.bpp);
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.stride(); ++x) small.row(y)[x] = static_cast<Byte>(x ^ y);
+    zef_simple_scale(small.row(0), small.width(), small.height(), bitmap.row(0), spec.w, spec.h, spec.bpp);
     viewers.push_back(std::make_unique<ViewerXWinInternal>(bitmap, spec.title, nullptr, nullptr));
   }
   for (auto _ : state) {

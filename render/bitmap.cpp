@@ -1,7 +1,9 @@
 #include "render/bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "render/font.h"
@@ -164,32 +166,74 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
   line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1), col);
 }
 
+namespace {
+using Spans = std::vector<std::array<int, 2>>;
+
+void widen(std::array<int, 2>& s, int lo, int hi) {
+  s[0] = std::min(s[0], lo);
+  s[1] = std::max(s[1], hi);
+}
+
+// Widens the spans of the rows an edge crosses to the pixels its Bresenham walk from (x0, y0) to (x1, y1)
+// sets, a row at a time. With x the major axis, step i of adx lies on minor step ceil((2 ady i - adx) / 2 adx),
+// so the run on minor step k ends at step (adx (2k + 1)) / (2 ady); with y the major axis each row holds one
+// pixel, at the walk's x.
+void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+  const int adx = dx * sx, ady = dy * sy;
+  if (adx >= ady) {
+    if (ady == 0) {
+      widen(spans[y0], std::min(x0, x1), std::max(x0, x1));
+      return;
+    }
+    // end = (adx (2k + 1)) / (2 ady), carried as quotient and remainder from row to row.
+    const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
+    int end = adx / two_ady, rem = adx % two_ady;
+    int start = 0, y = y0;
+    for (int k = 0; k < ady; ++k, y += sy) {
+      const int a = x0 + sx * start, b = x0 + sx * end;
+      widen(spans[y], std::min(a, b), std::max(a, b));
+      start = end + 1;
+      end += step_q;
+      rem += step_r;
+      if (rem >= two_ady) {
+        ++end;
+        rem -= two_ady;
+      }
+    }
+    const int a = x0 + sx * start;
+    widen(spans[y], std::min(a, x1), std::max(a, x1));
+  } else {
+    int d = 2 * adx - ady, x = x0, y = y0;
+    widen(spans[y], x, x);
+    for (int i = 0; i < ady; ++i) {
+      y += sy;
+      if (d > 0) {
+        x += sx;
+        d -= 2 * ady;
+      }
+      d += 2 * adx;
+      widen(spans[y], x, x);
+    }
+  }
+}
+}  // namespace
+
+// Each row is filled from the leftmost to the rightmost pixel that the Bresenham walks of the edges (the closing
+// edge from the last point first, each edge in its own direction) set in it.
 void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   if (n <= 0) return;
   auto& spans = p->spans;
   if (static_cast<int>(spans.size()) < height()) spans.resize(static_cast<std::size_t>(height()));
-  int ymin = ys[n - 1], ymax = ys[n - 1];
-  spans[ymin] = {xs[n - 1], xs[n - 1]};
-  auto edge = [&](int x0, int y0, int x1, int y1) {
-    for (int y = std::min(y0, y1); y < ymin; ++y) spans[y][0] = -1;
-    for (int y = ymax + 1; y <= std::max(y0, y1); ++y) spans[y][0] = -1;
-    ymin = std::min(ymin, std::min(y0, y1));
-    ymax = std::max(ymax, std::max(y0, y1));
-    bresenham(x0, y0, x1, y1, [&](int x, int y) {
-      auto& s = spans[y];
-      if (s[0] == -1) {
-        s = {x, x};
-      } else {
-        s[0] = std::min(s[0], x);
-        s[1] = std::max(s[1], x);
-      }
-    });
-  };
-  edge(xs[n - 1], ys[n - 1], xs[0], ys[0]);
-  for (int i = 0; i + 1 < n; ++i) edge(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  const auto [low, high] = std::minmax_element(ys, ys + n);
+  const int ymin = *low, ymax = *high;
+  for (int y = ymin; y <= ymax; ++y) spans[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  edge_spans(spans, xs[n - 1], ys[n - 1], xs[0], ys[0]);
+  for (int i = 0; i + 1 < n; ++i) edge_spans(spans, xs[i], ys[i], xs[i + 1], ys[i + 1]);
   for (int y = ymin; y <= ymax; ++y) {
     const auto& s = spans[y];
-    if (s[0] >= 0) std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
+    std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
   }
 }
 
@@ -256,24 +300,48 @@ void Bitmap::polygon_clipped(const double* xs, const double* ys, int n, int col)
   polygon(ix.data(), iy.data(), static_cast<int>(ix.size()), col);
 }
 
+namespace {
 // Codes without a glyph are set as blank cells.
-template <typename Plot>
-static void print_text(int x, int y, const char* text, int col, int bg, Plot plot) {
-  for (; *text; ++text, x += 8) {
-    const int code = static_cast<unsigned char>(*text);
-    const Byte* glyph = (code >= 32 && code <= 127) ? kv_font.data() + (code - 32) * 64 : kv_font.data();
-    for (int r = 0; r < 8; ++r)
-      for (int k = 0; k < 8; ++k) {
-        if (glyph[r * 8 + k]) plot(x + k, y + 7 - r, col);
-        else if (bg != -1) plot(x + k, y + 7 - r, bg);
-      }
-  }
+const Byte* glyph_of(char c) {
+  const int code = static_cast<unsigned char>(c);
+  return (code >= 32 && code <= 127) ? kv_font.data() + (code - 32) * 64 : kv_font.data();
 }
 
+constexpr std::uint64_t each_byte = 0x0101010101010101u;
+
+// One glyph row onto the 8 pixels from out: ink to col, background to bg, or left alone when bg is -1. The
+// glyph's bytes are 0 or 1, so times 0xFF they are a byte mask.
+void glyph_row(const Byte* glyph_bytes, Byte* out, int col, int bg) {
+  std::uint64_t ink = 0, back = 0;
+  std::memcpy(&ink, glyph_bytes, 8);
+  ink *= 0xFF;
+  if (bg == -1) std::memcpy(&back, out, 8);
+  else back = (static_cast<unsigned>(bg) & 0xFF) * each_byte;
+  const std::uint64_t row = ((static_cast<unsigned>(col) & 0xFF) * each_byte & ink) | (back & ~ink);
+  std::memcpy(out, &row, 8);
+}
+
+// The character cell whose lower-left pixel is (x, y), wholly inside the bitmap.
+void print_cell(const Bitmap& b, int x, int y, const Byte* glyph, int col, int bg) {
+  for (int r = 0; r < 8; ++r) glyph_row(glyph + r * 8, b.row(y + 7 - r) + x, col, bg);
+}
+}  // namespace
+
 void Bitmap::print(int x, int y, const char* text, int col, int bg) {
-  print_text(x, y, text, col, bg, [this](int px, int py, int c) { plot(px, py, c); });
+  for (; *text; ++text, x += 8) print_cell(*this, x, y, glyph_of(*text), col, bg);
 }
 
 void Bitmap::print_clipped(int x, int y, const char* text, int col, int bg) {
-  print_text(x, y, text, col, bg, [this](int px, int py, int c) { plot_clipped(px, py, c); });
+  for (; *text; ++text, x += 8) {
+    const Byte* glyph = glyph_of(*text);
+    if (x >= 0 && x + 8 <= width() && y >= 0 && y + 8 <= height()) {
+      print_cell(*this, x, y, glyph, col, bg);
+      continue;
+    }
+    for (int r = 0; r < 8; ++r)
+      for (int k = 0; k < 8; ++k) {
+        if (glyph[r * 8 + k]) plot_clipped(x + k, y + 7 - r, col);
+        else if (bg != -1) plot_clipped(x + k, y + 7 - r, bg);
+      }
+  }
 }

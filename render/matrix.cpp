@@ -58,13 +58,6 @@ Matrix4 operator*(const Matrix4& a, const Matrix4& b) {
   return r;
 }
 
-Xyz operator*(const Matrix4& a, const Xyz& v) {
-  const double w = a.m[3][0] * v.x + a.m[3][1] * v.y + a.m[3][2] * v.z + a.m[3][3];
-  return {(a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z + a.m[0][3]) / w,
-          (a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z + a.m[1][3]) / w,
-          (a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z + a.m[2][3]) / w};
-}
-
 Matrix4 to_viewport(int w, int h) {
   const double cx = (w - 1) * 0.5, cy = (h - 1) * 0.5;
   const Matrix4 t{1, 0, 0, cx, 0, 1, 0, cy, 0, 0, 1, 0, 0, 0, 0, 1};

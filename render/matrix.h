@@ -35,8 +35,14 @@ struct Matrix4 {
 };
 
 Matrix4 operator*(const Matrix4& a, const Matrix4& b);
-// The point (x, y, z, 1) transformed and divided by its fourth coordinate.
-Xyz operator*(const Matrix4& a, const Xyz& v);
+// The point (x, y, z, 1) transformed and divided by its fourth coordinate. Inline: the renderers take every
+// vertex through it.
+inline Xyz operator*(const Matrix4& a, const Xyz& v) {
+  const double w = a.m[3][0] * v.x + a.m[3][1] * v.y + a.m[3][2] * v.z + a.m[3][3];
+  return {(a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z + a.m[0][3]) / w,
+          (a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z + a.m[1][3]) / w,
+          (a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z + a.m[2][3]) / w};
+}
 
 // Perspective division: (x, y, z) becomes (x / z, y / z, 1).
 inline constexpr Matrix4 div_z{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};

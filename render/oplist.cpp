@@ -1,5 +1,8 @@
 #include "render/oplist.h"
 
+#include <algorithm>
+#include <cmath>
+
 void OpList::append_col(int index) {
   Op op;
   op.kind_ = Op::col_kind;
@@ -45,4 +48,33 @@ void OpList::append(const OpList& other) {
   if (shift != 0)
     for (std::size_t i = at; i < ops_.size(); ++i)
       if (ops_[i].kind_ == Op::polygon_kind) ops_[i].a_ += shift;
+  OpRun run{at, ops_.size(), {}, {}};
+  if (bound(run)) runs_.push_back(run);
+}
+
+bool OpList::bound(OpRun& run) const {
+  std::size_t vertices = 0;
+  for (std::size_t i = run.first; i < run.end; ++i) {
+    const Op& op = ops_[i];
+    if (op.kind_ == Op::polygon_kind) {
+      // A shape that names a vertex from before the run would leave the box.
+      for (const int k : refs(op))
+        if (k < 0 || static_cast<std::size_t>(k) >= vertices) return false;
+      continue;
+    }
+    if (op.kind_ == Op::edge_kind) {
+      if (op.a_ < 0 || op.b_ < 0 || static_cast<std::size_t>(std::max(op.a_, op.b_)) >= vertices) return false;
+      continue;
+    }
+    if (op.kind_ != Op::vertex_kind) continue;
+    const Xyz& p = op.xyz_;
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    if (vertices++ == 0) {
+      run.low = run.high = p;
+      continue;
+    }
+    run.low = {std::min(run.low.x, p.x), std::min(run.low.y, p.y), std::min(run.low.z, p.z)};
+    run.high = {std::max(run.high.x, p.x), std::max(run.high.y, p.y), std::max(run.high.z, p.z)};
+  }
+  return vertices > 0;
 }

@@ -36,11 +36,21 @@ class Op {
   };
 };
 
+// Operations first to end - 1 of a list, appended there as one list, and the box that holds their vertices: a
+// renderer may pass over the shapes of a run that lies wholly out of its view.
+struct OpRun {
+  std::size_t first, end;
+  Xyz low, high;
+};
+
 // The operations live in one contiguous array, polygon references in a second one; copies and
 // transforms are plain array copies.
 class OpList {
  public:
   std::span<const Op> ops() const { return ops_; }
+  // The lists appended with +=, in order, each with vertices. A moved list starts with none: it is appended
+  // whole, as one run, more often than drawn.
+  std::span<const OpRun> runs() const { return runs_; }
   // The vertex references of a polygon operation of this list, in order.
   std::span<const int> refs(const Op& polygon) const {
     return {refs_.data() + polygon.a_, static_cast<std::size_t>(polygon.b_)};
@@ -51,6 +61,7 @@ class OpList {
   void empty() {
     ops_.clear();
     refs_.clear();
+    runs_.clear();
   }
 
  protected:
@@ -69,8 +80,13 @@ class OpList {
   }
 
  private:
+  // Sets the run's box to hold its vertices; false when it has none, one that is not finite, or a shape that
+  // names a vertex from before the run.
+  bool bound(OpRun& run) const;
+
   std::vector<Op> ops_;
   std::vector<int> refs_;
+  std::vector<OpRun> runs_;
 };
 
 // The building operations and transforms shared by both kinds of list, each returning the list's own type.

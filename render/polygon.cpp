@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -64,34 +65,60 @@ void plane_clip(const std::vector<Xyz>& in, std::vector<Xyz>& out, Bound b) {
   }
 }
 
-// Clips the polygon in a to the view volume, b as scratch. A pass over a bound that every vertex is inside only
-// turns the list by one vertex (plane_clip starts from the last), and one that every vertex is outside leaves
-// nothing: those passes are done without clipping, and the result is the same to the last bit.
-void clip(std::vector<Xyz>& a, std::vector<Xyz>& b) {
+// Bit b set when p is outside bounds[b] (NaN counts as outside, as in inside()).
+unsigned outcode(const Xyz& p) {
+  return (p.z >= z_near ? 0u : 1u) | (p.x >= -p.z ? 0u : 2u) | (p.x <= p.z ? 0u : 4u) | (p.y >= -p.z ? 0u : 8u) |
+         (p.y <= p.z ? 0u : 16u);
+}
+
+// Clips the polygon in a to the view volume, b as scratch; outside_any and outside_all are the OR and the AND of
+// its vertices' outcodes. A pass over a bound that every vertex is inside only turns the list by one vertex
+// (plane_clip starts from the last), and one that every vertex is outside leaves nothing: the passes before the
+// first bound with a vertex outside are done by turning, and when every vertex is outside that bound the result
+// is empty. The result is the same to the last bit.
+void clip(std::vector<Xyz>& a, std::vector<Xyz>& b, unsigned outside_any, unsigned outside_all) {
   constexpr Bound bounds[] = {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top};
-  std::size_t pass = 0;
-  for (; pass < std::size(bounds); ++pass) {
-    const auto is_inside = [&](const Xyz& p) { return inside(bounds[pass], p); };
-    if (std::none_of(a.begin(), a.end(), is_inside)) {
-      a.clear();
-      return;
-    }
-    if (!std::all_of(a.begin(), a.end(), is_inside)) break;
+  const std::size_t first = outside_any ? static_cast<std::size_t>(std::countr_zero(outside_any)) : std::size(bounds);
+  if (first < std::size(bounds) && (outside_all >> first & 1u)) {
+    a.clear();
+    return;
   }
-  std::rotate(a.begin(), a.end() - static_cast<std::ptrdiff_t>(pass % a.size()), a.end());
-  for (; pass < std::size(bounds); ++pass) {
+  std::rotate(a.begin(), a.end() - static_cast<std::ptrdiff_t>(first % a.size()), a.end());
+  for (std::size_t pass = first; pass < std::size(bounds); ++pass) {
     plane_clip(a, b, bounds[pass]);
     std::swap(a, b);
   }
 }
 
+// Whether every vertex of the run lies outside one bound of the view volume, so that clipping leaves nothing of
+// any of its polygons. The corners of its box, taken to the view volume, must be outside by a margin far above
+// the rounding of the transform and of the clipping passes before that bound.
+bool out_of_view(const OpRun& run, const Matrix4& v) {
+  std::array<Xyz, 8> corners;
+  double largest = 0;
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    const Xyz c = v * Xyz(k & 1 ? run.high.x : run.low.x, k & 2 ? run.high.y : run.low.y, k & 4 ? run.high.z : run.low.z);
+    corners[k] = c;
+    largest = std::max({largest, std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
+  }
+  const double m = 1e-9 * (1 + largest);
+  unsigned outside_all = 31;
+  for (const Xyz& c : corners)
+    outside_all &= (c.z < z_near - m ? 1u : 0u) | (c.x < -c.z - m ? 2u : 0u) | (c.x > c.z + m ? 4u : 0u) |
+                   (c.y < -c.z - m ? 8u : 0u) | (c.y > c.z + m ? 16u : 0u);
+  return outside_all != 0;
+}
+
 // A polygon, or a piece of one, in view-volume space: n vertices from `first` in the vertex pool, and
-// its plane nx x + ny y + nz z + d = 0 with the camera on the positive side.
+// its plane nx x + ny y + nz z + d = 0 with the camera on the positive side. Its vertices are a cycle: which
+// one comes first changes neither its pieces (up to the same turn) nor its pixels. Clean once dropping
+// duplicates has kept every vertex: while the cycle stays as it is, doing so again keeps them all.
 struct Poly {
   std::size_t first;
   std::size_t n;
   double nx, ny, nz, d;
   int col;
+  bool clean;
 };
 
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
@@ -107,7 +134,7 @@ class Partition {
 
   // Puts a record at the front of the working list.
   void add(const std::vector<Xyz>& vertices, const Xyz& normal, double d, int col) {
-    polys_.push_back({pool_.size(), vertices.size(), normal.x, normal.y, normal.z, d, col});
+    polys_.push_back({pool_.size(), vertices.size(), normal.x, normal.y, normal.z, d, col, false});
     pool_.insert(pool_.end(), vertices.begin(), vertices.end());
     lists_.push_back(static_cast<int>(polys_.size() - 1));
   }
@@ -178,9 +205,11 @@ class Partition {
       n_front += sides_[i] > 0;
     }
     if (n_front == 0 || n_front == n) {
-      // Wholly on one side: the one piece is q itself, starting from its last vertex.
-      std::rotate(v, v + n - 1, v + n);
-      q.n = drop_duplicates(v, n);
+      // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
+      if (!q.clean) {
+        q.n = drop_duplicates(v, n);
+        q.clean = q.n == n;
+      }
       if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
       return;
     }
@@ -200,20 +229,22 @@ class Partition {
         piece_front_[nf++] = x;
       }
     }
+    const std::size_t nb_walked = nb, nf_walked = nf;
     nb = drop_duplicates(piece_behind_.data(), nb);
     nf = drop_duplicates(piece_front_.data(), nf);
     const Poly plane = q;
     bool slot_free = true;
-    for (auto [piece, size, list] :
-         {std::tuple{piece_behind_.data(), nb, &behind_}, {piece_front_.data(), nf, &in_front_}}) {
+    for (auto [piece, size, clean, list] : {std::tuple{piece_behind_.data(), nb, nb == nb_walked, &behind_},
+                                            {piece_front_.data(), nf, nf == nf_walked, &in_front_}}) {
       if (size < 3) continue;
       if (slot_free && size <= n) {
         slot_free = false;
         std::copy(piece, piece + size, pool_.begin() + static_cast<std::ptrdiff_t>(plane.first));
         polys_[static_cast<std::size_t>(q_index)].n = size;
+        polys_[static_cast<std::size_t>(q_index)].clean = clean;
         list->push_back(q_index);
       } else {
-        polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col});
+        polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col, clean});
         pool_.insert(pool_.end(), piece, piece + size);
         list->push_back(static_cast<int>(polys_.size() - 1));
       }
@@ -290,12 +321,21 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
 
   // The 32 newest vertices: world positions, and view-volume positions once a front face needs them.
   std::array<Xyz, 32> world{}, seen{};
+  std::array<unsigned, 32> outside{};  // outcodes of the seen positions
   std::array<bool, 32> transformed{};
   int latest = 0;
   int col = 0;
   std::vector<Xyz> a, b;
   Partition partition(bitmaps);
-  for (const Op& op : ops()) {
+  const std::span<const OpRun> all_runs = runs();
+  std::size_t next_run = 0, hidden_until = 0;  // the polygons of a run out of view are passed over
+  const std::span<const Op> all_ops = ops();
+  for (std::size_t at = 0; at < all_ops.size(); ++at) {
+    if (next_run < all_runs.size() && all_runs[next_run].first == at) {
+      if (out_of_view(all_runs[next_run], v)) hidden_until = all_runs[next_run].end;
+      ++next_run;
+    }
+    const Op& op = all_ops[at];
     if (op.kind() == Op::col_kind) {
       col = op.col();
     } else if (op.kind() == Op::vertex_kind) {
@@ -304,22 +344,26 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       transformed[latest] = false;
     } else if (op.kind() == Op::polygon_kind) {
       const std::span<const int> r = refs(op);
-      if (r.size() < 3) continue;
+      if (r.size() < 3 || at < hidden_until) continue;
       auto slot = [&](int k) { return static_cast<std::size_t>((latest - k) & 31); };
       const Xyz &w0 = world[slot(r[0])], &w1 = world[slot(r[1])], &w2 = world[slot(r[2])];
       const Xyz n = (w1 - w0) * (w2 - w1);
       if (!(dot(view.eye - w0, n) > 0)) continue;  // seen from behind or edge-on
 
       a.clear();
+      unsigned outside_any = 0, outside_all = ~0u;
       for (int k : r) {
         const std::size_t i = slot(k);
         if (!transformed[i]) {
           seen[i] = v * world[i];
+          outside[i] = outcode(seen[i]);
           transformed[i] = true;
         }
         a.push_back(seen[i]);
+        outside_any |= outside[i];
+        outside_all &= outside[i];
       }
-      clip(a, b);
+      clip(a, b, outside_any, outside_all);
       if (a.size() < 3) continue;
 
       const double brightness = dot(n.unit(), l);

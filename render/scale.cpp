@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -58,7 +59,15 @@ void enlarge_row(const Byte* src, Byte* dst, int sw, int f, int bpp) {
     }
     return;
   }
-  for (int s = 0; s < sw; ++s) {
+  // Two source pixels a store: the first one's four bytes come first in memory.
+  constexpr bool little = std::endian::native == std::endian::little;
+  int s = 0;
+  for (; s + 2 <= sw; s += 2) {
+    const std::uint64_t first = src[s], second = src[s + 1];
+    const std::uint64_t eight = (little ? second << 32 | first : first << 32 | second) * 0x01010101u;
+    std::memcpy(dst + 4 * s, &eight, 8);
+  }
+  for (; s < sw; ++s) {
     const std::uint32_t four = src[s] * 0x01010101u;
     std::memcpy(dst + 4 * s, &four, 4);
   }

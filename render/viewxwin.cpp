@@ -5,6 +5,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <new>
 
@@ -150,12 +151,20 @@ void ViewerXWinInternal::redraw() {
   }
   const RowColours colours(*zef_, zefrgb_,
                            format_ == ImageFormat::bgr32 ? RowColours::Order::bgr : RowColours::Order::rgb);
-  const int stride = bitmap_stride(zef_->w, zef_->bpp);
-  // Rows are stored bottom-up; the image runs top-down.
-  for (int y = 0; y < zef_->h; ++y)
-    colours.expand(data_ + static_cast<std::size_t>(y) * stride,
-                   reinterpret_cast<Byte*>(image_->data) + static_cast<std::size_t>(zef_->h - 1 - y) * image_->bytes_per_line,
-                   4);
+  const std::size_t stride = static_cast<std::size_t>(bitmap_stride(zef_->w, zef_->bpp));
+  const std::size_t pixel_bytes = (static_cast<std::size_t>(zef_->w) * static_cast<std::size_t>(zef_->bpp) + 7) / 8;
+  const std::size_t line_bytes = static_cast<std::size_t>(zef_->w) * 4;
+  Byte* const image = reinterpret_cast<Byte*>(image_->data);
+  // Rows are stored bottom-up; the image runs top-down. A row equal to the one below it (every row of an
+  // enlarged picture but one in each block, the sky) is a copy of the line already made from that one.
+  for (int y = 0; y < zef_->h; ++y) {
+    const Byte* src = data_ + static_cast<std::size_t>(y) * stride;
+    Byte* line = image + static_cast<std::size_t>(zef_->h - 1 - y) * static_cast<std::size_t>(image_->bytes_per_line);
+    if (y > 0 && std::memcmp(src, src - stride, pixel_bytes) == 0)
+      std::memcpy(line, line + image_->bytes_per_line, line_bytes);
+    else
+      colours.expand4(src, line);
+  }
 }
 
 void ViewerXWinInternal::redraw_cube() {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "render/font.h"
 
 namespace {
 using Pixels = std::set<std::pair<int, int>>;
@@ -94,6 +100,65 @@ TEST(Bitmap, TriangleFillsEachRowBetweenItsEdgePixels) {
   EXPECT_EQ(inked(point), (Pixels{{3, 6}}));
 }
 
+// The fill as a walk of every edge pixel: each row from the leftmost to the rightmost pixel that the Bresenham
+// walks of the edges set in it, the closing edge first, each edge in its own direction.
+void polygon_by_edge_walk(Bitmap& b, const int* xs, const int* ys, int n, int col) {
+  if (n <= 0) return;
+  std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(b.height()), {-1, -1});
+  int ymin = ys[n - 1], ymax = ys[n - 1];
+  auto walk = [&](int x0, int y0, int x1, int y1) {
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+    const int adx = dx * sx, ady = dy * sy;
+    const bool x_major = adx >= ady;
+    const int major = x_major ? adx : ady, minor = x_major ? ady : adx;
+    int x = x0, y = y0, d = 2 * minor - major;
+    for (int i = 0;; ++i) {
+      auto& s = spans[static_cast<std::size_t>(y)];
+      s = s.first == -1 ? std::pair{x, x} : std::pair{std::min(s.first, x), std::max(s.second, x)};
+      ymin = std::min(ymin, y);
+      ymax = std::max(ymax, y);
+      if (i == major) break;
+      (x_major ? x : y) += x_major ? sx : sy;
+      if (d > 0) {
+        (x_major ? y : x) += x_major ? sy : sx;
+        d -= 2 * major;
+      }
+      d += 2 * minor;
+    }
+  };
+  walk(xs[n - 1], ys[n - 1], xs[0], ys[0]);
+  for (int i = 0; i + 1 < n; ++i) walk(xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  for (int y = ymin; y <= ymax; ++y)
+    for (int x = spans[static_cast<std::size_t>(y)].first; x <= spans[static_cast<std::size_t>(y)].second; ++x)
+      b.plot(x, y, col);
+}
+
+// Random polygons of 1 to 12 points, convex or not, in boxes from 1 x 1 to the whole bitmap, with repeated
+// points and horizontal and vertical edges made common by snapping to a coarse grid.
+TEST(Bitmap, PolygonFillSetsThePixelsOfTheEdgeWalk) {
+  std::mt19937 rng(18);
+  constexpr int w = 61, h = 47;
+  Bitmap fast(w, h, 8), slow(w, h, 8);
+  for (int round = 0; round < 20000; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 12);
+    const int box_w = 1 + static_cast<int>(rng() % w), box_h = 1 + static_cast<int>(rng() % h);
+    const int left = static_cast<int>(rng() % static_cast<unsigned>(w - box_w + 1));
+    const int bottom = static_cast<int>(rng() % static_cast<unsigned>(h - box_h + 1));
+    const int grid = 1 + static_cast<int>(rng() % 4) * static_cast<int>(rng() % 8);
+    std::vector<int> xs(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      xs[static_cast<std::size_t>(i)] = left + static_cast<int>(rng() % static_cast<unsigned>(box_w)) / grid * grid;
+      ys[static_cast<std::size_t>(i)] = bottom + static_cast<int>(rng() % static_cast<unsigned>(box_h)) / grid * grid;
+    }
+    const int col = 1 + round % 255;
+    fast.polygon(xs.data(), ys.data(), n, col);
+    polygon_by_edge_walk(slow, xs.data(), ys.data(), n, col);
+    ASSERT_EQ(std::memcmp(fast.row(0), slow.row(0), static_cast<std::size_t>(fast.stride()) * h), 0)
+        << "round " << round << ", " << n << " points";
+  }
+}
+
 TEST(Bitmap, ClippedPolygonIsCutToTheBitmap) {
   Bitmap b(4, 4, 8);
   const double xs[] = {-10, 10, 10, -10}, ys[] = {-10, -10, 10, 10};
@@ -140,6 +205,34 @@ TEST(Bitmap, TransparentBackgroundLeavesPixelsAlone) {
   b.print(0, 0, " ", 41, 40);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(b.row(y)[x], 40);
+}
+
+// Text anywhere, wholly inside, across an edge or outside, over a patterned picture: every pixel of each cell
+// as the glyph says, through plot_clipped, and nothing else changed.
+TEST(Bitmap, ClippedTextSetsEachGlyphPixel) {
+  std::mt19937 rng(7);
+  constexpr int w = 45, h = 30;
+  for (int round = 0; round < 500; ++round) {
+    Bitmap fast(w, h, 8), slow(w, h, 8);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) fast.plot(x, y, (x * 7 + y) % 200), slow.plot(x, y, (x * 7 + y) % 200);
+    const int x0 = static_cast<int>(rng() % 70) - 20, y0 = static_cast<int>(rng() % 50) - 15;
+    const int bg = round % 2 ? -1 : 40;
+    std::string text;
+    for (int i = 1 + static_cast<int>(rng() % 6); i > 0; --i) text += static_cast<char>(32 + rng() % 96);
+    fast.print_clipped(x0, y0, text.c_str(), 41, bg);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const Byte* glyph = kv_font.data() + (static_cast<unsigned char>(text[i]) - 32) * 64;
+      for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k) {
+          const int x = x0 + 8 * static_cast<int>(i) + k, y = y0 + 7 - r;
+          if (glyph[r * 8 + k]) slow.plot_clipped(x, y, 41);
+          else if (bg != -1) slow.plot_clipped(x, y, bg);
+        }
+    }
+    ASSERT_EQ(std::memcmp(fast.row(0), slow.row(0), static_cast<std::size_t>(fast.stride()) * h), 0)
+        << "\"" << text << "\" at " << x0 << "," << y0;
+  }
 }
 
 TEST(Bitmap, ClippedTextOutsideTheBitmapDrawsNothing) {

@@ -113,3 +113,33 @@ TEST(OpList, CopyAssignmentAndSelfAppend) {
   EXPECT_TRUE(shapes(a).empty());
 }
 }  // namespace
+
+namespace {
+// Each list appended with += is a run with the box of its vertices, unless a shape in it names a vertex from
+// before it; a list with no vertex makes no run, and a moved list has none.
+TEST(OpList, AppendedListsAreRunsWithTheBoxOfTheirVertices) {
+  PolygonOpList triangle;
+  triangle.col(4).vertex({1, 5, -2}).vertex({3, 2, 0}).vertex({2, 4, 7}).polygon(2, 1, 0);
+  PolygonOpList reaching_back;
+  reaching_back.vertex({0, 0, 0}).polygon(0, 1, 2);
+  PolygonOpList colour_only;
+  colour_only.col(9);
+
+  PolygonOpList list;
+  list.vertex({9, 9, 9});
+  list += triangle;
+  list += reaching_back;
+  list += colour_only;
+  list += triangle;
+  ASSERT_EQ(list.runs().size(), 2u);
+  const OpRun& first = list.runs()[0];
+  EXPECT_EQ(first.first, 1u);
+  EXPECT_EQ(first.end, 6u);
+  EXPECT_EQ(first.low, Xyz(1, 2, -2));
+  EXPECT_EQ(first.high, Xyz(3, 5, 7));
+  EXPECT_EQ(list.runs()[1].first, 9u);
+  EXPECT_TRUE(list.trans_x(1).runs().empty());
+  list.empty();
+  EXPECT_TRUE(list.runs().empty());
+}
+}  // namespace

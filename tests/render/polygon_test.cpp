@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "drawn.h"
 #include "render/oplist.h"
+#include "render/polyh.h"
 #include "render/view.h"
 
 namespace {
@@ -172,6 +174,34 @@ TEST(PolygonRender, SeveralPicturesAtOnceAsEachAlone) {
   Bitmap* const with_empty[] = {&fresh, &none};
   EXPECT_EQ(list.render(view, with_empty, light, 0), 0);
   EXPECT_TRUE(drawn(fresh).empty());
+}
+
+// Boxes all around the camera, some in view, some beside or behind it, some just across a side of the view,
+// each appended as a run that the renderer may pass over. The same boxes moved by nothing carry no runs, and
+// every polygon of them is clipped on its own: both must draw the same pixels from any camera.
+TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
+  std::mt19937 rng(6);
+  std::uniform_real_distribution<double> at(-12, 12), size(0.01, 3);
+  PolygonOpList boxes;
+  for (int i = 0; i < 300; ++i) {
+    PolygonOpList box;
+    const double x = at(rng), y = at(rng), z = at(rng) / 4, r = size(rng);
+    cuboid(box, x, x + r, y, y + r, z, z + r, 1 + i % 50, 51 + i % 50, 101 + i % 50);
+    boxes += box;
+  }
+  ASSERT_EQ(boxes.runs().size(), 300u);
+  const PolygonOpList no_runs = boxes.trans({0, 0, 0});
+  ASSERT_TRUE(no_runs.runs().empty());
+  for (int c = 0; c < 40; ++c) {
+    View view;
+    view.eye = {at(rng) / 2, at(rng) / 2, 1 + at(rng) / 4};
+    view.forward = Xyz{at(rng), at(rng), at(rng) / 3};
+    view.up = Xyz(0, 0, 1);
+    Bitmap with(193, 129, 8), without(193, 129, 8);
+    boxes.render(view, with, light, 0);
+    no_runs.render(view, without, light, 0);
+    ASSERT_EQ(drawn(with), drawn(without)) << "camera " << c;
+  }
 }
 
 TEST(PolygonRender, NothingToDrawOrNowhereToDraw) {

@@ -74,6 +74,34 @@ TEST_P(ViewerPictureTest, EveryDepthShowsItsColoursWithTheBottomRowAtTheBottom) 
   }
 }
 
+// Rows in pairs, as an enlarged picture has them, save one that differs from the row below only in its last
+// pixel; then the picture changes and every row must show its own colours again.
+TEST_P(ViewerPictureTest, RowsLikeTheOneBelowAndRowsThatDifferInOnePixel) {
+  for (const int bpp : {1, 8}) {
+    SCOPED_TRACE("bpp " + std::to_string(bpp));
+    const int w = 21, h = 8;
+    Bitmap bitmap(w, h, bpp);
+    for (int i = 0; i < 4; ++i) set_palette(bitmap, bpp == 1 ? i % 2 : i, cube_colours[bpp == 1 ? i % 2 * 3 : i]);
+    auto paint = [&](int shift) {
+      auto colour_index = [bpp, w, shift](int x, int y) {
+        const int odd_one = (y == 5 && x == w - 1) ? 1 : 0;
+        return bpp == 1 ? (x + y / 2 + shift + odd_one) % 2 * 3 : (x + y / 2 + shift + odd_one) % 4;
+      };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) bitmap.set_pixel(x, y, bpp == 1 ? colour_index(x, y) / 3 : colour_index(x, y));
+      return colour_index;
+    };
+    ViewerXWin viewer(bitmap, 4, "pairs");
+    for (const int shift : {0, 1}) {
+      const auto colour_index = paint(shift);
+      const Capture c = refreshed(viewer, probe());
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(c.at(x, h - 1 - y), cube_colours[colour_index(x, y)]) << "pixel " << x << "," << y << " " << shift;
+    }
+  }
+}
+
 TEST_P(ViewerPictureTest, PaletteRedIsShownRed) {
   Bitmap bitmap(8, 8, 8);
   set_palette(bitmap, 0, {255, 0, 0});
