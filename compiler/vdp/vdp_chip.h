@@ -20,8 +20,8 @@ inline constexpr int bank_rows = 8;
 inline constexpr int bank_bytes = 256 * 8;
 inline constexpr int pattern_table_bytes = 3 * bank_bytes;
 
-// The VRAM map the player sets up: one name byte per character, then the generator's three banks from 0000h and
-// the colour table's from 2000h, each colour bank as far above its generator bank.
+// The VRAM map the player sets up: the names from 1800h, one byte per character; the generator's three banks from
+// 0000h and the colour table's from 2000h, each colour bank as far above its generator bank.
 inline constexpr int name_table = 0x1800;
 inline constexpr int name_table_bytes = screen_columns * screen_rows;
 inline constexpr int generator_table = 0x0000;
