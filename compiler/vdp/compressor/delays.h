@@ -39,6 +39,17 @@ inline constexpr std::array<Delay, longest_delay + 1> delays = {{
 }};
 static_assert(delays[longest_delay].cycles == longest_delay, "the longest delay wastes nothing");
 
+// Each sequence takes the cycles its row says, and at least the cycles it is for.
+constexpr bool delays_add_up() {
+  for (std::size_t n = 0; n < delays.size(); ++n) {
+    int cycles = 0;
+    for (int k = 0; k < delays[n].n_insns; ++k) cycles += delays[n].insns[static_cast<std::size_t>(k)].cycles;
+    if (cycles != delays[n].cycles || cycles < static_cast<int>(n)) return false;
+  }
+  return true;
+}
+static_assert(delays_add_up());
+
 // The same sequences as code, so that a delay goes out in one copy.
 struct DelayCode {
   std::array<Byte, 4> bytes;
@@ -57,4 +68,7 @@ inline constexpr std::array<DelayCode, longest_delay + 1> delay_code = [] {
   }
   return code;
 }();
+
+// Surplus cycles of the delay for n cycles, n at most longest_delay.
+constexpr int surplus(int n) { return n <= 0 ? 0 : delays[static_cast<std::size_t>(n)].cycles - n; }
 }  // namespace delay_table

@@ -46,9 +46,10 @@ const z80::Insn* short_load_b(Byte a, Byte c, Byte n) {
 // A load right after a delay takes the delay's place and the delay shrinks by the load's cycles; the short form
 // loses when what is left of the delay would waste more than after the 7-cycle load.
 bool Z80Emitter::load_into_delay(const z80::Insn* short_load, Byte ld_n, Byte n) {
-  const int r = n_cycles_delay_reqd_;
+  const int r = n_cycles_delay_reqd_;  // a delay's request is never beyond the table
   z80_undelay();
-  if (short_load && wasted_delay(r - z80::short_load_cycles) <= wasted_delay(r - z80::ld_n_cycles)) {
+  if (short_load &&
+      delay_table::surplus(r - z80::short_load_cycles) <= delay_table::surplus(r - z80::ld_n_cycles)) {
     emit(*short_load);
     z80_delay(r - z80::short_load_cycles);
     ++load_counts_.n_lit_4;

@@ -79,7 +79,11 @@ class Z80Emitter {
     n_cycles_delay_reqd_ = n;
     n_cycles_delay_actual_ = delay.cycles;
   }
-  void z80_undelay();
+  void z80_undelay() {
+    n_opcodes_ -= n_opcodes_delay_;
+    n_cycles_ -= n_cycles_delay_actual_;
+    end_delay_record();
+  }
   // Loads in the fewest cycles, inside a pending delay when there is one; A is tracked, B is not.
   void z80_ld_a(Byte n);
   void z80_ld_b(Byte n);
