@@ -83,7 +83,7 @@ TEST_P(ViewerPictureTest, RowsLikeTheOneBelowAndRowsThatDifferInOnePixel) {
     Bitmap bitmap(w, h, bpp);
     for (int i = 0; i < 4; ++i) set_palette(bitmap, bpp == 1 ? i % 2 : i, cube_colours[bpp == 1 ? i % 2 * 3 : i]);
     auto paint = [&](int shift) {
-      auto colour_index = [bpp, w, shift](int x, int y) {
+      auto colour_index = [=](int x, int y) {
         const int odd_one = (y == 5 && x == w - 1) ? 1 : 0;
         return bpp == 1 ? (x + y / 2 + shift + odd_one) % 2 * 3 : (x + y / 2 + shift + odd_one) % 4;
       };
