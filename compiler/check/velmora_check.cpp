@@ -2,6 +2,7 @@
 // bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs. With --player it plays
 // a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -293,5 +294,13 @@ int run_check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
-  return exit_status_with_output("velmora-check", run_check(argc, argv));
+  int status;
+  try {
+    status = run_check(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The emulator and the GIF writer can fail to start for want of memory.
+    std::fprintf(stderr, "velmora-check: out of memory\n");
+    status = 1;
+  }
+  return exit_status_with_output("velmora-check", status);
 }
