@@ -8,6 +8,7 @@
 #include "compiler/graphics/dither.h"
 #include "compiler/graphics/palette.h"
 #include "compiler/graphics/reduce.h"
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pacing.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
@@ -30,10 +31,6 @@ constexpr std::int64_t pacing_window_ms = 61;
 
 // The polygons' light comes from above, a little from +x and +y.
 constexpr Xyz light(1, 1, 5);
-
-// Text of the main picture: white on black.
-constexpr int text_col = 41;
-constexpr int text_bg = 40;
 
 Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
   Bitmap b(w, h, bpp);
@@ -59,9 +56,6 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout,
       bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)),
       viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
       ms_last_(get_millis()) {
-  dither_init();
-  reduce_init();
-  crease_init();
   controls_.turn = deg5;
   for (View* v : {&view_, &view_train_}) {
     v->hangle = camera_hangle;
@@ -176,11 +170,11 @@ void FrameLoop::overlay_text() {
   } rows[] = {{16, 'e', v.eye}, {8, 'f', v.forward}, {0, 'u', v.up}};
   for (const auto& r : rows) {
     std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz.x, r.xyz.y, r.xyz.z);
-    bitmap_main_.print_clipped(0, r.y, line, text_col, text_bg);
+    bitmap_main_.print_clipped(0, r.y, line, colour::text, colour::text_background);
   }
   Report ahead;
   scene_.ahead_of_train(ahead);
-  bitmap_main_.print_clipped(0, 504, ahead.data(), text_col, text_bg);
+  bitmap_main_.print_clipped(0, 504, ahead.data(), colour::text, colour::text_background);
 }
 
 void FrameLoop::show_colour() {
