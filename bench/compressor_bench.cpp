@@ -10,6 +10,7 @@
 
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
+#include "render/bitmap.h"
 
 namespace {
 constexpr int w = 192, h = 128;

@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // What the VDP shows from its VRAM and registers in the pattern bitmap mode.
 inline constexpr int screen_width = 256;

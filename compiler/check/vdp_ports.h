@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 inline constexpr int vram_size = 16384;
 using Vram = std::array<Byte, vram_size>;

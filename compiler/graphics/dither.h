@@ -2,7 +2,7 @@
 #include <array>
 
 #include "compiler/graphics/scene_colours.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // 13 fill textures of 4 rows; bit 7 is the leftmost pixel of 8, a 1 bit is white.
 extern const std::array<std::array<Byte, 4>, 13> dither_patterns;

@@ -2,7 +2,7 @@
 #include <array>
 
 #include "compiler/graphics/scene_colours.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // VDP colour (low 4 bits) and crease group (high 4 bits) of each render palette index. Faces of one VDP colour
 // but different groups get a crease between them. Indices the scene never uses stay colour 0, group 0.

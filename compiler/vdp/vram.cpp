@@ -1,6 +1,7 @@
 #include "compiler/vdp/vram.h"
 
 #include "compiler/graphics/byte_lanes.h"
+#include "render/bitmap.h"
 
 namespace {
 constexpr int not_solid = 255;

@@ -4,6 +4,8 @@
 #include <array>
 #include <sstream>
 
+#include "render/bitmap.h"
+
 namespace vdp_decode {
 namespace {
 constexpr int solid_pattern_base = 240;

@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "render/bitmap.h"
 #include "support/vdp_decode.h"
 
 namespace {

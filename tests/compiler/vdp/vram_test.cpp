@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/vdp/heal.h"
+#include "render/bitmap.h"
 #include "support/vdp_decode.h"
 
 namespace {
