@@ -8,11 +8,11 @@
 #include <random>
 #include <vector>
 
-#include "compiler/graphics/reduce.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/convert.h"
 #include "compiler/vdp/vdp_chip.h"
+#include "render/bitmap.h"
 
 namespace {
 constexpr int w = picture_width, h = picture_height;
@@ -49,13 +49,6 @@ Tables scene_tables(int pan, int train) {
   return t;
 }
 
-struct Setup {
-  Setup() {
-    reduce_init();
-    crease_init();
-  }
-};
-
 // Compresses tables against copies (which change) in a compressor made afresh, as the frame loop does.
 void compress(std::optional<VdpCompressor>& vc, const Tables& t, Tables& copies) {
   vc.emplace();
@@ -63,7 +56,6 @@ void compress(std::optional<VdpCompressor>& vc, const Tables& t, Tables& copies)
 }
 
 void BM_CompressFromZeroedCopies(benchmark::State& state) {
-  static const Setup setup;
   const Tables tables = scene_tables(0, 100);
   std::optional<VdpCompressor> vc;
   for (auto _ : state) {
@@ -78,7 +70,6 @@ BENCHMARK(BM_CompressFromZeroedCopies);
 
 // The train moves on 3 pixels; the rest of the picture stays.
 void BM_CompressTypicalFrame(benchmark::State& state) {
-  static const Setup setup;
   const Tables before = scene_tables(0, 100);
   const Tables after = scene_tables(0, 103);
   std::optional<VdpCompressor> vc;
@@ -96,7 +87,6 @@ BENCHMARK(BM_CompressTypicalFrame);
 // to 8 pixels, which changes most of the picture. Counters per frame: mean and largest bytes and cycles, and
 // how many frames ran over the 80000 cycles of one display frame.
 void BM_SceneRun(benchmark::State& state) {
-  static const Setup setup;
   std::mt19937 rng(2026);
   std::vector<Tables> frames;
   int pan = 0, train = 0;

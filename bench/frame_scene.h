@@ -1,10 +1,7 @@
 #pragma once
 // The built-in scene as the frame loop sees it, for the frame benchmarks: loops run headless on scripted
 // keys, from the default camera or from the cab a few hundred frames into a ride.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -20,29 +17,16 @@ inline constexpr int ride_frames = 300;
 // Every benchmark runs with the allocator set up as the tool sets it at start-up.
 inline const bool freed_memory_kept = (keep_freed_memory(), true);
 
-// Runs f with standard output sent to /dev/null: the scene prints its routes when it is made.
-template <typename F>
-auto quietly(F f) {
-  std::fflush(stdout);
-  const int saved = dup(1);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, 1);
-  close(null);
-  auto result = f();
-  std::fflush(stdout);
-  dup2(saved, 1);
-  close(saved);
-  return result;
-}
+// Benchmarks step their loops by hand, on past the end of the keys.
+inline void keep_stepping(FrameLoop& loop) { loop.set_frame_limit(std::numeric_limits<long>::max()); }
 
 // A headless loop whose first frame is on the screen; the cab camera's train has run ride_frames frames.
 // Frames after that keep riding ("G" stays on).
 inline std::unique_ptr<FrameLoop> make_loop(Camera camera, Style style) {
   std::string keys = camera == cab_camera ? "cG" : "";
   if (style == wireframe) keys += 'W';
-  auto loop = quietly([&] {
-    return std::make_unique<FrameLoop>(scripted_viewers(keys, 1L << 40), false);
-  });
+  auto loop = std::make_unique<FrameLoop>(hidden_viewers(), KeySource::script(keys), false, nullptr);
+  keep_stepping(*loop);
   const int frames = camera == cab_camera ? ride_frames : static_cast<int>(keys.size()) + 1;
   for (int i = 0; i < frames; ++i) loop->step();
   return loop;

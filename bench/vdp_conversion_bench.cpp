@@ -34,11 +34,6 @@ Bitmap sample_render() {
 }
 
 struct Frame {
-  Frame() {
-    dither_init();
-    reduce_init();
-    crease_init();
-  }
   Bitmap render = sample_render();
   Bitmap prep{w + 1, h + 1, 8};
   Bitmap bw{w, h, 1};

@@ -123,23 +123,6 @@ void BM_Refresh(benchmark::State& state) {
 }
 BENCHMARK(BM_Refresh)->ArgName("window")->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-// Windows on the display, keys from a script: the loop in "G" mode as the interactive tool runs it.
-class ScriptedXViewer : public Viewer {
- public:
-  ScriptedXViewer(Bitmap& bitmap, const char* title, std::string keys)
-      : window_(bitmap, 0, title), keys_(std::move(keys), 1L << 40) {}
-  void refresh() override {
-    window_.refresh();
-    keys_.refresh();
-  }
-  int keypress() override { return keys_.keypress(); }
-  int wait_keypress() override { return keys_.wait_keypress(); }
-
- private:
-  ViewerXWin window_;
-  ScriptedViewer keys_;
-};
-
 // Frames of the riding train through the cab camera under X, with the interactive tool's pacing or without.
 void BM_RideUnderX(benchmark::State& state) {
   if (!have_display()) {
@@ -147,12 +130,12 @@ void BM_RideUnderX(benchmark::State& state) {
     return;
   }
   const bool pace = state.range(0) != 0;
-  auto loop = frame_bench::quietly([&] {
-    auto make_viewer = [](Bitmap& bitmap, int, const char* title) -> std::unique_ptr<Viewer> {
-      return std::make_unique<ScriptedXViewer>(bitmap, title, std::string(title) == "VM Main" ? "cG" : "");
-    };
-    return std::make_unique<FrameLoop>(make_viewer, pace);
-  });
+  // Windows on the display, keys from a script: the loop in "G" mode as the interactive tool runs it.
+  auto make_viewer = [](Bitmap& bitmap, int, const char* title) -> std::unique_ptr<Viewer> {
+    return std::make_unique<ViewerXWin>(bitmap, 0, title);
+  };
+  auto loop = std::make_unique<FrameLoop>(make_viewer, KeySource::script("cG"), pace, nullptr);
+  frame_bench::keep_stepping(*loop);
   for (int i = 0; i < 3; ++i) loop->step();
   for (auto _ : state) loop->step();
   state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);

@@ -8,6 +8,7 @@
 #include "compiler/graphics/dither.h"
 #include "compiler/graphics/palette.h"
 #include "compiler/graphics/reduce.h"
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pacing.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
@@ -32,10 +33,6 @@ constexpr std::int64_t pacing_window_ms = 61;
 // The polygons' light comes from above, a little from +x and +y.
 constexpr Xyz light(1, 1, 5);
 
-// Text of the main picture: white on black.
-constexpr int text_col = 41;
-constexpr int text_bg = 40;
-
 Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
   Bitmap b(w, h, bpp);
   if (palette) palette(b);
@@ -43,26 +40,27 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
 }
 }  // namespace
 
-FrameLoop::FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout, bool quiet)
-    : scene_(std::move(layout), quiet ? PathListing::silent : PathListing::printed),
+FrameLoop::FrameLoop(const ViewerFactory& make_viewer, KeySource keys, bool pace, std::ostream* console,
+                     Layout layout)
+    : scene_(std::move(layout)),
       pacing_(pace),
-      quiet_(quiet),
+      console_(console),
+      keys_(std::move(keys)),
       bitmap_main_(make_bitmap(768, 512, 8, palette8)),
-      viewer_main_(make_viewer(bitmap_main_, 256, "VM Main")),
       bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),
       bitmap_bw_(make_bitmap(picture_width, picture_height, 1, palette1)),
-      viewer_bw_(make_viewer(bitmap_bw_, 2, "VM B/W")),
       bitmap_bw_by4_(make_bitmap(768, 512, 1, palette1)),
-      viewer_bw_by4_(make_viewer(bitmap_bw_by4_, 2, "VM B/W x4")),
       bitmap_col_prep_(make_bitmap(193, 129, 8, nullptr)),
       bitmap_col_(make_bitmap(picture_width, picture_height, 8, palette4)),
-      viewer_col_(make_viewer(bitmap_col_, 16, "VM Colour")),
-      bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)),
-      viewer_col_by4_(make_viewer(bitmap_col_by4_, 16, "VM Colour x4")),
-      ms_last_(get_millis()) {
-  dither_init();
-  reduce_init();
-  crease_init();
+      bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)) {
+  // The routes come out before any window opens, so that they precede whatever opening one may report.
+  if (console_) list_paths(scene_.get_paths(), *console_);
+  viewer_main_ = make_viewer(bitmap_main_, 256, "VM Main");
+  viewer_bw_ = make_viewer(bitmap_bw_, 2, "VM B/W");
+  viewer_bw_by4_ = make_viewer(bitmap_bw_by4_, 2, "VM B/W x4");
+  viewer_col_ = make_viewer(bitmap_col_, 16, "VM Colour");
+  viewer_col_by4_ = make_viewer(bitmap_col_by4_, 16, "VM Colour x4");
+  ms_last_ = get_millis();
   controls_.turn = deg5;
   for (View* v : {&view_, &view_train_}) {
     v->hangle = camera_hangle;
@@ -86,8 +84,8 @@ int FrameLoop::run(const std::function<bool()>& stop) {
 bool FrameLoop::step() {
   render_frame();
   pace();
-  const int k = controls_.go ? viewer_main_->keypress() : viewer_main_->wait_keypress();
-  if (!act_on_key(k)) return false;
+  if (frame_limit_ > 0 && frames_ >= frame_limit_) return false;
+  if (!act_on_key(next_key())) return false;
   // After the key, so that the "G" that starts the train also moves it.
   if (controls_.go) scene_.move_train(controls_.fast);
   ms_last_ = ms_;
@@ -177,17 +175,24 @@ void FrameLoop::overlay_text() {
   } rows[] = {{16, 'e', v.eye}, {8, 'f', v.forward}, {0, 'u', v.up}};
   for (const auto& r : rows) {
     std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz.x, r.xyz.y, r.xyz.z);
-    bitmap_main_.print_clipped(0, r.y, line, text_col, text_bg);
+    bitmap_main_.print_clipped(0, r.y, line, colour::text, colour::text_background);
   }
   Report ahead;
   scene_.ahead_of_train(ahead);
-  bitmap_main_.print_clipped(0, 504, ahead.data(), text_col, text_bg);
+  bitmap_main_.print_clipped(0, 504, ahead.data(), colour::text, colour::text_background);
 }
 
 void FrameLoop::show_colour() {
   viewer_col_->refresh();
   zef_simple_scale(bitmap_col_.row(0), picture_width, picture_height, bitmap_col_by4_.row(0), 768, 512, 8);
   viewer_col_by4_->refresh();
+}
+
+int FrameLoop::next_key() {
+  if (!keys_.scripted) return controls_.go ? viewer_main_->keypress() : viewer_main_->wait_keypress();
+  const std::string& script = *keys_.scripted;
+  if (next_scripted_key_ < script.size()) return static_cast<unsigned char>(script[next_scripted_key_++]);
+  return frame_limit_ > 0 ? 0 : -1;
 }
 
 void FrameLoop::pace() {
@@ -273,10 +278,7 @@ bool FrameLoop::act_on_key(int k) {
       if (k >= '0' && k <= '9') {
         const int d = k - '0';
         hacks_[d] = !hacks_[d];
-        if (!quiet_) {
-          std::printf("hack[%d]=%d\n", d, hacks_[d]);
-          std::fflush(stdout);
-        }
+        if (console_) *console_ << "hack[" << d << "]=" << hacks_[d] << '\n' << std::flush;
       }
       break;
   }

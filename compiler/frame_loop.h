@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "compiler/pieces/scene.h"
 #include "compiler/vdp/compressor/compress_frame.h"
@@ -11,23 +13,36 @@
 #include "render/view.h"
 #include "render/viewer.h"
 
+// Where a loop's keys come from: typed into its main window, or a fixed script, one key per frame (headless runs).
+struct KeySource {
+  static KeySource main_window() { return {}; }
+  static KeySource script(std::string keys) { return {std::move(keys)}; }
+  std::optional<std::string> scripted;
+};
+
 // The tool: owns the scene, the working bitmaps, their viewers, the cameras and the VDP tables, and runs
-// frames until a quit key. Only the main viewer is asked for keys.
+// frames until a quit key.
 class FrameLoop {
  public:
   using ViewerFactory = std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title)>;
 
-  // pace: sleep between frames as the interactive tool does; headless runs go flat out. quiet: no start-up
-  // listing of the routes and no lines from the digit keys on standard output.
-  FrameLoop(const ViewerFactory& make_viewer, bool pace, Layout layout = built_in_layout(), bool quiet = false);
+  // pace: sleep between frames as the interactive tool does; headless runs go flat out. console: where the
+  // start-up listing of the routes and the digit keys' lines go; null for nowhere.
+  FrameLoop(const ViewerFactory& make_viewer, KeySource keys, bool pace, std::ostream* console,
+            Layout layout = built_in_layout());
 
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }
 
+  // Stops the loop after this many frames, before the last frame's key is read; 0: no limit. A script that runs
+  // out of keys before the limit leaves the frames up to it without keys; without a limit its end quits.
+  void set_frame_limit(long frames) { frame_limit_ = frames; }
+
   // Runs frames until a quit key, or until stop says so before a frame; returns the exit status: 0, or 1 when a
   // frame asked for could not be saved.
   int run(const std::function<bool()>& stop = {});
-  // One frame: render and show, pace, then take one key and act on it. False once the key quits.
+  // One frame: render and show, pace, then take one key and act on it. False once the key quits or the frame
+  // limit is reached.
   bool step();
 
   struct Controls {
@@ -72,12 +87,16 @@ class FrameLoop {
   void save_frame();  // "frame.dat" from the frame on the screen
   void show_colour();
   void pace();
+  int next_key();
   bool act_on_key(int k);  // false on a quit key
   void reset_free_camera();
 
-  Scene scene_;  // first, so that the routes it prints come first on standard output
+  Scene scene_;
   const bool pacing_;
-  const bool quiet_;
+  std::ostream* const console_;
+  KeySource keys_;
+  std::size_t next_scripted_key_ = 0;
+  long frame_limit_ = 0;
   Bitmap bitmap_main_;
   std::unique_ptr<Viewer> viewer_main_;
   Bitmap bitmap_bw_prep_;
@@ -98,7 +117,7 @@ class FrameLoop {
   View view_;
   View view_train_;
   Controls controls_;
-  std::int64_t ms_last_;
+  std::int64_t ms_last_ = 0;
   std::int64_t ms_ = 0;
 
   // VDP tables, top half first; the _prev copies stand for what the target's VRAM holds.

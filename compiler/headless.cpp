@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,11 +115,8 @@ void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& strea
 }
 }  // namespace
 
-FrameLoop::ViewerFactory scripted_viewers(std::string keys, long frame_limit) {
-  return [keys = std::move(keys), frame_limit](Bitmap&, int, const char* title) -> std::unique_ptr<Viewer> {
-    if (std::string(title) == "VM Main") return std::make_unique<ScriptedViewer>(keys, frame_limit);
-    return std::make_unique<ScriptedViewer>();
-  };
+FrameLoop::ViewerFactory hidden_viewers() {
+  return [](Bitmap&, int, const char*) -> std::unique_ptr<Viewer> { return std::make_unique<HiddenViewer>(); };
 }
 
 int run_headless(const CliOptions& options, Layout layout) {
@@ -131,8 +129,10 @@ int run_headless(const CliOptions& options, Layout layout) {
   }
   RunSummary summary(options.frames, !options.record.empty(),
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
-  FrameLoop loop(scripted_viewers(options.keys, options.frames), false, std::move(layout), options.quiet);
+  FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &std::cout,
+                 std::move(layout));
   loop.set_machine(options.machine);
+  loop.set_frame_limit(options.frames);
   std::vector<unsigned char> stream;
   bool pictures_ok = true;  // after a failed picture, no more are tried
   loop.on_frame([&](const FrameLoop& l) {

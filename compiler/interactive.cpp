@@ -1,6 +1,7 @@
 #include "compiler/interactive.h"
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include "compiler/frame_loop.h"
@@ -12,7 +13,8 @@ int run_interactive(const CliOptions& options, Layout layout) {
   auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
-  FrameLoop loop(make_viewer, true, std::move(layout), options.quiet);
+  FrameLoop loop(make_viewer, KeySource::main_window(), true, options.quiet ? nullptr : &std::cout,
+                 std::move(layout));
   loop.set_machine(options.machine);
   const int status = loop.run();
   if (const long dropped = loop.dropped_keys()) {

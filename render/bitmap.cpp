@@ -322,7 +322,7 @@ void glyph_row(const Byte* glyph_bytes, Byte* out, int col, int bg) {
 }
 
 // The character cell whose lower-left pixel is (x, y), wholly inside the bitmap.
-void print_cell(const Bitmap& b, int x, int y, const Byte* glyph, int col, int bg) {
+void print_cell(Bitmap& b, int x, int y, const Byte* glyph, int col, int bg) {
   for (int r = 0; r < 8; ++r) glyph_row(glyph + r * 8, b.row(y + 7 - r) + x, col, bg);
 }
 }  // namespace

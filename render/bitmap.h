@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-using Byte = unsigned char;
+#include "render/byte.h"
 
 struct Rgb {
   double r = 0.0, g = 0.0, b = 0.0;
@@ -52,7 +52,8 @@ class Bitmap {
   int bpp() const { return p->zef.bpp; }
   int stride() const { return p->stride; }
   long share_count() const { return p.use_count(); }
-  Byte* row(int y) const { return p->data + static_cast<long>(y) * p->stride; }
+  Byte* row(int y) { return p->data + static_cast<long>(y) * p->stride; }
+  const Byte* row(int y) const { return p->data + static_cast<long>(y) * p->stride; }
   const ZEFRGB& pal(int i) const { return p->zefrgb[i]; }
 
   void get_zef_internals(ZEF*& zef, ZEFRGB*& zefrgb, Byte*& data) const;

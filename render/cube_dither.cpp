@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/bitmap.h"
+
 namespace {
 
 struct DitherTables {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The 64-colour cube of 8-bit screens: levels 0, 85, 170, 255 per channel; index 16 * r + 4 * g + b.
 constexpr std::array<int, 4> cube_levels{0, 85, 170, 255};

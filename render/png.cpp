@@ -51,7 +51,7 @@ void encode(png_structp png, png_infop info, const Bitmap& bitmap, std::vector<p
   png_write_info(png, info);
   // Rows are stored bottom-up; PNG wants the top line first.
   for (int y = bitmap.height() - 1; y >= 0; --y) {
-    Byte* row = bitmap.row(y);
+    const Byte* row = bitmap.row(y);
     if (bpp == 24) {
       for (int x = 0; x < bitmap.width(); ++x) {
         rgb[3 * x] = row[3 * x + 2];

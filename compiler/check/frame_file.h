@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // A compressed frame: 2-byte code length L (this 4-byte header and the final RET included), 2-byte cycles (at
 // most 65535), code from offset 4, then the data bytes of its OUTIs up to the end.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The most velmora-check reads of one input: about 780 times a 300-frame ride (86 KB), and far below what the
 // machine can hold.

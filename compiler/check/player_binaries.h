@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // What the build assembled from player/player.asm and player/host.asm, for the default machine and once more
 // with probe values in place of the ports and of blank_from: the bytes that differ are those operands.

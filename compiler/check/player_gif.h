@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 struct GifFileType;
 

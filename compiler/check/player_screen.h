@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "compiler/vdp/vdp_chip.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // What the VDP shows from its VRAM and registers in the pattern bitmap mode: screen_width x screen_height.
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "compiler/vdp/vdp_chip.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 using Vram = std::array<Byte, vram_size>;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 namespace byte_lanes {
 static_assert(std::endian::native == std::endian::little, "pixel j of a run is byte j of its word");

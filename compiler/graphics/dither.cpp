@@ -20,22 +20,6 @@ const std::array<std::array<Byte, 4>, 13> dither_patterns = {{
     {0xFF, 0xFF, 0xFF, 0xFF},
 }};
 
-std::array<Byte, 256> col2dither{};
-
-void dither_init() {
-  // Levels of render palette indices 0 to 55, in index order.
-  static const Byte levels[56] = {
-      7,  2,  1,  12, 0, 0,  0,  0,  0, 0,  // 0 to 9
-      12, 0,  0,  0,  0, 12, 3,  10, 9, 6,  // 10 to 19
-      10, 9,  6,  10, 9, 6,  10, 9,  6, 4,  // 20 to 29
-      4,  4,  4,  4,  4, 4,  4,  5,  5, 5,  // 30 to 39
-      0,  12, 0,  11, 8, 8,  8,  8,  8, 8,  // 40 to 49
-      8,  8,  8,  8,  8, 8,                 // 50 to 55
-  };
-  col2dither.fill(0);
-  std::memcpy(col2dither.data(), levels, sizeof levels);
-}
-
 void dither(const Byte* data8, Byte* data1, int w, int h) {
   using namespace byte_lanes;
   const int stride8 = bitmap_stride(w + 1, 8);

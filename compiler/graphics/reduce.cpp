@@ -4,26 +4,6 @@
 
 #include "compiler/graphics/byte_lanes.h"
 
-std::array<Byte, 256> col2vdpcol{};
-std::array<Byte, 16> vdpcol_crease{};
-
-void reduce_init() {
-  // VDP colours of render palette indices 0 to 43, in index order; all group 0.
-  static const Byte colours[44] = {
-      7,  12, 14, 15, 6,  8,  9,  6,  8,  6,   // 0 to 9
-      15, 13, 8,  9,  1,  15, 14, 6,  8,  9,   // 10 to 19
-      4,  5,  1,  4,  5,  1,  4,  5,  13, 8,   // 20 to 29
-      2,  4,  11, 13, 7,  14, 15, 11, 10, 14,  // 30 to 39
-      1,  15, 4,  11,                          // 40 to 43
-  };
-  col2vdpcol.fill(0);
-  std::memcpy(col2vdpcol.data(), colours, sizeof colours);
-  // The twelve greens are all VDP colour 2, each in a group of its own, so neighbouring green faces stay apart.
-  for (int i = 0; i < 12; ++i) col2vdpcol[44 + i] = static_cast<Byte>(16 * i + 18);
-}
-
-void crease_init() { vdpcol_crease = {0, 14, 12, 2, 5, 4, 8, 5, 6, 8, 11, 10, 2, 4, 15, 14}; }
-
 void reduce(Byte* data8, int w, int h) {
   using namespace byte_lanes;
   const int stride8 = bitmap_stride(w, 8);

@@ -1,17 +1,19 @@
 #pragma once
 #include <array>
 
-#include "render/bitmap.h"
+#include "compiler/graphics/scene_colours.h"
+#include "render/byte.h"
 
 // VDP colour (low 4 bits) and crease group (high 4 bits) of each render palette index. Faces of one VDP colour
 // but different groups get a crease between them. Indices the scene never uses stay colour 0, group 0.
-extern std::array<Byte, 256> col2vdpcol;
+inline constexpr std::array<Byte, 256> col2vdpcol = [] {
+  std::array<Byte, 256> values{};
+  for (const SceneColour& c : scene_colours) values[c.name] = static_cast<Byte>(c.crease_group << 4 | c.vdp_colour);
+  return values;
+}();
 
 // The colour of a crease drawn on each VDP colour.
-extern std::array<Byte, 16> vdpcol_crease;
-
-void reduce_init();
-void crease_init();
+inline constexpr std::array<Byte, 16> vdpcol_crease = {0, 14, 12, 2, 5, 4, 8, 5, 6, 8, 11, 10, 2, 4, 15, 14};
 
 // Replaces every pixel of an 8-bit w x h picture by its col2vdpcol entry, in place.
 void reduce(Byte* data8, int w, int h);

@@ -1,5 +1,6 @@
 #include "compiler/pieces/layout.h"
 
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pieces/buildings.h"
 #include "compiler/pieces/points.h"
 #include "compiler/pieces/terrain.h"
@@ -50,11 +51,6 @@ template <class Piece, class... Args>
 std::unique_ptr<Hex> make(Args&&... args) {
   return std::make_unique<Piece>(std::forward<Args>(args)...);
 }
-
-// Palette indices of the terrain.
-constexpr int col_water = 42;
-constexpr int col_sand = 43;
-constexpr int col_hill = 44;
 
 }  // namespace
 
@@ -118,14 +114,14 @@ Layout built_in_layout() {
   for (int p = 23; p <= 27; ++p) {
     l.put(make<Track_A>(), p, 8, 3);
   }
-  l.put(make<Lake>(outline_round2, 0.01, col_water), 9, 5, 0);
-  l.put(make<Lake>(outline_round2, 0.01, col_water), 10, 6, 0);
-  l.put(make<Mesa>(2, outline_round0p3, outline_round, col_hill), 4, 4, 0);
-  l.put(make<Peak>(0, 0, 3, outline_tri2, col_hill), 1, 1, 0);
-  l.put(make<Mesa>(1.5, outline_bar0p7, outline_bar, col_hill), 17, 5, 0);
-  l.put(make<Mesa>(2, outline_bar0p3, outline_bar, col_hill), 16, 7, 0);
-  l.put(make<Mesa>(2.5, outline_bar0p3, outline_bar, col_hill), 14, 14, 0);
-  l.put(make<Lake>(outline_sea, 0.01, col_water), 0, -3, 3);
-  l.put(make<Lake>(outline_sand, 0.02, col_sand), 0, -5, 0);
+  l.put(make<Lake>(outline_round2, 0.01, colour::water), 9, 5, 0);
+  l.put(make<Lake>(outline_round2, 0.01, colour::water), 10, 6, 0);
+  l.put(make<Mesa>(2, outline_round0p3, outline_round, colour::hill_side), 4, 4, 0);
+  l.put(make<Peak>(0, 0, 3, outline_tri2, colour::hill_side), 1, 1, 0);
+  l.put(make<Mesa>(1.5, outline_bar0p7, outline_bar, colour::hill_side), 17, 5, 0);
+  l.put(make<Mesa>(2, outline_bar0p3, outline_bar, colour::hill_side), 16, 7, 0);
+  l.put(make<Mesa>(2.5, outline_bar0p3, outline_bar, colour::hill_side), 14, 14, 0);
+  l.put(make<Lake>(outline_sea, 0.01, colour::water), 0, -3, 3);
+  l.put(make<Lake>(outline_sand, 0.02, colour::sand), 0, -5, 0);
   return l;
 }

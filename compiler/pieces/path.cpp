@@ -27,3 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Path& path) {
              << " hexdir_end=" << int{path.hexdir_end} << " render_fast=" << int{path.render_fast}
              << " render_reverse=" << int{path.render_reverse} << ")";
 }
+
+void list_paths(std::span<const Path> paths, std::ostream& out) {
+  for (const Path& path : paths) out << "adding " << path << '\n' << std::flush;
+}

@@ -3,6 +3,7 @@
 // through n_hexes cells to the first position after the run.
 
 #include <ostream>
+#include <span>
 
 #include "compiler/pieces/grid.h"
 
@@ -25,3 +26,6 @@ struct Path {
 
 // One line's worth, without the newline.
 std::ostream& operator<<(std::ostream& out, const Path& path);
+
+// The start-up listing: an "adding " line per path, in order, each flushed as it is written.
+void list_paths(std::span<const Path> paths, std::ostream& out);

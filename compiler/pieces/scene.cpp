@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-Scene::Scene(PathListing listing) : Scene(built_in_layout(), listing) {}
+Scene::Scene() : Scene(built_in_layout()) {}
 
-Scene::Scene(Layout layout, PathListing listing)
-    : hexs(std::move(layout.hexs)), listing(listing), train_start(layout.train) {
+Scene::Scene(Layout layout) : hexs(std::move(layout.hexs)), train_start(layout.train) {
   index_hexs();
   build_fixed_lists();
   has_track = std::ranges::any_of(hexs, [](const auto& hex) { return has_any_rail(*hex); });

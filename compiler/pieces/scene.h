@@ -17,15 +17,12 @@
 inline constexpr std::size_t report_size = 101;
 using Report = std::array<char, report_size>;
 
-// Whether a scene prints each path on standard output as it records it: the tool's start-up listing.
-enum class PathListing { printed, silent };
-
 class Scene : public Thing {
  public:
   // The built-in layout.
-  explicit Scene(PathListing listing = PathListing::printed);
+  Scene();
   // Any layout: indexes it, walks its paths from the layout's walk start and puts the train at its start.
-  explicit Scene(Layout layout, PathListing listing = PathListing::printed);
+  explicit Scene(Layout layout);
 
   // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
   WireOpList get_wireframe() const override;
@@ -76,13 +73,11 @@ class Scene : public Thing {
  private:
   void index_hexs();
   void build_fixed_lists();
-  void add_path(const Path& path);
   void walk_paths(int p, int q, HexDir hexdir);
   // Where the walk goes on from the run it records; nothing when it stops there.
   std::optional<WalkStart> walk_path(const HexAt& hex, HexDir hexdir, int config);
 
   std::vector<std::unique_ptr<HexAt>> hexs;  // in order of placement, which is the order of drawing
-  PathListing listing;
   int min_p = 10000;
   int max_p = -10000;
   int min_q = 10000;

@@ -1,16 +1,10 @@
 // The walk that records every run of track reachable from the start, depth first; the order of recording
 // fixes the ids and the lines printed at start-up.
 
-#include <iostream>
 #include <optional>
 #include <vector>
 
 #include "compiler/pieces/scene.h"
-
-void Scene::add_path(const Path& path) {
-  if (listing == PathListing::printed) std::cout << "adding " << path << '\n' << std::flush;
-  paths.push_back(path);
-}
 
 const Path* Scene::find_path(int p, int q, HexDir hexdir, int config) const {
   for (const Path& path : paths) {
@@ -83,14 +77,14 @@ std::optional<WalkStart> Scene::walk_path(const HexAt& hex, HexDir hexdir, int c
       travel(d, p_end, q_end);
       h = get_hexat(p_end, q_end);
     } while (h != nullptr && plain_track(*h, d) && !(p_end == p && q_end == q && d == hexdir) && count < max_count);
-    add_path(Path(p, q, hexdir, 0, count, p_end, q_end, d, true, true));
+    paths.push_back(Path(p, q, hexdir, 0, count, p_end, q_end, d, true, true));
     return WalkStart{p_end, q_end, d};
   }
   const HexDir d = hex.exit_dir(hexdir);
   int p_end = p;
   int q_end = q;
   travel(d, p_end, q_end);
-  add_path(Path(p, q, hexdir, config, 1, p_end, q_end, d, true, true));
+  paths.push_back(Path(p, q, hexdir, config, 1, p_end, q_end, d, true, true));
   if (hex.enter_will_derail(hexdir) || hex.enter_will_hit_buffer(hexdir)) {
     return std::nullopt;
   }

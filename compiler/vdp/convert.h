@@ -1,5 +1,5 @@
 #pragma once
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The colour path of one frame: reduces the 193 x 129 render col_prep in place, writes the creased and healed
 // 192 x 128 VDP picture into col, and builds the tables of both halves, top half first: names 0 and 192,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compiler/graphics/byte_lanes.h"
+#include "render/bitmap.h"
 
 namespace {
 // While healing, a pixel above 15 is pending: fav1 * 16 + fav2, the two colours its run keeps.

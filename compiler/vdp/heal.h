@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The VDP shows at most two colours in every run of 8 pixels that starts at a multiple of 8.
 // vdp_heal repaints an 8-bit picture of VDP colours (w a multiple of 8, stride (w + 3) / 4 * 4) in place so that

@@ -2,6 +2,7 @@
 
 #include "compiler/graphics/byte_lanes.h"
 #include "compiler/vdp/vdp_chip.h"
+#include "render/bitmap.h"
 
 namespace {
 constexpr int not_solid = 255;

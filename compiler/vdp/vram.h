@@ -1,5 +1,5 @@
 #pragma once
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // Builds the name, generator and colour tables of one half of the picture (w = 192, h = 64 in use).
 // data8 points at the half's first stored row (its bottom row); the picture holds VDP colours with at most

@@ -106,7 +106,8 @@ TEST(Batch, TraceAndCheckerAgreeOnEveryFrame) {
 
 // In process: each frame's code, run on the VRAM the previous frames left, brings it to the frame's own tables.
 TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
-  FrameLoop loop(scripted_viewers("GF", 120), false);
+  FrameLoop loop(hidden_viewers(), KeySource::script("GF"), false, nullptr);
+  loop.set_frame_limit(120);
   Vram vram{};
   fill_solid_patterns(vram);
   int frames = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 
 #include "support/scripted_loop.h"
@@ -110,11 +111,39 @@ TEST(FrameLoop, GoModePollsSoFramesFollowWithoutKeys) {
   EXPECT_EQ(s.loop->frames(), 5);
 }
 
-TEST(FrameLoop, DigitKeysToggleAndPrintHacks) {
-  ScriptedLoop s("337");  // the scene's start-up routes come before the capture
-  testing::internal::CaptureStdout();
+// The limit frame's key is never read; a script that ends first leaves the frames up to the limit without keys,
+// and without a limit its end quits.
+TEST(FrameLoop, FrameLimitStopsBeforeTheLastFramesKey) {
+  const struct {
+    const char* keys;
+    long limit;
+    long frames;
+    double step;
+  } cases[] = {
+      {"SSS", 2, 2, 0.2},
+      {"S", 4, 4, 0.2},
+      {"S", 0, 2, 0.2},
+      {"SqS", 5, 2, 0.2},
+      {"", 1, 1, 0.1},
+  };
+  for (const auto& c : cases) {
+    ScriptedLoop s(c.keys, c.limit);
+    EXPECT_EQ(s.loop->run(), 0);
+    EXPECT_EQ(s.loop->frames(), c.frames) << c.keys << " " << c.limit;
+    EXPECT_EQ(s.loop->controls().step, c.step) << c.keys << " " << c.limit;
+  }
+}
+
+// The routes come once, in the order of their recording, before anything the keys print.
+TEST(FrameLoop, PrintsTheRoutesAtStartUpThenTheDigitKeysHacks) {
+  std::ostringstream console;
+  ScriptedLoop s("337", 0, &console);
+  ASSERT_EQ(s.loop->scene().get_paths().size(), 82u);
+  std::ostringstream routes;
+  list_paths(s.loop->scene().get_paths(), routes);
+  EXPECT_EQ(console.str(), routes.str());
   s.loop->run();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "hack[3]=1\nhack[3]=0\nhack[7]=1\n");
+  EXPECT_EQ(console.str(), routes.str() + "hack[3]=1\nhack[3]=0\nhack[7]=1\n");
   EXPECT_EQ(s.loop->hacks()[3], 0);
   EXPECT_EQ(s.loop->hacks()[7], 1);
 }

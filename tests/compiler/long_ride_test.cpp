@@ -17,7 +17,8 @@ long resident_bytes() {
 // ordinary one) memory that stays flat once the first frames have warmed it up.
 TEST(LongRide, FiveThousandFramesKeepMemoryFlat) {
   constexpr long frames = 5000;
-  FrameLoop loop(scripted_viewers("GF", frames), false);
+  FrameLoop loop(hidden_viewers(), KeySource::script("GF"), false, nullptr);
+  loop.set_frame_limit(frames);
   long warm = 0, last = 0;
   loop.on_frame([&](const FrameLoop& l) {
     if (l.frames() == 500) warm = resident_bytes();

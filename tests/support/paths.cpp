@@ -2,12 +2,6 @@
 
 namespace test_paths {
 std::string velmora_bin() { return VELMORA_BIN; }
-std::string velmora_check_bin() {
-#ifdef VELMORA_CHECK_BIN
-  return VELMORA_CHECK_BIN;
-#else
-  return {};
-#endif
-}
+std::string velmora_check_bin() { return VELMORA_CHECK_BIN; }
 std::string data_dir() { return VELMORA_TEST_DATA; }
 }  // namespace test_paths

@@ -4,6 +4,6 @@
 // Where the tests find the programs and the checked-in data they use.
 namespace test_paths {
 std::string velmora_bin();
-std::string velmora_check_bin();  // empty when the checker is not built
-std::string data_dir();           // the tests/ folder of the source tree
+std::string velmora_check_bin();
+std::string data_dir();  // the tests/ folder of the source tree
 }

@@ -1,19 +1,16 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "compiler/frame_loop.h"
 #include "compiler/headless.h"
 
-// A headless loop whose main window types the given keys, one per frame; the scene's start-up routes are kept
-// out of the test log.
+// A headless loop that types the given keys, one per frame; what it prints goes to console, by default nowhere.
 struct ScriptedLoop {
-  explicit ScriptedLoop(const std::string& keys, long frame_limit = 0) {
-    testing::internal::CaptureStdout();
-    loop = std::make_unique<FrameLoop>(scripted_viewers(keys, frame_limit), false);
-    testing::internal::GetCapturedStdout();
+  explicit ScriptedLoop(const std::string& keys, long frame_limit = 0, std::ostream* console = nullptr)
+      : loop(std::make_unique<FrameLoop>(hidden_viewers(), KeySource::script(keys), false, console)) {
+    loop->set_frame_limit(frame_limit);
   }
   std::unique_ptr<FrameLoop> loop;
 };

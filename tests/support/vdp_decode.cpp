@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "compiler/check/player_screen.h"
+#include "render/bitmap.h"
 #include "support/z80_vram.h"
 
 namespace vdp_decode {

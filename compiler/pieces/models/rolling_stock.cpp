@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "compiler/graphics/scene_colours.h"
 #include "render/polyh.h"
 #include "render/wireh.h"
 
@@ -48,24 +49,26 @@ void pane_corners(List& ol, const Pane& pane) {
 void RollingStock::base(WireOpList& ol) const { cuboid(ol, base_x0, base_x1, base_y0, base_y1, base_z0, base_z1); }
 
 void RollingStock::base(PolygonOpList& ol) const {
-  cuboid(ol, base_x0, base_x1, base_y0, base_y1, base_z0, base_z1, 4, 8, 6);
+  // The chassis's ends take the body's shade of red.
+  cuboid(ol, base_x0, base_x1, base_y0, base_y1, base_z0, base_z1, colour::chassis_side, colour::body_end,
+         colour::chassis_top);
 }
 
 void RollingStock::wheel(WireOpList& ol) const {
-  ol.col(15);
+  ol.col(colour::wheel_rim);
   x_ell_cyl(ol, wheel_r, wheel_r, wheel_x0, wheel_x1, n_steps);
 }
 
 void RollingStock::wheel(PolygonOpList& ol) const {
-  ol.col(15);
+  ol.col(colour::wheel_rim);
   x_ell_cyl(ol, wheel_r, wheel_r, wheel_x0, wheel_x1, n_steps);
-  ol.col(16);
+  ol.col(colour::wheel_face);
   x_ell_bot(ol, wheel_r, wheel_r, wheel_x0, n_steps);
   x_ell_top(ol, wheel_r, wheel_r, wheel_x1, n_steps);
 }
 
 void RollingStock::window(WireOpList& ol) const {
-  ol.col(10);
+  ol.col(colour::window);
   for (const Pane& pane : panes) {
     pane_corners(ol, pane);
     ol.edge(0, 1).edge(1, 2).edge(2, 3).edge(3, 0);
@@ -73,7 +76,7 @@ void RollingStock::window(WireOpList& ol) const {
 }
 
 void RollingStock::window(PolygonOpList& ol) const {
-  ol.col(10);
+  ol.col(colour::window);
   for (const Pane& pane : panes) {
     pane_corners(ol, pane);
     ol.polygon(3, 2, 1, 0);
@@ -82,18 +85,18 @@ void RollingStock::window(PolygonOpList& ol) const {
 
 WireOpList Train::get_wireframe() const {
   WireOpList ol;
-  ol.col(4);
+  ol.col(colour::chassis_side);
   base(ol);
   cuboid(ol, body_x0, body_x1, body_y0, cab_y1, body_z0, body_z1);
   WireOpList windows;
   window(windows);
   ol += windows.trans_y(-0.4);
   WireOpList boiler;
-  boiler.col(11);
+  boiler.col(colour::boiler);
   y_ell_cyl(boiler, boiler_r, boiler_r, boiler_y0, boiler_y1, n_steps);
   ol += boiler.trans(boiler_axis);
   WireOpList chimney;
-  chimney.col(13);
+  chimney.col(colour::chimney);
   z_ell_cyl(chimney, chimney_r, chimney_r, chimney_z0, chimney_z1, n_steps);
   ol += chimney.trans(chimney_axis);
   WireOpList one_wheel;
@@ -105,21 +108,22 @@ WireOpList Train::get_wireframe() const {
 PolygonOpList Train::get_polygon() const {
   PolygonOpList ol;
   base(ol);
-  cuboid(ol, body_x0, body_x1, body_y0, cab_y1, body_z0, body_z1, 7, 8, 9);
+  cuboid(ol, body_x0, body_x1, body_y0, cab_y1, body_z0, body_z1, colour::body_side, colour::body_end,
+         colour::body_top);
   PolygonOpList windows;
   window(windows);
   ol += windows.trans_y(-0.4);
   PolygonOpList boiler;
-  boiler.col(11);
+  boiler.col(colour::boiler);
   y_ell_cyl(boiler, boiler_r, boiler_r, boiler_y0, boiler_y1, n_steps);
-  boiler.col(12);
+  boiler.col(colour::boiler_end);
   y_ell_bot(boiler, boiler_r, boiler_r, boiler_y0, n_steps);
   y_ell_top(boiler, boiler_r, boiler_r, boiler_y1, n_steps);
   ol += boiler.trans(boiler_axis);
   PolygonOpList chimney;
-  chimney.col(13);
+  chimney.col(colour::chimney);
   z_ell_cyl(chimney, chimney_r, chimney_r, chimney_z0, chimney_z1, n_steps);
-  chimney.col(14);
+  chimney.col(colour::chimney_end);
   z_ell_bot(chimney, chimney_r, chimney_r, chimney_z0, n_steps);
   z_ell_top(chimney, chimney_r, chimney_r, chimney_z1, n_steps);
   ol += chimney.trans(chimney_axis);
@@ -141,7 +145,7 @@ void carriage_windows(List& ol, const List& windows) {
 
 WireOpList Carriage::get_wireframe() const {
   WireOpList ol;
-  ol.col(4);
+  ol.col(colour::chassis_side);
   base(ol);
   cuboid(ol, body_x0, body_x1, body_y0, body_y1, body_z0, body_z1);
   WireOpList windows;
@@ -156,7 +160,8 @@ WireOpList Carriage::get_wireframe() const {
 PolygonOpList Carriage::get_polygon() const {
   PolygonOpList ol;
   base(ol);
-  cuboid(ol, body_x0, body_x1, body_y0, body_y1, body_z0, body_z1, 7, 8, 9);
+  cuboid(ol, body_x0, body_x1, body_y0, body_y1, body_z0, body_z1, colour::body_side, colour::body_end,
+         colour::body_top);
   PolygonOpList windows;
   window(windows);
   carriage_windows(ol, windows);

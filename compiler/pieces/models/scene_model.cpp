@@ -1,3 +1,4 @@
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pieces/models/rolling_stock.h"
 #include "compiler/pieces/scene.h"
 
@@ -27,7 +28,7 @@ void append_train(const Scene& scene, List& ol, const List& model) {
 void Scene::build_fixed_lists() {
   // The ground: a square 20000 units wide at z = 0, facing up; the sky is the picture's clear colour.
   PolygonOpList& ol = fixed_.polygon;
-  ol.col(1);
+  ol.col(colour::ground);
   ol.vertex({-10000, 10000, 0}).vertex({10000, 10000, 0}).vertex({10000, -10000, 0}).vertex({-10000, -10000, 0});
   ol.polygon(0, 1, 2, 3);
   for (const auto& hex : hexs) {

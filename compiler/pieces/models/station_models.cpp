@@ -1,3 +1,4 @@
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pieces/buildings.h"
 #include "render/polyh.h"
 #include "render/wireh.h"
@@ -20,24 +21,25 @@ void roof_vertices(List& ol, double h_roof) {
 
 WireOpList Platform::get_wireframe() const {
   WireOpList ol = Tile::get_wireframe();
-  ol.col(17);
+  ol.col(colour::platform_side);
   cuboid(ol, -1.2, 0.4, -h, h, 0.1, 0.6);
   return ol;
 }
 
 PolygonOpList Platform::get_polygon() const {
   PolygonOpList ol = Tile::get_polygon();
-  cuboid(ol, -1.21, 0.41, -h - 0.01, h + 0.01, 0.1, 0.6, 17, 18, 19);
+  cuboid(ol, -1.21, 0.41, -h - 0.01, h + 0.01, 0.1, 0.6, colour::platform_side, colour::platform_end,
+         colour::platform_top);
   return ol;
 }
 
 WireOpList Station::get_wireframe() const {
   WireOpList ol = Platform::get_wireframe();
-  ol.col(20);
+  ol.col(colour::post_low_y_side);
   cuboid(ol, -0.4, -0.3, -h, 0.1 - h, 0.6, 1.3);  // front post at the -y end
   cuboid(ol, -0.4, -0.3, h - 0.1, h, 0.6, 1.3);   // front post at the +y end
   cuboid(ol, 0.3, 0.4, -h, h, 0.6, 1.3);          // back wall
-  ol.col(29 + id);
+  ol.col(colour::roof_red + id);
   roof_vertices(ol, h);
   ol.edge(5, 4).edge(4, 3).edge(3, 5);  // gable at -y
   ol.edge(2, 1).edge(1, 0).edge(0, 2);  // gable at +y
@@ -48,13 +50,17 @@ WireOpList Station::get_wireframe() const {
 
 PolygonOpList Station::get_polygon() const {
   PolygonOpList ol = Platform::get_polygon();
-  cuboid(ol, -0.4, -0.3, -h - 0.01, 0.1 - h, 0.6, 1.3, 20, 21, 22);
-  cuboid(ol, -0.4, -0.3, h - 0.1, h + 0.01, 0.6, 1.3, 23, 24, 25);
-  cuboid(ol, 0.3, 0.4, -h - 0.01, h + 0.01, 0.6, 1.3, 26, 27, 28);
-  ol.col(29 + id);
+  cuboid(ol, -0.4, -0.3, -h - 0.01, 0.1 - h, 0.6, 1.3, colour::post_low_y_side, colour::post_low_y_end,
+         colour::post_low_y_top);
+  cuboid(ol, -0.4, -0.3, h - 0.1, h + 0.01, 0.6, 1.3, colour::post_high_y_side, colour::post_high_y_end,
+         colour::post_high_y_top);
+  cuboid(ol, 0.3, 0.4, -h - 0.01, h + 0.01, 0.6, 1.3, colour::back_wall_side, colour::back_wall_end,
+         colour::back_wall_top);
+  ol.col(colour::roof_red + id);
   roof_vertices(ol, h + 0.01);
   ol.polygon(0, 3, 4, 1).polygon(0, 2, 5, 3);  // slopes facing +x and -x
-  ol.col(28).polygon(1, 4, 5, 2);              // underside, seen from inside the shelter
-  ol.col(27).polygon(5, 4, 3).polygon(0, 1, 2);  // gables at -y and +y
+  // The roof's underside and gables take the back wall's shades.
+  ol.col(colour::back_wall_top).polygon(1, 4, 5, 2);                // underside, seen from inside the shelter
+  ol.col(colour::back_wall_end).polygon(5, 4, 3).polygon(0, 1, 2);  // gables at -y and +y
   return ol;
 }

@@ -1,3 +1,4 @@
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pieces/track.h"
 
 namespace {
@@ -7,7 +8,7 @@ template <typename List>
 List hexagon() {
   const double w = Tile::szTile, h = Tile::szTile * root3over2, z = Tile::zTileTop;
   List ol;
-  ol.col(2);
+  ol.col(colour::tile);
   ol.vertex({-w / 2, h, z}).vertex({w / 2, h, z}).vertex({w, 0, z});
   ol.vertex({w / 2, -h, z}).vertex({-w / 2, -h, z}).vertex({-w, 0, z});
   return ol;

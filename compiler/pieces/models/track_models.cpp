@@ -1,3 +1,4 @@
+#include "compiler/graphics/scene_colours.h"
 #include "compiler/pieces/models/rails.h"
 #include "compiler/pieces/points.h"
 #include "render/polyh.h"
@@ -9,7 +10,7 @@
 namespace {
 template <typename List, typename... Rails>
 List laid(List ol, Rails... rails) {
-  ol.col(3);
+  ol.col(colour::rail);
   (rails(ol), ...);
   return ol;
 }
@@ -23,14 +24,15 @@ using namespace rails;
 
 WireOpList Track_A::get_wireframe() const {
   WireOpList ol = laid(Tile::get_wireframe(), straight_A);
-  ol.col(37);
+  ol.col(colour::buffer_side);
   cuboid(ol, buffer_x0, buffer_x1, buffer_y0, buffer_y1, buffer_z0, buffer_z1);
   return ol;
 }
 
 PolygonOpList Track_A::get_polygon() const {
   PolygonOpList ol = laid(Tile::get_polygon(), straight_A);
-  cuboid(ol, buffer_x0, buffer_x1, buffer_y0, buffer_y1, buffer_z0, buffer_z1, 37, 38, 39);
+  cuboid(ol, buffer_x0, buffer_x1, buffer_y0, buffer_y1, buffer_z0, buffer_z1, colour::buffer_side,
+         colour::buffer_end, colour::buffer_top);
   return ol;
 }
 

@@ -2,7 +2,7 @@
 #include <span>
 
 #include "compiler/vdp/compressor/vdp_compressor.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The VDP tables of both halves of the 192 x 128 picture, top half first.
 struct VdpTables {

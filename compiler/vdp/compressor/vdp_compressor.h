@@ -4,7 +4,7 @@
 
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The two passes over the generator and colour tables: the quick one leaves out the cells shown by solid patterns
 // and the generator bytes 0xFF; the full one sends whatever is still different.

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // The Z80 instructions the compressor emits, with their cycle counts.
 namespace z80 {

@@ -12,10 +12,7 @@ constexpr int w = 192, h = 128;
 
 class Dither : public testing::Test {
  protected:
-  void SetUp() override {
-    dither_init();
-    source.clear(40);  // level 0: black wherever no outline is drawn
-  }
+  void SetUp() override { source.clear(40); }  // level 0: black wherever no outline is drawn
   void run() { dither(source.row(0), picture.row(0), w, h); }
   bool white(int x, int y) const { return (picture.row(y)[x / 8] >> (7 - x % 8)) & 1; }
   std::vector<std::pair<int, int>> white_pixels() const {

@@ -8,7 +8,6 @@ namespace {
 constexpr int w = 192, h = 128;
 
 TEST(Reduce, MapsRenderIndicesToColourAndGroup) {
-  reduce_init();
   const std::pair<int, int> cases[] = {
       {0, 0x07}, {1, 0x0C}, {14, 0x01}, {22, 0x01}, {28, 0x0D}, {43, 0x0B},
       {44, 0x12}, {45, 0x22}, {55, 0xC2}, {56, 0x00}, {255, 0x00},
@@ -25,10 +24,6 @@ TEST(Reduce, MapsRenderIndicesToColourAndGroup) {
 // Two faces split at column 100 (left | right) or at stored row 50 (below | above), reduced and creased.
 class Creases : public testing::Test {
  protected:
-  void SetUp() override {
-    reduce_init();
-    crease_init();
-  }
   void draw(int left_or_below, int right_or_above, bool vertical_split) {
     for (int y = 0; y <= h; ++y)
       for (int x = 0; x <= w; ++x) source.plot(x, y, (vertical_split ? x < 100 : y < 50) ? left_or_below : right_or_above);
@@ -84,8 +79,6 @@ TEST_F(Creases, ExtraColumnAndRowAreOnlyNeighbours) {
 namespace {
 // The crease rule pixel by pixel, to hold the word-at-a-time path to it on busy pictures.
 TEST(CreasesProperty, MatchesThePixelRuleOnRandomFaces) {
-  reduce_init();
-  crease_init();
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> index(0, 60), coord(0, w), size(1, 12);
   for (int round = 0; round < 50; ++round) {

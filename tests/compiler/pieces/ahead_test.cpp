@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::string points_text(int p, int q, int id, int setting, const std::string& ta
 class Ahead : public testing::Test {
  protected:
   void SetUp() override {
-    scene = quiet_scene();
+    scene = std::make_unique<Scene>();
     first_id = scene->get_hexat(11, 2)->get_config_id();
   }
   std::unique_ptr<Scene> scene;
@@ -84,7 +84,7 @@ TEST_F(Ahead, FindsTheNextPointsThroughDerailmentsAndBuffers) {
 }
 
 TEST(AheadOnALoop, NoPointsOnAClosedLoopOfPlainTrack) {
-  const auto scene = quiet_scene(nullptr, ring_layout());
+  const auto scene = std::make_unique<Scene>(ring_layout());
   EXPECT_EQ(scene->points_ahead_of(7, 2, HexDir_B), nullptr);
   EXPECT_EQ(scene->points_ahead_of(8, 0, HexDir_D), nullptr);
   Report desc;

@@ -9,7 +9,7 @@
 
 #include "compiler/pieces/buildings.h"
 #include "compiler/pieces/terrain.h"
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 #include "support/run.h"
 
 namespace {
@@ -175,8 +175,8 @@ TEST(LayoutFile, LoadSaysWhichFile) {
 // Track that does not join up is a railway with dead ends: the walk records up to each end, and the train
 // runs off the end and starts again.
 TEST(LayoutFile, TrackWithDeadEndsLoadsAndShowsItsRoutes) {
-  std::string printed;
-  const auto scene = quiet_scene(&printed, read_good("train 0 0 B 0\nrun-p 0 0 3\nrun-p 5 0 2\n"));
+  const auto scene = std::make_unique<Scene>(read_good("train 0 0 B 0\nrun-p 0 0 3\nrun-p 5 0 2\n"));
+  const std::string printed = route_listing(*scene);
   ASSERT_EQ(scene->get_paths().size(), 1u);
   const Path& path = scene->get_paths().front();
   EXPECT_EQ(std::tie(path.n_hexes, path.p_end, path.q_end), std::make_tuple(3, 3, 0));
@@ -189,8 +189,8 @@ TEST(LayoutFile, TrackWithDeadEndsLoadsAndShowsItsRoutes) {
 // there are no routes to print.
 TEST(LayoutFile, WithoutTrackTheTrainStandsStill) {
   for (const char* text : {"", "# nothing\n", "lake 0 0 0 round 0.01 42\nplatform 2 2 1\ntrain 0 0 B 5\n"}) {
-    std::string printed;
-    const auto scene = quiet_scene(&printed, read_good(text));
+    const auto scene = std::make_unique<Scene>(read_good(text));
+    const std::string printed = route_listing(*scene);
     EXPECT_EQ(printed, "");
     const int p = scene->get_p_train(), q = scene->get_q_train(), steps = scene->get_steps_train();
     for (int i = 0; i < 100; ++i) scene->move_train(true);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler/pieces/layout_file.h"
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class LayoutFuzz : public testing::Test {
     }
     ++good;
     // Every good load makes a scene that runs and reports.
-    const auto scene = quiet_scene(nullptr, std::move(*layout));
+    const auto scene = std::make_unique<Scene>(std::move(*layout));
     Report report;
     for (int i = 0; i < 40; ++i) {
       scene->move_train(true);

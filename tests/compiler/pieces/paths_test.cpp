@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 #include "render/bitmap.h"
 #include "support/png_read.h"
 #include "support/run.h"
@@ -49,8 +49,8 @@ TEST(Paths, PrintedForm) {
 }
 
 TEST(Paths, TheWalkPrintsTheGoldenRoutesInOrder) {
-  std::string printed;
-  const auto scene = quiet_scene(&printed);
+  const auto scene = std::make_unique<Scene>();
+  const std::string printed = route_listing(*scene);
   const std::vector<std::string> golden = golden_lines();
   ASSERT_EQ(golden.size(), 82u);
   const std::vector<std::string> lines = lines_of(printed);
@@ -62,7 +62,7 @@ TEST(Paths, TheWalkPrintsTheGoldenRoutesInOrder) {
 }
 
 TEST(Paths, NoTwoShareAStartKeyAndEachIsFound) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   std::set<std::tuple<int, int, int, int>> keys;
   for (const Path& path : scene->get_paths()) {
     EXPECT_TRUE(keys.emplace(path.p_start, path.q_start, path.hexdir_start, path.config_start).second) << path;
@@ -79,7 +79,7 @@ TEST(Paths, NoTwoShareAStartKeyAndEachIsFound) {
 }
 
 TEST(Paths, AClosedLoopOfPlainTrackIsRecordedAsOneLap) {
-  const auto scene = quiet_scene(nullptr, ring_layout());
+  const auto scene = std::make_unique<Scene>(ring_layout());
   ASSERT_EQ(scene->get_paths().size(), 1u);
   const Path& lap = scene->get_paths().front();
   EXPECT_EQ(lap.n_hexes, 6);

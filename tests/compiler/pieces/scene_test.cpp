@@ -8,13 +8,13 @@
 #include "compiler/pieces/buildings.h"
 #include "compiler/pieces/points.h"
 #include "compiler/pieces/terrain.h"
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 
 namespace {
 
 class BuiltInLayout : public testing::Test {
  protected:
-  static void SetUpTestSuite() { scene = quiet_scene().release(); }
+  static void SetUpTestSuite() { scene = new Scene(); }
   static void TearDownTestSuite() {
     delete scene;
     scene = nullptr;
@@ -114,13 +114,13 @@ TEST(Layout, LaterHexAtTheSameCellIsTheOneFound) {
   Layout layout;
   layout.put(std::make_unique<Tile>(), 3, 3, 0);
   layout.put(std::make_unique<Track_AD>(), 3, 3, 0);
-  const auto scene = quiet_scene(nullptr, std::move(layout));
+  const auto scene = std::make_unique<Scene>(std::move(layout));
   EXPECT_EQ(scene->get_hexs().size(), 2u);
   EXPECT_EQ(scene->get_hexat(3, 3), scene->get_hexs()[1].get());
 }
 
 TEST(Layout, AnEmptyLayoutHoldsNothing) {
-  const auto scene = quiet_scene(nullptr, Layout{});
+  const auto scene = std::make_unique<Scene>(Layout{});
   EXPECT_EQ(scene->get_hexat(0, 0), nullptr);
   EXPECT_EQ(scene->get_hexat(8, 1), nullptr);
   EXPECT_TRUE(scene->get_paths().empty());

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "quiet_scene.h"
+#include "scene_helpers.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void move(Scene& scene, int times, bool fast) {
 }
 
 TEST(Train, StartsAtTheEntryEdgeOfItsFirstHex) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   expect_train(*scene, {8, 1, HexDir_B, 0});
   const Xyz pos = scene->get_train_position();
   EXPECT_NEAR(pos.x, 11.25, 1e-6);
@@ -32,7 +32,7 @@ TEST(Train, StartsAtTheEntryEdgeOfItsFirstHex) {
 }
 
 TEST(Train, TakesThirtyTwoStepsThroughAHexOrSixteenWhenFast) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   move(*scene, 16, false);
   expect_train(*scene, {8, 1, HexDir_B, 16});
   const Xyz centre = scene->get_train_position();
@@ -48,14 +48,14 @@ TEST(Train, TakesThirtyTwoStepsThroughAHexOrSixteenWhenFast) {
 }
 
 TEST(Train, DropsTheOvershootOfAFastStep) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   scene->position_train(8, 1, HexDir_B, 31);
   scene->move_train(true);
   expect_train(*scene, {9, 1, HexDir_B, 0});
 }
 
 TEST(Train, FollowsTheCurvesAndRunsThroughPointsSetAgainstIt) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   scene->position_train(11, 1, HexDir_B, 0);  // the curve at the end of the bypass
   move(*scene, 32, false);
   expect_train(*scene, {11, 2, HexDir_A, 0});
@@ -66,7 +66,7 @@ TEST(Train, FollowsTheCurvesAndRunsThroughPointsSetAgainstIt) {
 }
 
 TEST(Train, RunsThroughTheBuffersAndRestartsOffTheLayout) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   scene->position_train(27, 7, HexDir_A, 0);
   move(*scene, 32, false);
   expect_train(*scene, {27, 8, HexDir_A, 0});
@@ -77,7 +77,7 @@ TEST(Train, RunsThroughTheBuffersAndRestartsOffTheLayout) {
 }
 
 TEST(Train, StandsStillWhereNoHexIsPlaced) {
-  const auto scene = quiet_scene();
+  const auto scene = std::make_unique<Scene>();
   scene->position_train(0, 0, HexDir_A, 5);
   scene->move_train(true);
   expect_train(*scene, {0, 0, HexDir_A, 5});

@@ -5,13 +5,11 @@
 #include <array>
 #include <random>
 
-#include "compiler/graphics/reduce.h"
+#include "render/bitmap.h"
 #include "support/vdp_decode.h"
 
 namespace {
 TEST(VdpConvert, RandomRendersBecomeTablesThatShowTheHealedPicture) {
-  reduce_init();
-  crease_init();
   std::mt19937 rng(1215);
   std::uniform_int_distribution<int> index(0, 60), coord(0, 192), size(1, 30);
   for (int round = 0; round < 100; ++round) {
@@ -31,8 +29,6 @@ TEST(VdpConvert, RandomRendersBecomeTablesThatShowTheHealedPicture) {
 }
 
 TEST(VdpConvert, TopHalfGoesFirst) {
-  reduce_init();
-  crease_init();
   Bitmap render(193, 129, 8), picture(192, 128, 8);
   render.rect(0, 64, 192, 128, 3);  // the top half white (15), the bottom half sky (7)
   std::array<Byte, 384> patnam{};

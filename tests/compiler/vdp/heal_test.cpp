@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "render/bitmap.h"
+
 namespace {
 std::vector<Byte> heal_row(const std::vector<Byte>& pixels) {
   const int w = static_cast<int>(pixels.size());

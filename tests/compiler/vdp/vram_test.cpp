@@ -10,6 +10,7 @@
 #include "compiler/check/vdp_ports.h"
 #include "compiler/vdp/heal.h"
 #include "compiler/vdp/vdp_chip.h"
+#include "render/bitmap.h"
 #include "support/vdp_decode.h"
 
 namespace {

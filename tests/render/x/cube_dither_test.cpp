@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "render/bitmap.h"
 #include "render/cube_dither.h"
 
 namespace {

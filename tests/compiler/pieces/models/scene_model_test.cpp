@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "compiler/pieces/models/rolling_stock.h"
-#include "compiler/pieces/quiet_scene.h"
+#include "compiler/pieces/scene_helpers.h"
 #include "compiler/pieces/scene.h"
 #include "compiler/pieces/track.h"
 #include "support/oplist_read.h"
@@ -13,7 +13,7 @@ namespace {
 
 class SceneModel : public testing::Test {
  protected:
-  static void SetUpTestSuite() { scene = quiet_scene(); }
+  static void SetUpTestSuite() { scene = std::make_unique<Scene>(); }
   static void TearDownTestSuite() { scene.reset(); }
   void TearDown() override { scene->restart_train(); }
 

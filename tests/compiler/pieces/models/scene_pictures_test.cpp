@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compiler/graphics/palette.h"
-#include "compiler/pieces/quiet_scene.h"
+#include "compiler/pieces/scene_helpers.h"
 #include "compiler/pieces/scene.h"
 #include "render/view.h"
 #include "support/golden.h"
@@ -54,7 +54,7 @@ Bitmap picture(const Scene& scene, const View& view, bool wireframe) {
 
 class ScenePictures : public testing::Test {
  protected:
-  static void SetUpTestSuite() { scene = quiet_scene(); }
+  static void SetUpTestSuite() { scene = std::make_unique<Scene>(); }
   static void TearDownTestSuite() { scene.reset(); }
   static std::unique_ptr<Scene> scene;
 };

@@ -1,25 +1,20 @@
 #pragma once
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "compiler/pieces/scene.h"
 #include "compiler/pieces/track.h"
 
-// Builds a scene without letting its start-up lines into the test log; they are handed back on request.
 // Ids of points and paths run on across the scenes of one process, so tests compare them relative to the
 // scene's first.
-template <class... Args>
-std::unique_ptr<Scene> quiet_scene(std::string* printed, Args&&... args) {
-  testing::internal::CaptureStdout();
-  auto scene = std::make_unique<Scene>(std::forward<Args>(args)...);
-  const std::string out = testing::internal::GetCapturedStdout();
-  if (printed) *printed = out;
-  return scene;
-}
 
-inline std::unique_ptr<Scene> quiet_scene() { return quiet_scene(nullptr); }
+// The start-up listing of the scene's routes.
+inline std::string route_listing(const Scene& scene) {
+  std::ostringstream out;
+  list_paths(scene.get_paths(), out);
+  return out.str();
+}
 
 // A closed loop of plain track without points: six curves round the cell (7, 1), run clockwise from (7, 2)
 // entered travelling B, where the path walk starts.
