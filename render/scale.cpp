@@ -130,11 +130,26 @@ int zef_simple_scale(const Byte* src, int sw, int sh, Byte* dst, int dw, int dh,
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  for (int i = 0; i <= dw; ++i) col[i] = static_cast<int>(static_cast<long>(i) * sw / dw);
-  for (int j = 0; j < dh; ++j)
-    row_step[j] = static_cast<int>(static_cast<long>(j + 1) * sh / dh - static_cast<long>(j) * sh / dh);
-  const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
   const int factor = enlargement_factor(sw, dw, bpp);
+  if (factor == 0)
+    for (int i = 0; i <= dw; ++i) col[i] = static_cast<int>(static_cast<long>(i) * sw / dw);
+  // j * sh / dh (rounded toward zero) carried as quotient and remainder from row to row: no division a row.
+  const long step_q = dh > 0 ? sh / dh : 0, step_r = dh > 0 ? sh % dh : 0;
+  long q = 0, r = 0;
+  for (int j = 0; j < dh; ++j) {
+    long next_q = q + step_q, next_r = r + step_r;
+    if (next_r >= dh) {
+      ++next_q;
+      next_r -= dh;
+    } else if (next_r <= -dh) {
+      --next_q;
+      next_r += dh;
+    }
+    row_step[j] = static_cast<int>(next_q - q);
+    q = next_q;
+    r = next_r;
+  }
+  const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
   for (int j = 0; j < dh; ++j) {
     // A row made from the same source row as the one below it is a copy of that one.
     if (j > 0 && row_step[j - 1] == 0)
