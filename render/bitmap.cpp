@@ -205,8 +205,9 @@ void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
       return;
     }
     // end = (adx (2k + 1)) / (2 ady), carried as quotient and remainder from row to row.
+    // One division: adx / (2 ady) is (adx / ady) / 2.
     const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
-    int end = adx / two_ady, rem = adx % two_ady;
+    int end = step_q / 2, rem = adx - two_ady * end;
     int start = 0, y = y0;
     for (int k = 0; k < ady; ++k, y += sy) {
       const int a = x0 + sx * start, b = x0 + sx * end;
