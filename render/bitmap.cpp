@@ -169,6 +169,23 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
 namespace {
 using Spans = std::vector<std::array<int, 2>>;
 
+// Most spans are short: two overlapping stores fill up to 16 bytes without a call.
+void fill_span(Byte* p, std::size_t n, Byte c) {
+  if (n >= 4 && n <= 16) {
+    const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
+    if (n >= 8) {
+      std::memcpy(p, &v, 8);
+      std::memcpy(p + n - 8, &v, 8);
+    } else {
+      const auto v4 = static_cast<std::uint32_t>(v);
+      std::memcpy(p, &v4, 4);
+      std::memcpy(p + n - 4, &v4, 4);
+    }
+    return;
+  }
+  std::memset(p, c, n);
+}
+
 void widen(std::array<int, 2>& s, int lo, int hi) {
   s[0] = std::min(s[0], lo);
   s[1] = std::max(s[1], hi);
@@ -188,8 +205,9 @@ void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
       return;
     }
     // end = (adx (2k + 1)) / (2 ady), carried as quotient and remainder from row to row.
+    // One division: adx / (2 ady) is (adx / ady) / 2.
     const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
-    int end = adx / two_ady, rem = adx % two_ady;
+    int end = step_q / 2, rem = adx - two_ady * end;
     int start = 0, y = y0;
     for (int k = 0; k < ady; ++k, y += sy) {
       const int a = x0 + sx * start, b = x0 + sx * end;
@@ -231,9 +249,10 @@ void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   for (int y = ymin; y <= ymax; ++y) spans[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
   edge_spans(spans, xs[n - 1], ys[n - 1], xs[0], ys[0]);
   for (int i = 0; i + 1 < n; ++i) edge_spans(spans, xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  const Byte c = static_cast<Byte>(col);
   for (int y = ymin; y <= ymax; ++y) {
     const auto& s = spans[y];
-    std::memset(row(y) + s[0], col & 0xFF, static_cast<std::size_t>(s[1] - s[0] + 1));
+    fill_span(row(y) + s[0], static_cast<std::size_t>(s[1] - s[0] + 1), c);
   }
 }
 

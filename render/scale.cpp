@@ -22,8 +22,8 @@ std::size_t row_bytes(int w, int bpp) {
 
 constexpr int most_bits_factor = 8;  // an enlarged 1-bit byte must fit in one 64-bit word
 
-// For each byte b and factor f: bit k of b repeated f times, most significant first, in the low 8 * f bits: the
-// f bytes the byte becomes. Built once.
+// For each byte b and factor f: bit k of b repeated f times, most significant first: the f bytes the byte
+// becomes, in memory order from the word's first byte, so that one store writes them. Built once.
 const std::array<std::uint64_t, 256>& spread_bits(int f) {
   static const auto tables = [] {
     std::array<std::array<std::uint64_t, 256>, most_bits_factor + 1> t{};
@@ -31,12 +31,20 @@ const std::array<std::uint64_t, 256>& spread_bits(int f) {
       for (int b = 0; b < 256; ++b) {
         std::uint64_t out = 0;
         for (int k = 7; k >= 0; --k) out = (out << factor) | (((b >> k) & 1) ? (std::uint64_t{1} << factor) - 1 : 0);
-        t[factor][b] = out;
+        std::array<Byte, 8> bytes{};
+        for (int k = 0; k < factor; ++k) bytes[k] = static_cast<Byte>(out >> (8 * (factor - 1 - k)));
+        std::memcpy(&t[factor][b], bytes.data(), bytes.size());
       }
     }
     return t;
   }();
   return tables[f];
+}
+
+// Writes the f bytes of each source byte of a 1-bit row; a fixed f makes each a single store.
+template <int f>
+void enlarge_bits(const Byte* src, Byte* dst, int n, const std::array<std::uint64_t, 256>& spread) {
+  for (int s = 0; s < n; ++s, dst += f) std::memcpy(dst, &spread[src[s]], f);
 }
 
 // The whole factor dw / sw when rows can be enlarged a source byte or pixel at a time, else 0: 1-bit rows of
@@ -53,10 +61,11 @@ int enlargement_factor(int sw, int dw, int bpp) {
 void enlarge_row(const Byte* src, Byte* dst, int sw, int f, int bpp) {
   if (bpp == 1) {
     const std::array<std::uint64_t, 256>& spread = spread_bits(f);
-    for (int s = 0; s < sw / 8; ++s) {
-      const std::uint64_t wide = spread[src[s]];
-      for (int k = f - 1; k >= 0; --k) *dst++ = static_cast<Byte>(wide >> (8 * k));
+    if (f == 4) {
+      enlarge_bits<4>(src, dst, sw / 8, spread);
+      return;
     }
+    for (int s = 0; s < sw / 8; ++s, dst += f) std::memcpy(dst, &spread[src[s]], static_cast<std::size_t>(f));
     return;
   }
   // Two source pixels a store: the first one's four bytes come first in memory.
@@ -121,11 +130,26 @@ int zef_simple_scale(const Byte* src, int sw, int sh, Byte* dst, int dw, int dh,
   } catch (const std::bad_alloc&) {
     return 1;
   }
-  for (int i = 0; i <= dw; ++i) col[i] = static_cast<int>(static_cast<long>(i) * sw / dw);
-  for (int j = 0; j < dh; ++j)
-    row_step[j] = static_cast<int>(static_cast<long>(j + 1) * sh / dh - static_cast<long>(j) * sh / dh);
-  const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
   const int factor = enlargement_factor(sw, dw, bpp);
+  if (factor == 0)
+    for (int i = 0; i <= dw; ++i) col[i] = static_cast<int>(static_cast<long>(i) * sw / dw);
+  // j * sh / dh (rounded toward zero) carried as quotient and remainder from row to row: no division a row.
+  const long step_q = dh > 0 ? sh / dh : 0, step_r = dh > 0 ? sh % dh : 0;
+  long q = 0, r = 0;
+  for (int j = 0; j < dh; ++j) {
+    long next_q = q + step_q, next_r = r + step_r;
+    if (next_r >= dh) {
+      ++next_q;
+      next_r -= dh;
+    } else if (next_r <= -dh) {
+      --next_q;
+      next_r += dh;
+    }
+    row_step[j] = static_cast<int>(next_q - q);
+    q = next_q;
+    r = next_r;
+  }
+  const int src_stride = bitmap_stride(sw, bpp), dst_stride = bitmap_stride(dw, bpp);
   for (int j = 0; j < dh; ++j) {
     // A row made from the same source row as the one below it is a copy of that one.
     if (j > 0 && row_step[j - 1] == 0)

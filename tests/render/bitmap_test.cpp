@@ -310,7 +310,8 @@ TEST(Scale, OnePixelBecomesAFourByFourBlock) {
     for (int i = 0; i < 96; ++i) ASSERT_EQ(dst.row(y)[i], (y < 4 && i == 0) ? 0xF0 : 0x00) << y << "," << i;
 }
 
-// Whole-factor enlargements take their own path; every size must still sample pixel (x * sw / dw, y * sh / dh).
+// Whole-factor enlargements take their own path, and rows are stepped without division; every size must still
+// sample pixel (x * sw / dw, y * sh / dh), shrinking included.
 TEST(Scale, EnlargementsSampleTheNearestRuleAtEveryFactor) {
   const auto bit = [](const Bitmap& b, int x, int y) { return (b.row(y)[x / 8] >> (7 - x % 8)) & 1; };
   std::mt19937 random(3);
@@ -318,7 +319,8 @@ TEST(Scale, EnlargementsSampleTheNearestRuleAtEveryFactor) {
   const struct {
     int bpp, sw, sh, dw, dh;
   } cases[] = {{1, 16, 3, 64, 12}, {1, 24, 2, 48, 5}, {1, 8, 1, 64, 1}, {1, 16, 2, 48, 4},
-               {1, 12, 2, 48, 4},  {1, 16, 2, 40, 4}, {8, 5, 3, 20, 12}, {8, 6, 2, 18, 5}};
+               {1, 12, 2, 48, 4},  {1, 16, 2, 40, 4}, {8, 5, 3, 20, 12}, {8, 6, 2, 18, 5},
+               {8, 20, 13, 7, 5},  {8, 7, 9, 3, 4},   {1, 16, 9, 48, 4}, {8, 9, 7, 9, 11}};
   for (const auto& c : cases) {
     Bitmap src(c.sw, c.sh, c.bpp), dst(c.dw, c.dh, c.bpp);
     for (int y = 0; y < c.sh; ++y)
