@@ -93,10 +93,7 @@ void BM_TransformList(benchmark::State& state) {
 }
 BENCHMARK(BM_TransformList);
 
-void BM_RenderPolygons(benchmark::State& state) {
-  const PolygonOpList list = scene<PolygonOpList>();
-  Bitmap b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8);
-  const View v = camera();
+void render_polygons(benchmark::State& state, const PolygonOpList& list, Bitmap& b, const View& v) {
   for (auto _ : state) {
     b.clear(0);
     list.render(v, b, {1, 1, 5}, 0);
@@ -105,21 +102,18 @@ void BM_RenderPolygons(benchmark::State& state) {
   for (const Op& op : list.ops()) n += op.kind() == Op::polygon_kind;
   state.counters["polygons"] = n;
 }
+
+void BM_RenderPolygons(benchmark::State& state) {
+  Bitmap b(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8);
+  render_polygons(state, scene<PolygonOpList>(), b, camera());
+}
 BENCHMARK(BM_RenderPolygons)->Args({768, 512})->Args({193, 129});
 
 // 14,400 polygons (the field scaled by 4: 4,800 hexagons and 1,600 boxes) seen from 4 times as far, into the main
 // picture.
 void BM_RenderManyPolygons(benchmark::State& state) {
-  const PolygonOpList list = scene<PolygonOpList>(4);
   Bitmap b(768, 512, 8);
-  const View v = camera(4);
-  for (auto _ : state) {
-    b.clear(0);
-    list.render(v, b, {1, 1, 5}, 0);
-  }
-  int n = 0;
-  for (const Op& op : list.ops()) n += op.kind() == Op::polygon_kind;
-  state.counters["polygons"] = n;
+  render_polygons(state, scene<PolygonOpList>(4), b, camera(4));
 }
 BENCHMARK(BM_RenderManyPolygons)->Unit(benchmark::kMillisecond);
 

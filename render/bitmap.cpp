@@ -223,17 +223,7 @@ void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
     const int a = x0 + sx * start;
     widen(spans[y], std::min(a, x1), std::max(a, x1));
   } else {
-    int d = 2 * adx - ady, x = x0, y = y0;
-    widen(spans[y], x, x);
-    for (int i = 0; i < ady; ++i) {
-      y += sy;
-      if (d > 0) {
-        x += sx;
-        d -= 2 * ady;
-      }
-      d += 2 * adx;
-      widen(spans[y], x, x);
-    }
+    bresenham(x0, y0, x1, y1, [&](int x, int y) { widen(spans[y], x, x); });
   }
 }
 }  // namespace
