@@ -13,15 +13,14 @@ const Byte* character_top_row(const Byte* data8, int xc, int yc, int h, int stri
 }
 
 // One pattern row: bit 7 is the leftmost pixel and always foreground; the background is the first other colour.
-void encode_row(const Byte* p, Byte& gen, Byte& col) {
+void encode_row(std::uint64_t run, Byte& gen, Byte& col) {
   using namespace byte_lanes;
-  const std::uint64_t run = load(p);
   const Byte p0 = lane(run, 0);
   const std::uint64_t same = zero_bytes(run ^ repeat(p0));
-  const std::uint64_t other = ~same & top_bits;
-  const Byte background = other ? lane(run, first_lane(other)) : p0;
+  // Lane 7 stands in when no lane differs: then it holds p0 too.
+  const std::uint64_t other = (~same & top_bits) | std::uint64_t{0x80} << 56;
   gen = leftmost_first(same);
-  col = static_cast<Byte>(p0 * 16 + background);
+  col = static_cast<Byte>(p0 * 16 + lane(run, first_lane(other)));
 }
 }  // namespace
 
@@ -40,11 +39,16 @@ void vdp_make_vram(const Byte* data8, int w, int h, Byte* patnam, Byte* patgen, 
   for (int yc = 0; yc < h / 8; ++yc) {
     for (int xc = 0; xc < columns; ++xc) {
       const int cn = yc * columns + xc;
-      const int q = solid_square(data8, xc, yc, h, stride8);
-      patnam[cn] = static_cast<Byte>(q == not_solid ? cn : solid_pattern_base + q);
+      // One pass over the character's rows gives both its pattern and whether it is solid.
       const Byte* top = character_top_row(data8, xc, yc, h, stride8);
-      for (int k = 0; k < 8; ++k)
-        encode_row(top - static_cast<long>(k) * stride8, patgen[cn * 8 + k], patcol[cn * 8 + k]);
+      const std::uint64_t solid = byte_lanes::repeat(top[0]);
+      bool is_solid = true;
+      for (int k = 0; k < 8; ++k) {
+        const std::uint64_t run = byte_lanes::load(top - static_cast<long>(k) * stride8);
+        is_solid &= run == solid;
+        encode_row(run, patgen[cn * 8 + k], patcol[cn * 8 + k]);
+      }
+      patnam[cn] = static_cast<Byte>(is_solid ? solid_pattern_base + top[0] : cn);
     }
   }
 }
