@@ -1,10 +1,11 @@
 #include "compiler/graphics/dither.h"
 
+#include <bit>
 #include <cstring>
 
 #include "compiler/graphics/byte_lanes.h"
 
-const std::array<std::array<Byte, 4>, 13> dither_patterns = {{
+constexpr std::array<std::array<Byte, 4>, 13> dither_patterns = {{
     {0x00, 0x00, 0x00, 0x00},
     {0x00, 0x44, 0x00, 0x11},
     {0x55, 0x00, 0x55, 0x00},
@@ -20,6 +21,16 @@ const std::array<std::array<Byte, 4>, 13> dither_patterns = {{
     {0xFF, 0xFF, 0xFF, 0xFF},
 }};
 
+namespace {
+// Each palette index's texture byte for each pattern row: one look-up instead of two.
+constexpr std::array<std::array<Byte, 256>, 4> textures = [] {
+  std::array<std::array<Byte, 256>, 4> t{};
+  for (int r = 0; r < 4; ++r)
+    for (int p = 0; p < 256; ++p) t[r][p] = dither_patterns[col2dither[p]][r];
+  return t;
+}();
+}  // namespace
+
 void dither(const Byte* data8, Byte* data1, int w, int h) {
   using namespace byte_lanes;
   const int stride8 = bitmap_stride(w + 1, 8);
@@ -28,20 +39,23 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
     const Byte* row = data8 + static_cast<long>(y) * stride8;
     const Byte* above = row + stride8;  // the next stored row is one line up on the screen
     Byte* out = data1 + static_cast<long>(y) * stride1;
-    const int pattern_row = y % 4;
+    const std::array<Byte, 256>& texture = textures[y % 4];
     for (int x0 = 0; x0 < w; x0 += 8) {
       // A pixel takes its face's pattern when its right and upper neighbours share its colour; a boundary
       // pixel is outlined in white.
       const std::uint64_t run = load(row + x0);
-      const Byte inside = leftmost_first(zero_bytes(run ^ load(row + x0 + 1)) & zero_bytes(run ^ load(above + x0)));
-      const auto pattern = [&](Byte p) { return dither_patterns[col2dither[p]][pattern_row]; };
-      int bits = static_cast<Byte>(~inside);
+      const unsigned inside =
+          leftmost_first(zero_bytes(run ^ load(row + x0 + 1)) & zero_bytes(run ^ load(above + x0)));
+      unsigned bits = ~inside & 0xFF;
       if (run == repeat(row[x0])) {
-        bits |= pattern(row[x0]) & inside;  // most runs lie in one face, often wholly inside it
+        bits |= texture[row[x0]] & inside;  // most runs lie in one face, often wholly inside it
       } else {
-        for (int i = 0; i < 8; ++i) {
-          const int mask = 0x80 >> i;
-          if (inside & mask) bits |= pattern(row[x0 + i]) & mask;
+        // One look-up per colour of the inside pixels, for all of its pixels at once.
+        for (unsigned todo = inside; todo != 0;) {
+          const Byte colour = row[x0 + std::countl_zero(todo) - 24];
+          const unsigned same = leftmost_first(zero_bytes(run ^ repeat(colour)));
+          bits |= texture[colour] & same & todo;
+          todo &= ~same;
         }
       }
       out[x0 / 8] = static_cast<Byte>(bits);
