@@ -24,23 +24,26 @@ bool has_two_colours_at_most(std::uint64_t run) {
 // Phase 1: picks each clashing run's two colours and marks its other pixels pending. Appends the offset of every
 // run left with pending pixels to pending, in picture order.
 void mark_clashes(Byte* data8, int stride8, int w, int h, std::vector<long>& pending) {
+  using namespace byte_lanes;
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
     for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
       Byte* run = row + x0;
-      std::uint64_t v = byte_lanes::load(run);
-      if (v & byte_lanes::high_nibbles) {
+      std::uint64_t v = load(run);
+      if (v & high_nibbles) {
         // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
-        v &= byte_lanes::low_nibbles;
-        byte_lanes::store(run, v);
+        v &= low_nibbles;
+        store(run, v);
       }
       if (has_two_colours_at_most(v)) continue;
       const int fav1 = favorite(v, no_colour);
       const int fav2 = favorite(v, fav1);
       const Byte marker = static_cast<Byte>(fav1 * 16 + fav2);
-      for (int i = 0; i < 8; ++i)
-        if (run[i] != fav1 && run[i] != fav2) run[i] = marker;
-      if (has_pending(run)) pending.push_back(run - data8);
+      const std::uint64_t kept = zero_bytes(v ^ repeat(fav1)) | zero_bytes(v ^ repeat(fav2));
+      const std::uint64_t others = ((~kept & top_bits) >> 7) * 0xFF;  // whole bytes
+      v = (v & ~others) | (repeat(marker) & others);
+      store(run, v);
+      if (v & high_nibbles) pending.push_back(run - data8);
     }
   }
 }
@@ -66,10 +69,13 @@ void resolve_pass(Byte* data8, int stride8, int w, int h, std::vector<long>& pen
 int favorite(std::uint64_t run, int except) {
   using namespace byte_lanes;
   int best = no_colour, best_count = 0;
-  for (unsigned i = 0; i < 8; ++i) {
-    const int colour = lane(run, i);
+  // Each distinct colour once: its lanes leave the list when it is counted.
+  for (std::uint64_t todo = top_bits; todo != 0;) {
+    const int colour = lane(run, first_lane(todo));
+    const std::uint64_t same = zero_bytes(run ^ repeat(colour));
+    todo &= ~same;
     if (colour == except) continue;
-    const int count = count_lanes(zero_bytes(run ^ repeat(colour)));
+    const int count = count_lanes(same);
     if (count > best_count || (count == best_count && colour < best)) {
       best = colour;
       best_count = count;
