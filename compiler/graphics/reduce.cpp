@@ -52,9 +52,10 @@ void creases(const Byte* data8i, Byte* data8o, int w, int h) {
     Byte* out = data8o + static_cast<long>(y) * stride_out;
     int x = 0;
     for (; x + 8 <= w; x += 8) {
-      // Most runs have no crease: their colours are the low nibbles, eight at a time.
-      const std::uint64_t p = load(row + x);
-      if ((crease_lanes(p, load(row + x + 1)) | crease_lanes(p, load(above + x))) == 0)
+      // Most runs have no crease: their colours are the low nibbles, eight at a time. Where no group differs,
+      // there is nothing more to look at.
+      const std::uint64_t p = load(row + x), right = load(row + x + 1), up = load(above + x);
+      if ((((p ^ right) | (p ^ up)) & high_nibbles) == 0 || (crease_lanes(p, right) | crease_lanes(p, up)) == 0)
         store(out + x, p & low_nibbles);
       else
         for (int i = x; i < x + 8; ++i) out[i] = crease_pixel(row, above, i);
