@@ -16,11 +16,14 @@ const Byte* character_top_row(const Byte* data8, int xc, int yc, int h, int stri
 void encode_row(std::uint64_t run, Byte& gen, Byte& col) {
   using namespace byte_lanes;
   const Byte p0 = lane(run, 0);
+  if (run == repeat(p0)) {  // most rows lie in one face
+    gen = 0xFF;
+    col = static_cast<Byte>(p0 * 16 + p0);
+    return;
+  }
   const std::uint64_t same = zero_bytes(run ^ repeat(p0));
-  // Lane 7 stands in when no lane differs: then it holds p0 too.
-  const std::uint64_t other = (~same & top_bits) | std::uint64_t{0x80} << 56;
   gen = leftmost_first(same);
-  col = static_cast<Byte>(p0 * 16 + lane(run, first_lane(other)));
+  col = static_cast<Byte>(p0 * 16 + lane(run, first_lane(~same & top_bits)));
 }
 }  // namespace
 
