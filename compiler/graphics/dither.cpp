@@ -1,6 +1,5 @@
 #include "compiler/graphics/dither.h"
 
-#include <bit>
 #include <cstring>
 
 #include "compiler/graphics/byte_lanes.h"
@@ -50,16 +49,10 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
       if (run == repeat(row[x0])) {
         bits |= texture[row[x0]] & inside;  // most runs lie in one face, often wholly inside it
       } else {
-        // One look-up per colour of the inside pixels, for all of its pixels at once.
-        for (unsigned todo = inside; todo != 0;) {
-          const Byte colour = row[x0 + std::countl_zero(todo) - 24];
-          const unsigned same = leftmost_first(zero_bytes(run ^ repeat(colour)));
-          bits |= texture[colour] & same & todo;
-          todo &= ~same;
-        }
+        for (int i = 0; i < 8; ++i) bits |= texture[row[x0 + i]] & inside & 0x80 >> i;
       }
       out[x0 / 8] = static_cast<Byte>(bits);
     }
-    std::memset(out + (w + 7) / 8, 0, static_cast<std::size_t>(stride1 - (w + 7) / 8));
+    if (stride1 > w / 8) std::memset(out + w / 8, 0, static_cast<std::size_t>(stride1 - w / 8));
   }
 }
