@@ -25,6 +25,9 @@ inline void store(Byte* p, std::uint64_t v) { std::memcpy(p, &v, sizeof v); }
 
 inline std::uint64_t repeat(unsigned byte) { return byte * each_byte; }
 
+// True when all eight lanes hold the same value: a rotation by one lane leaves the word as it is.
+inline bool is_uniform(std::uint64_t v) { return v == std::rotl(v, 8); }
+
 // The top bit of every zero byte of v, and nothing else (no carries between bytes).
 inline std::uint64_t zero_bytes(std::uint64_t v) { return ~(((v & low_seven_bits) + low_seven_bits) | v | low_seven_bits); }
 

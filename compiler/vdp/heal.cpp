@@ -15,8 +15,8 @@ bool has_pending(const Byte* run) { return (byte_lanes::load(run) & byte_lanes::
 // True when the run holds at most two distinct values: every byte equals the first or the first other one.
 bool has_two_colours_at_most(std::uint64_t run) {
   using namespace byte_lanes;
+  if (is_uniform(run)) return true;
   const std::uint64_t first = zero_bytes(run ^ repeat(lane(run, 0)));
-  if (first == top_bits) return true;
   const std::uint64_t other = zero_bytes(run ^ repeat(lane(run, first_lane(~first & top_bits))));
   return (first | other) == top_bits;
 }
