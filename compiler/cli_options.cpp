@@ -81,15 +81,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       if (!keys) return std::nullopt;
       o.keys = *keys;
       headless_only = true;
-    } else if (arg == "--frames") {
+    } else if (arg == "--frames" || arg == "--every") {
       const auto v = value();
       if (!v) return std::nullopt;
       const auto n = parse_count(*v);
       if (!n) {
-        error = "velmora: --frames needs a whole number of at least 1, not \"" + std::string(*v) + "\"";
+        error = "velmora: " + std::string(arg) + " needs a whole number of at least 1, not \"" + std::string(*v) +
+                "\"";
         return std::nullopt;
       }
-      o.frames = *n;
+      (arg == "--frames" ? o.frames : o.every) = *n;
       headless_only = true;
     } else if (arg == "--machine") {
       const auto v = value();
@@ -101,16 +102,7 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       o.machine = *machine;
       if (latency) o.machine.entry_latency = *latency;
-    } else if (arg == "--every") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      const auto n = parse_count(*v);
-      if (!n) {
-        error = "velmora: --every needs a whole number of at least 1, not \"" + std::string(*v) + "\"";
-        return std::nullopt;
-      }
-      o.every = *n;
-      headless_only = true;
+
     } else if (arg == "--entry-latency") {
       const auto v = value();
       if (!v) return std::nullopt;
