@@ -131,10 +131,9 @@ void FrameLoop::save_frame() {
     return;
   }
   // The header holds at most 65535 cycles: say what a longer frame really takes.
-  const int cycles = frame[2] | frame[3] << 8;
   std::fprintf(stderr, "velmora: saved frame.dat: %zu bytes, %d cycles", frame.size(), vc_->n_cycles());
-  if (machine_.plays_blank(cycles)) {
-    std::fprintf(stderr, " (the header says %d: play it with the display off)", cycles);
+  if (vc_->plays_blank()) {
+    std::fprintf(stderr, " (the header says %d: play it with the display off)", vc_->header_cycles());
   }
   std::fputc('\n', stderr);
 }

@@ -48,12 +48,11 @@ void print_trace(const FrameLoop& loop) {
   char ahead[101];
   scene.ahead_of_train(ahead);
   const VdpCompressor& vc = loop.compressed();
-  const Byte* frame = vc.get_compressed_data();
-  const int cycles = frame[2] | frame[3] << 8;
-  const std::string flags = frame_timing_flags(vc.machine().plays_blank(cycles), vc.timing_warning(), vc.timing_error());
+  const std::string flags = frame_timing_flags(vc.plays_blank(), vc.timing_warning(), vc.timing_error());
   std::printf("frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d late=%d%s\n", loop.frames(),
               scene.get_p_train(), scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()),
-              scene.get_steps_train(), ahead, vc.get_compressed_data_length(), cycles, vc.n_late(), flags.c_str());
+              scene.get_steps_train(), ahead, vc.get_compressed_data_length(), vc.header_cycles(), vc.n_late(),
+              flags.c_str());
 }
 
 struct FileCloser {

@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <span>
 #include <string>
 
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
+#include "compiler/vdp/vdp_chip.h"
 #include "render/byte.h"
 
 // The two passes over the generator and colour tables: the quick one leaves out the cells shown by solid patterns
@@ -74,6 +76,9 @@ class VdpCompressor {
   // The code so far, its 4 header bytes first; its cycles.
   std::span<const Byte> code() const { return emitter_.code(); }
   int n_cycles() const { return emitter_.n_cycles(); }
+  // What a finished frame's header says: its cycles, at most 65535; and whether that means playing it blank.
+  int header_cycles() const { return std::min(n_cycles(), largest_header_cycles); }
+  bool plays_blank() const { return machine().plays_blank(header_cycles()); }
   const LoadCounts& load_counts() const { return emitter_.load_counts(); }
   const TableCounts& table_counts() const { return table_counts_; }
   bool timing_warning() const { return timing_warning_; }  // a colour byte came after the safe time, in time
