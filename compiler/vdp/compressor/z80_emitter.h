@@ -7,7 +7,7 @@
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/write_spacing.h"
 #include "compiler/vdp/compressor/z80_ops.h"
-#include "render/bitmap.h"
+#include "render/byte.h"
 
 // Buffers of one compressed frame: code up to 40000 bytes, OUTI data up to 20000. The frame as a whole should
 // stay within 40000 bytes too; beyond that finish only warns.
