@@ -29,6 +29,9 @@ int run(int argc, char** argv) {
     default:
       break;
   }
+  if (const std::optional<std::string> why = latency_warning(options->machine)) {
+    std::fprintf(stderr, "velmora: warning: %s\n", why->c_str());
+  }
   // Only the layout in use is built: points take their ids in order of construction.
   auto layout =
       options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);

@@ -162,7 +162,8 @@ fill:
         ret
 
 ; HL at a frame record: its 2-byte length T, then the frame: 2-byte code length L, 2-byte cycles, code, data.
-; Waits for the next frame interrupt and enters the frame's code at most 86 cycles after it, with C = 1, D = 2,
+; Waits for the next frame interrupt and enters the frame's code at most 86 cycles after it (96 where the Z80
+; waits a cycle on every opcode fetch), with C = 1, D = 2,
 ; E = 4, HL at the data and A = A' = 0, as the code expects: everything is set up before the wait, so that only
 ; taking the interrupt and frame_irq stand between the interrupt and the code. Returns with interrupts off, HL
 ; at the next record, HL + 2 + T. Changes AF, AF', BC, DE; keeps IX and IY.
@@ -186,7 +187,9 @@ frame_done:
 ; As play_frame, with the display off while the frame plays: black rather than a picture half drawn. For frames
 ; that take longer than a display frame (the first of a stream, which draws the whole picture from cleared VRAM,
 ; and a cut to the other camera or style): their header says 65535 cycles. Waits for the frame interrupt, turns
-; the display off, plays the frame at once, turns the display back on and drops the frame ends that came meanwhile.
+; the display off, plays the frame at once, turns the display back on and waits for the next frame end, so that
+; the next play_frame has a whole display frame to get ready in: one that ended at any moment could leave it
+; setting up as the interrupt came, and it would enter its frame late.
 play_blank:
         in a,(vdp_control)      ; wait for a frame end still to come: the display goes off between pictures
         ei
@@ -203,6 +206,9 @@ play_blank:
 blank_done:
         ld a,display_on
         call set_mode
+        in a,(vdp_control)      ; drop the frame ends that came meanwhile
+        ei
+        halt                    ; frame_irq returns here with interrupts off
         jr frame_done
 
 ; HL at a frame record. Returns IX at the frame's code, HL at its data and DE at the next record. Changes BC.

@@ -15,7 +15,7 @@ std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
   for (const HalfVram& half : {top_half_vram, bottom_half_vram}) {
     const int i = addr - half.colours;
     if (i >= 0 && i < half_pattern_bytes) {
-      return t.t_safe + static_cast<long>(i / half_row_pattern_bytes) * t.t_scan * 8;
+      return colour_row_deadline(t, first_picture_row(half.colours) + i / half_row_pattern_bytes);
     }
   }
   return std::nullopt;

@@ -26,7 +26,7 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
     error = "frame of " + std::to_string(frame.size()) + " bytes does not fit in the Z80's memory";
     return false;
   }
-  Z80Machine z80(vram, target.data_port, target.control_port);
+  Z80Machine z80(vram, target.data_port, target.control_port, target.m1_wait);
   const std::span<Byte> memory = z80.memory();
   std::copy(frame.begin(), frame.end(), memory.begin() + load_address);
 

@@ -9,7 +9,7 @@ void load(std::span<Byte> memory, const Z80Image& image) {
 }  // namespace
 
 PlayerMachine::PlayerMachine(const Machine& target, const Z80Image& host)
-    : z80_(vram_, target.data_port, target.control_port), frame_cycles_(target.frame_cycles()) {
+    : z80_(vram_, target.data_port, target.control_port, target.m1_wait), frame_cycles_(target.frame_cycles()) {
   load(z80_.memory(), host);
   load(z80_.memory(), player_for(target));
 }

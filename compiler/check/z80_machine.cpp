@@ -6,11 +6,12 @@ namespace {
 Z80Machine& machine(void* self) { return *static_cast<Z80Machine*>(self); }
 }  // namespace
 
-Z80Machine::Z80Machine(Vram& vram, int data_port, int control_port)
+Z80Machine::Z80Machine(Vram& vram, int data_port, int control_port, int m1_wait)
     : memory_(memory_size),
       vdp_(vram, data_port, control_port),
       cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
-                        this)) {
+                        this)),
+      m1_wait_(m1_wait) {
   if (!cpu_) throw std::bad_alloc();  // it fails for want of memory only
 }
 
@@ -34,9 +35,10 @@ void Z80Machine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE valu
 // Interrupt mode 1 ignores the byte on the bus.
 Z80EX_BYTE Z80Machine::read_interrupt_vector(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
+// libz80ex counts the opcode's cycles without the wait, which comes first, in its fetch.
 void Z80Machine::step() {
-  step_start_ = cycles_;
-  cycles_ += z80ex_step(cpu_.get());
+  step_start_ = cycles_ + m1_wait_;
+  cycles_ = step_start_ + z80ex_step(cpu_.get());
 }
 
 void Z80Machine::step_instruction() {
@@ -49,7 +51,7 @@ bool Z80Machine::whole_instruction() const { return z80ex_last_op_type(cpu_.get(
 
 bool Z80Machine::interrupt() {
   if (!z80ex_int_possible(cpu_.get())) return false;
-  cycles_ += z80ex_int(cpu_.get());
+  cycles_ += z80ex_int(cpu_.get()) + m1_wait_;  // the acknowledge is a fetch cycle too
   return true;
 }
 

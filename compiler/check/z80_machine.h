@@ -7,13 +7,15 @@
 
 #include "compiler/check/vdp_ports.h"
 
-// A Z80 on libz80ex with 64 KiB of RAM and the VDP on two of its ports, counting cycles from its creation. Each
-// data write carries the cycle of its port write: the cycles before the opcode plus the opcode's own up to it.
+// A Z80 on libz80ex with 64 KiB of RAM and the VDP on two of its ports, counting cycles from its creation. A
+// machine may add m1_wait cycles to every opcode fetch: each step (one opcode; a prefix is one) and each interrupt
+// taken is one fetch. Each data write carries the cycle of its port write: the cycles before the opcode, its
+// fetch's wait, and the opcode's own up to it.
 class Z80Machine {
  public:
   static constexpr int memory_size = 65536;
 
-  Z80Machine(Vram& vram, int data_port, int control_port);
+  Z80Machine(Vram& vram, int data_port, int control_port, int m1_wait = 0);
   Z80Machine(const Z80Machine&) = delete;  // libz80ex calls back with this object's address
   Z80Machine& operator=(const Z80Machine&) = delete;
 
@@ -48,6 +50,7 @@ class Z80Machine {
   std::vector<Byte> memory_;
   VdpPorts vdp_;
   std::unique_ptr<Z80EX_CONTEXT, CpuDeleter> cpu_;
+  int m1_wait_;
   long cycles_ = 0;
-  long step_start_ = 0;  // cycles before the opcode now running
+  long step_start_ = 0;  // cycles before the opcode now running, its fetch's wait included
 };

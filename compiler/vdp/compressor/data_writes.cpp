@@ -7,7 +7,8 @@
 int Z80Emitter::fast_writes_left(const z80::Insn& write, int count) const {
   const int before_fast_end = timings_.t_fast - moment_of(write);
   if (before_fast_end <= 0) return 0;
-  return std::min(count, (before_fast_end + write.cycles - 1) / write.cycles);
+  const int cycles = cycles_of(write);
+  return std::min(count, (before_fast_end + cycles - 1) / cycles);
 }
 
 // At full speed no write needs a delay: the run's code is the one instruction count times.
@@ -21,9 +22,9 @@ int Z80Emitter::write_fast_run(const z80::Insn& write, int count) {
     if (write.size == 2) out[1] = write.op2;
   }
   n_opcodes_ += write.size * count;
-  n_cycles_ += write.cycles * count;
+  n_cycles_ += cycles_of(write) * count;
   end_delay_record();
-  last_write_moment_ = first + write.cycles * (count - 1);
+  last_write_moment_ = first + cycles_of(write) * (count - 1);
   return first;
 }
 
@@ -33,11 +34,13 @@ int Z80Emitter::write_loop(int passes) {
   z80_ld_b(static_cast<Byte>(passes % longest_loop));
   keep_spacing(z80::out_c_a);
   const int first = moment_of(z80::out_c_a);
-  emit(z80::out_c_a.op1, z80::out_c_a.op2, z80::out_c_a.cycles * passes);
-  emit(z80::nop.op1, z80::nop.cycles * passes);
-  emit(z80::dec_b.op1, z80::dec_b.cycles * passes);
-  emit(z80::jr_nz, z80::back_to_loop_start, z80::jr_taken_cycles * (passes - 1) + z80::jr_not_taken_cycles);
+  const int wait = machine_.m1_wait;
+  emit(z80::out_c_a.op1, z80::out_c_a.op2, cycles_of(z80::out_c_a) * passes);
+  emit(z80::nop.op1, cycles_of(z80::nop) * passes);
+  emit(z80::dec_b.op1, cycles_of(z80::dec_b) * passes);
+  emit(z80::jr_nz, z80::back_to_loop_start,
+       (z80::jr_taken_cycles + wait) * (passes - 1) + z80::jr_not_taken_cycles + wait);
   emit(z80::ret_nz);
-  last_write_moment_ = first + loop_pass * (passes - 1);
+  last_write_moment_ = first + loop_pass() * (passes - 1);
   return first;
 }

@@ -6,7 +6,7 @@
 
 int wasted_delay(int n) {
   if (n > longest_delay) throw CompressorError("never need to delay " + std::to_string(n) + " cycles");
-  return delay_table::surplus(n);
+  return delay_table::surplus(delay_table::delay_codes[0], n);
 }
 
 void Z80Emitter::delay_unknown(int n) {

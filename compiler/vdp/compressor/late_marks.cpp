@@ -7,10 +7,11 @@ constexpr int risky_colour = 13;
 }  // namespace
 
 // Every colour write is judged, in both passes, at the moment the VDP takes it.
-void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment,
+                                     int first_row) {
   const VdpTimings& t = timings();
-  // The beam reaches character row i / w of the half 8 scan lines after the one before it.
-  const int deadline = t.t_safe + i / w * t.t_scan * 8;
+  // Byte i colours character row i / w of the half.
+  const int deadline = colour_row_deadline(t, first_row + i / w);
   if (moment >= deadline) {
     timing_error_ = true;
     ++n_late_;

@@ -44,19 +44,21 @@ const z80::Insn* short_load_b(Byte a, Byte c, Byte n) {
 }  // namespace
 
 // A load right after a delay takes the delay's place and the delay shrinks by the load's cycles; the short form
-// loses when what is left of the delay would waste more than after the 7-cycle load.
+// loses when what is left of the delay would waste more than after the 7-cycle load (both one fetch).
 bool Z80Emitter::load_into_delay(const z80::Insn* short_load, Byte ld_n, Byte n) {
   const int r = n_cycles_delay_reqd_;  // a delay's request is never beyond the table
+  const z80::Insn long_load = z80::insn(ld_n, n, z80::ld_n_cycles);
+  const int short_cycles = z80::short_load_cycles + machine_.m1_wait;
+  const int long_cycles = cycles_of(long_load);
   z80_undelay();
-  if (short_load &&
-      delay_table::surplus(r - z80::short_load_cycles) <= delay_table::surplus(r - z80::ld_n_cycles)) {
+  if (short_load && delay_table::surplus(*delays_, r - short_cycles) <= delay_table::surplus(*delays_, r - long_cycles)) {
     emit(*short_load);
-    z80_delay(r - z80::short_load_cycles);
+    z80_delay(r - short_cycles);
     ++load_counts_.n_lit_4;
     return true;
   }
-  emit(ld_n, n, z80::ld_n_cycles);
-  z80_delay(r - z80::ld_n_cycles);
+  emit(long_load);
+  z80_delay(r - long_cycles);
   return false;
 }
 

@@ -6,8 +6,8 @@
 #include "compiler/vdp/compressor/timings.h"
 #include "compiler/vdp/vdp_chip.h"
 
-// A machine built on the chip family, as the frames see it: the ports the VDP answers on, the Z80's clock, and
-// the VDP's refresh rate and lines. Everything else of the frames' timing is derived from these.
+// A machine built on the chip family, as the frames see it: the ports the VDP answers on, the Z80's clock and its
+// waits, and the VDP's refresh rate and lines. Everything else of the frames' timing is derived from these.
 struct Machine {
   int data_port = 1;
   int control_port = 2;
@@ -18,21 +18,29 @@ struct Machine {
   // when VRAM takes writes back to back.
   int free_lines = 120;
   int entry_latency = player_entry_latency;  // cycles from the frame interrupt to the frame's code
+  // Wait cycles the machine adds to every opcode fetch (M1 cycle): most machines of the family add one, so that
+  // NOP takes 5 cycles, OUTI (two fetches) 18. Every cycle count of the code and the player includes them.
+  int m1_wait = 0;
+  // The VDP's own line, in cycles of this Z80 (342 pixel clocks are 228 cycles at 3.58 MHz); 0 where the line is
+  // taken as a frame's cycles (clock / rate) over its lines.
+  int line_cycles = 0;
 
   // Clocks below 1 MHz are no Z80 machine's; at most 4 MHz the write spacing stays within what the code keeps.
   static constexpr int slowest_cpu_hz = 1'000'000;
   static constexpr int fastest_cpu_hz = 4'000'000;
+  // Machines wait 0 or 1 cycle on a fetch; the delays are worked out for up to this many.
+  static constexpr int most_m1_wait = 2;
 
   bool operator==(const Machine&) const = default;
 
-  constexpr int frame_cycles() const { return cpu_hz / refresh_hz; }
+  constexpr int frame_cycles() const { return line_cycles > 0 ? total_lines * line_cycles : cpu_hz / refresh_hz; }
 
   // The VDP draws 192 lines; the picture is their lower two thirds, from line 64. The frame interrupt comes as the
   // drawn lines end: t_fast is where drawing starts again, t_safe where the picture starts, and a colour byte of
   // the picture's character row k is due 8 k lines after t_safe.
   static constexpr int drawn_lines = screen_height;
   constexpr VdpTimings timings() const {
-    return vdp_timings(cpu_hz, refresh_hz, free_lines, free_lines + picture_first_line, total_lines);
+    return frame_timings(frame_cycles(), free_lines, free_lines + picture_first_line, total_lines);
   }
 
   // While the VDP draws it needs 8 microseconds between two VRAM writes: that time in whole cycles, rounded up.
@@ -45,11 +53,17 @@ struct Machine {
     return static_cast<int>((write_gap_ns * cpu_hz + ns_per_s - 1) / ns_per_s);
   }
 
-  // A frame whose header states this many cycles or more does not fit in a display frame after the entry
-  // latency: it is meant to be played with the display off.
+  // The player on this machine enters a frame's code this many cycles after the frame interrupt at the most, and
+  // at the least.
+  constexpr int player_latency() const { return player_entry_latency_on(m1_wait); }
+  constexpr int player_soonest_entry() const { return player_entry_soonest.on(m1_wait); }
+
+  // A frame whose header states this many cycles or more does not fit in a display frame after the entry latency
+  // and the player's turnaround to its next HALT: it is meant to be played with the display off. Shorter frames
+  // leave the player waiting before the next interrupt comes, so the next frame is entered in time.
   constexpr int blank_from() const {
-    return frame_cycles() - entry_latency < largest_header_cycles ? frame_cycles() - entry_latency
-                                                                 : largest_header_cycles;
+    const int room = frame_cycles() - entry_latency - player_turnaround.on(m1_wait);
+    return room < largest_header_cycles ? room : largest_header_cycles;
   }
   constexpr bool plays_blank(int header_cycles) const { return header_cycles >= blank_from(); }
 };
@@ -63,17 +77,24 @@ static_assert(default_machine.write_spacing() == 32, "8 microseconds at 4 MHz");
 static_assert(Machine{.cpu_hz = 3'579'545}.write_spacing() == 29, "28.6 cycles at 3.58 MHz, rounded up");
 static_assert(default_machine.blank_from() == largest_header_cycles, "a display frame holds more than a header says");
 
-// Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz".
+// Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz", and the machines most common
+// in the family, "3.58mhz-60hz-m1" and "3.58mhz-50hz-m1".
 struct MachinePreset {
   const char* name;
   Machine machine;
 };
-extern const MachinePreset machine_presets[3];
+extern const MachinePreset machine_presets[5];
 
 // The first reason the frames cannot serve the machine, or nothing.
 std::optional<std::string> machine_fault(const Machine& m);
 
-// A preset's name, KEY=VALUE items (data, control, clock, rate, lines, free, latency; whole numbers, clock in Hz),
-// or a preset followed by items that change it, separated by commas. Nothing, with a one-line reason, for a
+// Why frames compiled for the machine's entry latency are unsafe with the shipped player, which enters them up to
+// its own latency after the interrupt: a later entry than compiled for can crowd the chip. Nothing when they are
+// safe.
+std::optional<std::string> latency_warning(const Machine& m);
+
+// A preset's name, KEY=VALUE items (data, control, clock, rate, lines, free, latency, m1, line; whole numbers,
+// clock in Hz), or a preset followed by items that change it, separated by commas; each key once. Without
+// latency the player's latency on the machine. Nothing, with a one-line reason, for a
 // description that names no such machine or one that the frames cannot serve.
 std::optional<Machine> parse_machine(std::string_view description, std::string& error);

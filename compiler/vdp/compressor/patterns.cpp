@@ -38,6 +38,7 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
   const int n = w * h / 8;
   const bool colours = table == Table::colour;
   const bool quick = pass == PatternPass::quick;
+  const int first_row = colours ? std::max(0, first_picture_row(base_addr)) : 0;
   int vdp_addr = -1;
   int i = 0;
   while (i < n) {
@@ -64,12 +65,12 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
     emitter_.set_vdp_addr(base_addr + i, vdp_addr);
     const int len = colours ? run(p + i, p_prev + i, n - i) : run_0xff(p + i, p_prev + i, n - i);
     if (len >= 2) {
-      write_run(table, w, h, p, p_prev, i, len, data8);
+      write_run(table, w, h, p, p_prev, i, len, first_row, data8);
     } else {
       ++table_counts_.n_lit;
       const int moment = emitter_.write_data(z80::outi);
       emitter_.emitdata(p[i]);
-      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment);
+      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment, first_row);
       if (moment >= timings().t_fast) emitter_.delay_after_write();
       p_prev[i] = p[i];
     }
@@ -80,14 +81,14 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
 
 // Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then one
 // write spacing apart.
-void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len,
+void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                               std::span<Byte> data8) {
   // Bytes k to k + count - 1 went out at moments first, first + step, ...
   const auto sent = [&](int k, int count, int first, int step) {
     table_counts_.n_rep += count;
     std::fill(p_prev + k, p_prev + k + count, p[k]);
     if (table != Table::colour) return;
-    for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j);
+    for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j, first_row);
   };
 
   emitter_.z80_ld_a(p[i]);
@@ -95,7 +96,7 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   int k = i;
   const z80::Insn out_a = z80::out_to(machine().data_port);
   const int fast = emitter_.fast_writes_left(out_a, len);
-  sent(k, fast, emitter_.write_fast_run(out_a, fast), out_a.cycles);
+  sent(k, fast, emitter_.write_fast_run(out_a, fast), emitter_.cycles_of(out_a));
   k += fast;
   const int left = end - k;
   if (left == 0) return;
@@ -107,7 +108,7 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   }
   while (k < end) {
     const int m = std::min(end - k, longest_loop);
-    sent(k, m, emitter_.write_loop(m), loop_pass);
+    sent(k, m, emitter_.write_loop(m), emitter_.loop_pass());
     k += m;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "compiler/vdp/compressor/player_timing.h"
 #include "compiler/vdp/vdp_chip.h"
 
 // When the frame's code may write what, in cycles counted from the VDP's frame interrupt.
@@ -10,17 +11,17 @@ struct VdpTimings {
   int t_scan;  // cycles per scan line
 };
 
-// Integer arithmetic, truncating, as the player's figures were worked out.
-constexpr VdpTimings vdp_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans) {
-  const int t_refresh = cpu_speed / refresh_rate;  // cycles per frame
+// Integer arithmetic, truncating, as the player's figures were worked out; t_refresh is the cycles of a frame.
+constexpr VdpTimings frame_timings(int t_refresh, int fast_scans, int safe_scans, int total_scans) {
   return {fast_scans * t_refresh / total_scans, safe_scans * t_refresh / total_scans, t_refresh / total_scans};
 }
+constexpr VdpTimings vdp_timings(int cpu_speed, int refresh_rate, int fast_scans, int safe_scans, int total_scans) {
+  return frame_timings(cpu_speed / refresh_rate, fast_scans, safe_scans, total_scans);
+}
 
-// The player enters a frame's code at most this many cycles after the frame interrupt: up to 3 while HALT ends
-// its 4-cycle pass, 13 to take the interrupt, 20 for the jumps at 0038h and in the player's jump table, 42 in
-// frame_irq and 8 for the jump into the code. Frames compiled for a later entry than the real one only keep more
-// margin.
-inline constexpr int player_entry_latency = 86;
+// A colour byte of the picture's character row k (0 to 15, the top half's rows first) is due when the VDP begins
+// to draw that row: 8 k lines after the picture's first line.
+constexpr int colour_row_deadline(const VdpTimings& t, int picture_row) { return t.t_safe + picture_row * t.t_scan * 8; }
 
 // Frames may be compiled for code entered up to this long after the interrupt: a third of the fast time, far more
 // than any player needs.

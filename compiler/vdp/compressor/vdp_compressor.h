@@ -50,12 +50,12 @@ class VdpCompressor {
   void z80_ld_b(Byte n) { emitter_.z80_ld_b(n); }
   void set_vdp_addr(int vdp_next, int& vdp_addr) { emitter_.set_vdp_addr(vdp_next, vdp_addr); }
 
-  // Judges colour byte i of a w x h half, written at moment (cycles from the interrupt), against its deadline;
-  // counts it and marks it in the picture data8 (rows stride8 apart; empty marks nothing) if it came after the
-  // safe time.
-  void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment) {
+  // Judges colour byte i of a w x h half whose first row is the picture's character row first_row (0 or 8),
+  // written at moment (cycles from the interrupt), against its deadline; counts it and marks it in the picture
+  // data8 (rows stride8 apart; empty marks nothing) if it came after the safe time.
+  void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row) {
     // No deadline comes before the safe time: most writes need no more than this.
-    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment);
+    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment, first_row);
   }
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte. Late
@@ -91,11 +91,12 @@ class VdpCompressor {
   void stats_summary() const;
 
  private:
-  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment);
+  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row);
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          PatternPass pass, std::span<Byte> data8);
-  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, std::span<Byte> data8);
+  void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
+                 std::span<Byte> data8);
 
   Z80Emitter emitter_;
   TableCounts table_counts_;

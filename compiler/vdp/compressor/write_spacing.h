@@ -5,13 +5,18 @@
 // How the code keeps VRAM data writes one write spacing (Machine::write_spacing) apart while the VDP draws.
 
 // Every data write instruction puts its byte out 3 cycles before it ends, and the soonest of them, OUT (n),A,
-// 8 cycles after it starts: this long a delay after a write keeps the next one, whatever it is, spacing cycles away.
-constexpr int delay_after_write(int spacing) {
-  return spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_to(0));
+// 8 cycles after it starts (one more for each wait on its fetch): this long a delay after a write keeps the next
+// one, whatever it is, spacing cycles away.
+constexpr int delay_after_write(int spacing, int m1_wait = 0) {
+  return spacing - z80::port_write_before_end - z80::port_write_offset(z80::out_to(0), m1_wait);
 }
 
-// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken.
-inline constexpr int loop_pass = z80::out_c_a.cycles + z80::nop.cycles + z80::dec_b.cycles + z80::jr_taken_cycles;
+// A pass of the counted loop: OUT (C),A; NOP; DEC B; JR NZ taken. Waits on the fetches make it longer.
+constexpr int loop_pass_on(int m1_wait) {
+  return z80::cycles_on(z80::out_c_a, m1_wait) + z80::cycles_on(z80::nop, m1_wait) +
+         z80::cycles_on(z80::dec_b, m1_wait) + z80::jr_taken_cycles + m1_wait;
+}
+inline constexpr int loop_pass = loop_pass_on(0);
 
 // The longest delay that z80_delay knows.
 inline constexpr int longest_delay = 21;

@@ -34,6 +34,7 @@ class Z80Emitter {
   void set_machine(const Machine& machine) {
     machine_ = machine;
     spacing_ = machine.write_spacing();
+    delays_ = &delay_table::delay_codes[static_cast<std::size_t>(machine.m1_wait)];
   }
   const Machine& machine() const { return machine_; }
   // When fast writes end and colour bytes may be late, in cycles from the frame interrupt.
@@ -53,23 +54,28 @@ class Z80Emitter {
     n_cycles_ += n_cycles;
     end_delay_record();
   }
+  // One instruction, counted on the machine: with its waits.
   void emit(const z80::Insn& insn) {
     if (insn.size == 1) {
-      emit(insn.op1, insn.cycles);
+      emit(insn.op1, cycles_of(insn));
     } else {
-      emit(insn.op1, insn.op2, insn.cycles);
+      emit(insn.op1, insn.op2, cycles_of(insn));
     }
   }
+  int cycles_of(const z80::Insn& insn) const { return z80::cycles_on(insn, machine_.m1_wait); }
+  // A pass of the counted loop on the machine.
+  int loop_pass() const { return loop_pass_on(machine_.m1_wait); }
   void emitdata(Byte b) {
     if (n_data_ + 1 > vc_data_limit) size_limit_exceeded();
     data_[static_cast<std::size_t>(n_data_++)] = b;
   }
 
-  // A delay of at least n cycles (1 to 21), recorded so that a load right after it can take its place.
+  // A delay of at least n cycles (1 to 21) on the machine, recorded so that a load right after it can take its
+  // place.
   void z80_delay(int n) {
     if (n <= 0) return;
     if (n > longest_delay) delay_unknown(n);
-    const delay_table::DelayCode& delay = delay_table::delay_code[static_cast<std::size_t>(n)];
+    const delay_table::DelayCode& delay = (*delays_)[static_cast<std::size_t>(n)];
     room_for_code(delay.n_bytes);
     // All 4 bytes are copied: the buffer has room for the data after the code, and bytes past the code are unread.
     std::memcpy(code_.data() + n_opcodes_, delay.bytes.data(), delay.bytes.size());
@@ -96,7 +102,7 @@ class Z80Emitter {
 
   // The port moment, from the interrupt, of the write instruction if it were emitted now.
   int moment_of(const z80::Insn& write) const {
-    return machine_.entry_latency + n_cycles_ + z80::port_write_offset(write);
+    return machine_.entry_latency + n_cycles_ + z80::port_write_offset(write, machine_.m1_wait);
   }
   // Emits a data write, first delaying it when the previous one is too near for the VDP; returns its moment.
   int write_data(const z80::Insn& write) {
@@ -111,7 +117,7 @@ class Z80Emitter {
   // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
   int fast_writes_left(const z80::Insn& write, int count) const;
   // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.
-  void delay_after_write() { z80_delay(::delay_after_write(spacing_)); }
+  void delay_after_write() { z80_delay(::delay_after_write(spacing_, machine_.m1_wait)); }
   // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself;
   // returns the moment of the first write.
   int write_loop(int passes);
@@ -150,6 +156,7 @@ class Z80Emitter {
 
   Machine machine_;
   int spacing_ = machine_.write_spacing();  // Machine::write_spacing, worked out once
+  const delay_table::DelayCodes* delays_ = &delay_table::delay_codes[0];  // the machine's
   VdpTimings timings_{};
   LoadCounts load_counts_;
   int n_opcodes_ = vc_header_bytes;

@@ -65,8 +65,18 @@ inline constexpr Insn outi = insn(0xED, 0xA3, 16);
 
 constexpr Insn out_to(int port) { return insn(out_n_a, static_cast<Byte>(port), out_n_a_cycles); }
 
+// Opcode fetches (M1 cycles) of an instruction: two for the prefixed ones (ED, DD), one for the rest. A machine that
+// waits on every fetch stretches each of them.
+constexpr int fetches(Byte op1) { return op1 == 0xED || op1 == 0xDD ? 2 : 1; }
+constexpr int fetches(const Insn& insn) { return fetches(insn.op1); }
+// The cycles of an instruction on a machine that waits m1_wait cycles on each fetch.
+constexpr int cycles_on(const Insn& insn, int m1_wait) { return insn.cycles + fetches(insn) * m1_wait; }
+
 // OUT (n),A, OUT (C),A and OUTI all put their byte on the port in their last machine cycle, 3 cycles before the
-// instruction ends: that moment, not the instruction's start, is when the VDP takes the write.
+// instruction ends: that moment, not the instruction's start, is when the VDP takes the write. The waits all come
+// in the fetches before it.
 inline constexpr int port_write_before_end = 3;
-constexpr int port_write_offset(const Insn& write) { return write.cycles - port_write_before_end; }
+constexpr int port_write_offset(const Insn& write, int m1_wait = 0) {
+  return cycles_on(write, m1_wait) - port_write_before_end;
+}
 }  // namespace z80
