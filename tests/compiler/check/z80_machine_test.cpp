@@ -48,4 +48,26 @@ TEST_F(Z80MachineTest, InterruptsWaitUntilTheyAreEnabled) {
   EXPECT_EQ(z80.cycles() - before, 13);
   EXPECT_FALSE(z80.interrupt());  // taking it turned them off
 }
+
+// A machine that waits on every opcode fetch: a prefix is a fetch of its own, a taken interrupt one more, and the
+// port moment of OUT (1),A comes after its fetch's wait.
+TEST(Z80MachineWaits, EveryFetchWaits) {
+  Vram vram{};
+  Z80Machine z80{vram, 1, 2, 1};
+  std::ranges::copy(std::initializer_list<Byte>{0x00, 0xDD, 0x23, 0xD3, 0x01, 0xED, 0x56, 0xFB, 0x00},
+                    z80.memory().begin());  // NOP, INC IX, OUT (1),A, IM 1, EI, NOP
+  z80.step_instruction();
+  EXPECT_EQ(z80.cycles(), 5);
+  z80.step_instruction();
+  EXPECT_EQ(z80.cycles(), 5 + 12);
+  z80.step_instruction();
+  EXPECT_EQ(z80.cycles(), 5 + 12 + 12);
+  ASSERT_EQ(z80.vdp().data_writes().size(), 1u);
+  EXPECT_EQ(z80.vdp().data_writes()[0].moment, 5 + 12 + 9);
+  for (int k = 0; k < 3; ++k) z80.step_instruction();
+  const long before = z80.cycles();
+  EXPECT_TRUE(z80.interrupt());
+  EXPECT_EQ(z80.cycles() - before, 14);
+}
 }  // namespace
+

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/z80_machine.h"
 #include "compiler/vdp/compressor/compressor_error.h"
 #include "compiler/vdp/compressor/vdp_compressor.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
@@ -280,8 +281,8 @@ TEST(Stats, ReportLines) {
   for (const Byte n : {1, 2, 3}) vc->z80_ld_a(n);  // INC A each time
   vc->z80_ld_a(3);                                  // nothing
   const int t_safe = vc->timings().t_safe;
-  vc->mark_time({}, 192, 192, 64, 200, t_safe);  // row 1: after the safe time, in time
-  vc->mark_time({}, 192, 192, 64, 0, t_safe);    // row 0: late
+  vc->mark_time({}, 192, 192, 64, 200, t_safe, 0);  // row 1: after the safe time, in time
+  vc->mark_time({}, 192, 192, 64, 0, t_safe, 0);    // row 0: late
   vc->finish();
   EXPECT_EQ(vc->stats_text(),
             "stepback=0 lit(null=1,4=3) pat(same=0,rep=0,seq=0,lit=0) data(solid=0,same=0,rep=0,lit=0) "
@@ -292,4 +293,52 @@ TEST(Stats, ReportLines) {
   vc->stats_summary();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), vc->stats_text() + vc->stats_summary_text());
 }
+
+// On a machine that waits on every fetch, each delay is other instructions: run on the emulator with the waits, it
+// takes the cycles the emitter counts, at least those asked for and at most 4 more, and keeps what the program
+// keeps (BC, DE, HL, SP, A).
+TEST(Delay, OnWaitingMachinesTakesWhatItCounts) {
+  for (int wait = 0; wait <= Machine::most_m1_wait; ++wait) {
+    for (int n = 1; n <= longest_delay; ++n) {
+      SCOPED_TRACE("wait " + std::to_string(wait) + ", delay " + std::to_string(n));
+      auto e = std::make_unique<Z80Emitter>();
+      e->set_machine(Machine{.m1_wait = wait});
+      e->z80_delay(n);
+      const Bytes code = code_of(*e);
+      EXPECT_GE(e->n_cycles(), n);
+      EXPECT_LE(e->n_cycles(), n + 4);
+
+      Vram vram{};
+      auto z80 = std::make_unique<Z80Machine>(vram, 1, 2, wait);
+      std::ranges::copy(code, z80->memory().begin());
+      z80->set_reg(regSP, 0xFFF0);
+      z80->set_reg(regBC, 0x1234);
+      z80->set_reg(regDE, 0x0204);
+      z80->set_reg(regHL, 0x8000);
+      z80->set_reg(regAF, 0x5500);
+      while (z80->reg(regPC) < static_cast<int>(code.size())) z80->step_instruction();
+      EXPECT_EQ(z80->cycles(), e->n_cycles());
+      EXPECT_EQ(z80->reg(regBC), 0x1234);
+      EXPECT_EQ(z80->reg(regDE), 0x0204);
+      EXPECT_EQ(z80->reg(regHL), 0x8000);
+      EXPECT_EQ(z80->reg(regSP), 0xFFF0);
+      EXPECT_EQ(z80->reg(regAF) >> 8, 0x55);
+    }
+  }
+}
+
+// Every instruction is counted with the waits of its fetches; a load into a pending delay weighs the delays of
+// the waiting machine.
+TEST(Emitter, CountsTheWaitsOfEveryFetch) {
+  auto e = std::make_unique<Z80Emitter>();
+  e->set_machine(Machine{.m1_wait = 1});
+  e->emit(z80::nop);
+  e->emit(z80::outi);
+  e->emit(z80::inc_ix);
+  e->z80_ld_a(0x55);
+  EXPECT_EQ(e->n_cycles(), 5 + 18 + 12 + 8);
+  EXPECT_EQ(e->loop_pass(), 37);
+  EXPECT_EQ(e->moment_of(z80::out_to(1)), e->machine().entry_latency + e->n_cycles() + 9);
+}
 }  // namespace
+

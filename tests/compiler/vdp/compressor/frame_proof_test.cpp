@@ -55,11 +55,13 @@ VdpTableSet random_tables(std::mt19937& rng) {
   return t;
 }
 
-// The machines the frames are proved on: the presets, and ports 10h and 11h on a 3 MHz Z80 at 60 Hz.
+// The machines the frames are proved on: the presets (two of them wait a cycle on every fetch), ports 10h and 11h
+// on a 3 MHz Z80 at 60 Hz, and a 4 MHz Z80 that waits two cycles a fetch.
 std::vector<Machine> machines() {
   std::vector<Machine> all;
   for (const MachinePreset& p : machine_presets) all.push_back(p.machine);
   all.push_back({0x10, 0x11, 3'000'000, 60, 262, 70, player_entry_latency});
+  all.push_back({.entry_latency = player_entry_latency_on(2), .m1_wait = 2});
   return all;
 }
 
@@ -73,7 +75,8 @@ Machine with_latency(Machine m, int latency) {
 FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, const Machine& target) {
   SCOPED_TRACE("clock " + std::to_string(target.cpu_hz) + ", rate " + std::to_string(target.refresh_hz) +
                ", ports " + std::to_string(target.data_port) + " and " + std::to_string(target.control_port) +
-               ", entered " + std::to_string(target.entry_latency) + " cycles after the interrupt");
+               ", entered " + std::to_string(target.entry_latency) + " cycles after the interrupt, waits " +
+               std::to_string(target.m1_wait) + " a fetch");
   const Vram before = vram;
   const int changed = differing_bytes(tables, copies);
   auto vc = std::make_unique<VdpCompressor>();

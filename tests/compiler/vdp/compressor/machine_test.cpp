@@ -21,9 +21,22 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0",
        Machine{16, 17, 3'000'000, 60, 262, 70, 0}, ""},
       {"3.58mhz-60hz,data=152,control=153", Machine{152, 153, 3'579'545, 60, 262, 70, player_entry_latency}, ""},
-      {"2mhz", std::nullopt, "\"2mhz\" is neither a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz) nor KEY=VALUE"},
+      {"3.58mhz-60hz-m1", Machine{152, 153, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
+      {"3.58mhz-50hz-m1", Machine{152, 153, 3'579'545, 50, 313, 121, 96, 1, 228}, ""},
+      // Without latency the player's on the machine; with it, what it says.
+      {"m1=1", Machine{.entry_latency = 96, .m1_wait = 1}, ""},
+      {"3.58mhz-60hz-m1,m1=0", Machine{152, 153, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
+      {"m1=2,latency=90", Machine{.entry_latency = 90, .m1_wait = 2}, ""},
+      {"m1=3", std::nullopt, "m1 wait 3 must be 0 to 2 cycles"},
+      {"line=99", std::nullopt, "line 99 must be 0 (clock / rate over the lines) or 100 to 1000 cycles"},
+      {"rate=50,rate=60", std::nullopt, "the key rate is given twice"},
+      {"3.58mhz-60hz,data=16,data=16", std::nullopt, "the key data is given twice"},
+      {"clock=9223372036854775807", std::nullopt, "\"clock=9223372036854775807\" is out of range"},
+      {"clock=3000000000", std::nullopt, "\"clock=3000000000\" is out of range"},
+      {"2mhz", std::nullopt, "\"2mhz\" is neither a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, "
+                                "3.58mhz-50hz-m1) nor KEY=VALUE"},
       {"clock=3000000,3.58mhz-60hz", std::nullopt, "the preset 3.58mhz-60hz must come first"},
-      {"speed=3", std::nullopt, "unknown key \"speed\" (keys: data, control, clock, rate, lines, free, latency)"},
+      {"speed=3", std::nullopt, "unknown key \"speed\" (keys: data, control, clock, rate, lines, free, latency, m1, line)"},
       {"data=1x", std::nullopt, "\"data=1x\" needs a whole number after the ="},
       {"data=256", std::nullopt, "ports are 0 to 255"},
       {"data=2", std::nullopt, "the data and control ports must differ"},
@@ -45,25 +58,46 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
   }
 }
 
-// The spacing is 8 microseconds in whole cycles, rounded up; a display frame's cycles less the entry latency
-// bound the frames that play with the display on.
+// The spacing is 8 microseconds in whole cycles, rounded up; a display frame's cycles less the entry latency and
+// the player's turnaround (522 cycles, 585 with one wait a fetch) bound the frames that play with the display on.
+// Where the chip's line is given, a frame is its lines of that many cycles.
 TEST(Machine, DerivedFigures) {
   const struct {
     Machine machine;
     int spacing, t_fast, t_safe, t_scan, blank_from;
   } cases[] = {
       {default_machine, 32, 30769, 47179, 256, 65535},
-      {machine_presets[1].machine, 29, 15939, 30512, 227, 59573},
+      {machine_presets[1].machine, 29, 15939, 30512, 227, 59051},
       {machine_presets[2].machine, 29, 27534, 42219, 229, 65535},
-      {Machine{16, 17, 3'000'000, 60, 262, 70, 0}, 24, 13358, 25572, 190, 50000},
+      {machine_presets[3].machine, 29, 15960, 30552, 228, 59055},
+      {machine_presets[4].machine, 29, 27588, 42180, 228, 65535},
+      {Machine{16, 17, 3'000'000, 60, 262, 70, 0}, 24, 13358, 25572, 190, 49478},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.machine.cpu_hz);
+    SCOPED_TRACE(std::to_string(c.machine.cpu_hz) + " Hz, " + std::to_string(c.machine.total_lines) + " lines");
     EXPECT_EQ(c.machine.write_spacing(), c.spacing);
     EXPECT_EQ(c.machine.timings().t_fast, c.t_fast);
     EXPECT_EQ(c.machine.timings().t_safe, c.t_safe);
     EXPECT_EQ(c.machine.timings().t_scan, c.t_scan);
     EXPECT_EQ(c.machine.blank_from(), c.blank_from);
   }
+}
+
+TEST(Machine, PlayerLatencyFollowsTheWaits) {
+  EXPECT_EQ(default_machine.player_latency(), 86);
+  EXPECT_EQ(default_machine.player_soonest_entry(), 83);
+  EXPECT_EQ(machine_presets[3].machine.player_latency(), 96);
+  EXPECT_EQ(machine_presets[3].machine.player_soonest_entry(), 92);
+  EXPECT_EQ(machine_presets[3].machine.frame_cycles(), 59736);
+  EXPECT_EQ(machine_presets[4].machine.frame_cycles(), 71364);
+}
+
+TEST(Machine, WarnsOfLatenciesBelowThePlayers) {
+  EXPECT_EQ(latency_warning(default_machine), std::nullopt);
+  EXPECT_EQ(latency_warning(Machine{.entry_latency = 85}),
+            "frames compiled for code entered 85 cycles after the frame interrupt can crowd the chip when the "
+            "player plays them: it enters them 83 to 86 cycles after it on this machine");
+  EXPECT_NE(latency_warning(Machine{.entry_latency = 95, .m1_wait = 1}), std::nullopt);
+  EXPECT_EQ(latency_warning(Machine{.entry_latency = 96, .m1_wait = 1}), std::nullopt);
 }
 }  // namespace

@@ -183,12 +183,12 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   auto vc = std::make_unique<VdpCompressor>();
   vc->set_timings(4000000, 50, 120, 184, 312);
   std::vector<Byte> picture(192 * 64, 0);
-  vc->mark_time(picture, 192, 192, 64, 0, vc->timings().t_safe - 1);  // in time
+  vc->mark_time(picture, 192, 192, 64, 0, vc->timings().t_safe - 1, 0);  // in time
   EXPECT_FALSE(vc->timing_warning());
-  vc->mark_time(picture, 192, 192, 64, 200, vc->timings().t_safe);  // row 1 of the half, due 2048 cycles later
+  vc->mark_time(picture, 192, 192, 64, 200, vc->timings().t_safe, 0);  // row 1 of the half, due 2048 cycles later
   EXPECT_TRUE(vc->timing_warning());
   EXPECT_FALSE(vc->timing_error());
-  vc->mark_time(picture, 192, 192, 64, 9, vc->timings().t_safe);  // row 0, byte 1 of pattern 1: due now
+  vc->mark_time(picture, 192, 192, 64, 9, vc->timings().t_safe, 0);  // row 0, byte 1 of pattern 1: due now
   EXPECT_TRUE(vc->timing_error());
   EXPECT_EQ(vc->n_late(), 1);
   // Byte 200 = pattern 25 (cell row 1, column 1), pixel row 0: stored row 63 - 8 = 55, columns 8 and 9.
@@ -198,7 +198,24 @@ TEST(Marks, LateAndRiskyWritesPaintTheRunTheyColour) {
   // Byte 9 = pattern 1, pixel row 1: stored row 62, columns 8 and 9.
   EXPECT_EQ(picture[62 * 192 + 8], 15);
   EXPECT_EQ(picture[62 * 192 + 9], 15);
-  vc->mark_time({}, 192, 192, 64, 0, vc->timings().t_safe);  // no picture: counted, nothing to mark
+  vc->mark_time({}, 192, 192, 64, 0, vc->timings().t_safe, 0);  // no picture: counted, nothing to mark
+  EXPECT_EQ(vc->n_late(), 2);
+}
+
+// The bottom half's rows are drawn 64 lines after the top half's: its row k is due at t_safe + (8 + k) 8 lines.
+TEST(Marks, EachHalfIsDueWhenItsOwnRowsAreDrawn) {
+  auto vc = std::make_unique<VdpCompressor>();
+  vc->set_machine_timings();
+  const VdpTimings t = vc->timings();
+  const int bottom = first_picture_row(bottom_half_vram.colours);
+  vc->mark_time({}, 192, 192, 64, 0, t.t_safe + 64 * t.t_scan - 1, bottom);  // row 8 of the picture: in time
+  EXPECT_TRUE(vc->timing_warning());
+  EXPECT_EQ(vc->n_late(), 0);
+  vc->mark_time({}, 192, 192, 64, 200, t.t_safe + 72 * t.t_scan - 1, bottom);  // row 9: in time
+  EXPECT_EQ(vc->n_late(), 0);
+  vc->mark_time({}, 192, 192, 64, 200, t.t_safe + 72 * t.t_scan, bottom);  // row 9: due now
+  EXPECT_EQ(vc->n_late(), 1);
+  vc->mark_time({}, 192, 192, 64, 0, t.t_safe + 64 * t.t_scan - 1, 0);  // row 0 of the top half: long due
   EXPECT_EQ(vc->n_late(), 2);
 }
 
