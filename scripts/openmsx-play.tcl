@@ -45,7 +45,7 @@ proc report {line} {
 }
 
 proc fail {why} {
-  report "openmsx-play: $why"
+  report $why
   exit 1
 }
 
