@@ -10,33 +10,52 @@
 #include <optional>
 #include <ostream>
 #include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "compiler/vdp/compressor/machine.h"
 #include "support/paths.h"
 #include "support/run.h"
 
 namespace {
-struct Ride {
+// One row a machine: its rides, as velmora's --keys, separated by spaces. clean = false: the frames must lose
+// accesses there, which shows that the witness sees faults. The cab ride compiled for these presets loses writes in
+// openMSX: they know nothing of the wait the Z80 takes on each opcode fetch, so the back-to-back writes run on into
+// the drawn lines.
+struct MachineRides {
   const char* machine;  // as velmora's --machine
-  const char* keys;     // the ride, as velmora's --keys
-  int frames;
-  bool clean;  // false: the frames must lose accesses there, which shows that the witness sees faults
+  const char* rides;
+  bool clean;
+};
+constexpr MachineRides table[] = {
+    {"3.58mhz-60hz,data=152,control=153", "G", true},
+    {"3.58mhz-50hz,data=152,control=153", "G", true},
+    {"3.58mhz-60hz,data=152,control=153", "cG", false},
+    {"3.58mhz-50hz,data=152,control=153", "cG", false},
+};
+constexpr int frames = 300;
+
+struct Ride {
+  std::string machine, keys;
+  bool clean;
 };
 
-// One row a ride. The cab ride compiled for these machines loses writes in openMSX: their presets know nothing of
-// the wait the Z80 takes on each opcode fetch, so the back-to-back writes run on into the drawn lines.
-constexpr Ride rides[] = {
-    {"3.58mhz-60hz,data=152,control=153", "G", 300, true},
-    {"3.58mhz-50hz,data=152,control=153", "G", 300, true},
-    {"3.58mhz-60hz,data=152,control=153", "cG", 300, false},
-};
+std::vector<Ride> rides() {
+  std::vector<Ride> all;
+  for (const MachineRides& row : table) {
+    std::istringstream keys(row.rides);
+    for (std::string k; keys >> k;) all.push_back({row.machine, k, row.clean});
+  }
+  return all;
+}
 
 void PrintTo(const Ride& ride, std::ostream* os) {
   *os << ride.keys << " on " << ride.machine << (ride.clean ? ", clean" : ", losing writes");
 }
 
 std::string name_of(const testing::TestParamInfo<Ride>& info) {
-  std::string name = std::string(info.param.keys) + "_" + info.param.machine +
+  std::string name = info.param.keys + "_" + info.param.machine +
                      (info.param.clean ? "_clean" : "_losing_writes");
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -74,7 +93,7 @@ TEST_P(OpenMsxWitness, PlaysCleanRidesAsTheCheckerDoesAndCatchesTheOthers) {
 
   const RunResult recorded = run_program(test_paths::velmora_bin(),
                                          {"--headless", "--quiet", "--keys", ride.keys, "--frames",
-                                          std::to_string(ride.frames), "--machine", ride.machine, "--record",
+                                          std::to_string(frames), "--machine", ride.machine, "--record",
                                           path("ride.vdp")});
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   const RunResult checked = run_program(test_paths::velmora_check_bin(), {path("ride.vdp"), "--machine", ride.machine,
@@ -88,7 +107,7 @@ TEST_P(OpenMsxWitness, PlaysCleanRidesAsTheCheckerDoesAndCatchesTheOthers) {
        path("openmsx.bin")});
   if (played.status == 77) GTEST_SKIP() << played.err;
   ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), ride.frames) << played.out;
+  EXPECT_EQ(summary_value(played.out, "frames"), frames) << played.out;
 
   const std::string ours = read_file(path("check.bin")), theirs = read_file(path("openmsx.bin"));
   ASSERT_EQ(ours.size(), std::size_t{vram_size});
@@ -103,5 +122,5 @@ TEST_P(OpenMsxWitness, PlaysCleanRidesAsTheCheckerDoesAndCatchesTheOthers) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rides, OpenMsxWitness, testing::ValuesIn(rides), name_of);
+INSTANTIATE_TEST_SUITE_P(Rides, OpenMsxWitness, testing::ValuesIn(rides()), name_of);
 }  // namespace
