@@ -97,8 +97,9 @@ proc code_entered {} {
 # The system ROM sits at 0000h, where the program needs its own code and JP frame_irq at 0038h. The main RAM is
 # slot 3 for all four pages: selecting it through the PPI's port A8h puts RAM under the whole address space, the
 # program and the player are written there and the Z80 starts at 0000h, whose first instruction is DI. The BIOS
-# has set the machine up by 0.2 s; a fixed moment keeps the figures of a faulty stream repeatable (they shift by a
-# few accesses with it).
+# has set the machine up by 0.2 s. The VDP's clock drifts against the Z80's by a cycle every few seconds, so the
+# VDP's access slots fall on other Z80 cycles for a program started later: a fixed moment keeps the counts of a
+# faulty stream repeatable (they shift by a few accesses with it).
 proc boot {} {
   debug write ioports 0xA8 0xFF
   debug write_block memory 0 [slurp [setting HOST]]
