@@ -20,15 +20,17 @@
 
 namespace {
 // One row a machine: its rides, as velmora's --keys, separated by spaces. clean = false: the frames must lose
-// accesses there, which shows that the witness sees faults. The cab ride compiled for these presets loses writes in
-// openMSX: they know nothing of the wait the Z80 takes on each opcode fetch, so the back-to-back writes run on into
-// the drawn lines.
+// accesses there, which shows that the witness sees faults. The waiting presets must play every ride clean; the
+// cab ride compiled for the presets without the wait loses writes in openMSX: they know nothing of the wait the Z80
+// takes on each opcode fetch, so the back-to-back writes run on into the drawn lines.
 struct MachineRides {
   const char* machine;  // as velmora's --machine
   const char* rides;
   bool clean;
 };
 constexpr MachineRides table[] = {
+    {"3.58mhz-60hz-m1", "cG GcGcGc GWGWGW", true},
+    {"3.58mhz-50hz-m1", "cG GcGcGc GWGWGW", true},
     {"3.58mhz-60hz,data=152,control=153", "G", true},
     {"3.58mhz-50hz,data=152,control=153", "G", true},
     {"3.58mhz-60hz,data=152,control=153", "cG", false},
