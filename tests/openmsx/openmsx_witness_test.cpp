@@ -9,7 +9,6 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,8 +71,14 @@ std::string read_file(const std::string& path) {
 
 // The number after KEY= in the runner's summary line, or -1.
 long summary_value(const std::string& summary, const std::string& key) {
-  std::smatch m;
-  return std::regex_search(summary, m, std::regex("(^| )" + key + "=([0-9]+)")) ? std::stol(m[2]) : -1;
+  std::istringstream words(summary);
+  for (std::string word; words >> word;) {
+    if (word.starts_with(key + "=") && word.size() > key.size() + 1 &&
+        word.find_first_not_of("0123456789", key.size() + 1) == std::string::npos) {
+      return std::stol(word.substr(key.size() + 1));
+    }
+  }
+  return -1;
 }
 
 long bytes_differing(const std::string& a, const std::string& b) {
