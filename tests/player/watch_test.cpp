@@ -81,7 +81,8 @@ Picture shown(Picture p) {
 bool black(const Screen& s) { return std::ranges::all_of(s, [](Byte b) { return b == backdrop; }); }
 
 // The GIF holds the screen at every frame interrupt from the first frame's on: the pictures between the frames,
-// and black while the display is off for the long frames the player reports as blank.
+// and black while the display is off for the long frames the player reports as blank; after such a frame the
+// player waits for one more interrupt with the display on, which shows the new picture.
 TEST(Watch, GifShowsEveryFrameInterruptBlackWhileFramesPlayBlank) {
   const Ride ride = ride_with_a_cut();
   const Watched w = watch(ride, false);
@@ -96,8 +97,14 @@ TEST(Watch, GifShowsEveryFrameInterruptBlackWhileFramesPlayBlank) {
     EXPECT_EQ(w.run.frames[n].blank, n == 0 || n == Ride::cut);
     const std::size_t shows = w.waited_for[n + 1];
     EXPECT_TRUE(picture_area(w.movie.frames[shows]) == shown(ride.pictures[n]));
-    for (std::size_t k = w.waited_for[n] + 1; k < shows; ++k) EXPECT_TRUE(black(w.movie.frames[k])) << "at " << k;
-    EXPECT_EQ(shows - w.waited_for[n] > 1, w.run.frames[n].blank) << "only blank frames outlast a display frame";
+    const bool blank = w.run.frames[n].blank;
+    for (std::size_t k = w.waited_for[n] + 1; k + (blank ? 1 : 0) < shows; ++k) {
+      EXPECT_TRUE(black(w.movie.frames[k])) << "at " << k;
+    }
+    if (blank) {
+      EXPECT_TRUE(picture_area(w.movie.frames[shows - 1]) == shown(ride.pictures[n]));
+    }
+    EXPECT_EQ(shows - w.waited_for[n] > 1, blank) << "only blank frames outlast a display frame";
   }
 }
 

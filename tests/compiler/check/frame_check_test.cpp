@@ -117,7 +117,8 @@ struct TimedWrites {
   int crowded, late, risky;
 };
 
-// t_fast = 30769, t_safe = 47179; a colour row is due 8 lines (2048 cycles) after the one above it.
+// t_fast = 30769, t_safe = 47179; a colour row is due 8 lines (2048 cycles) after the one above it, the bottom
+// half's first row 8 rows after the top half's.
 TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
   const int fast = 30769, safe = 47179;
   const TimedWrites cases[] = {
@@ -127,8 +128,10 @@ TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
       {"entered 100 cycles after the interrupt", {{0x0800, fast - 105}, {0x0801, fast - 94}}, -100, 11, 1, 0, 0},
       {"colours after the safe time", {{0x2800, safe - 1}, {0x2800 + 192, safe + 40}, {0x3000 + 2 * 192, safe + 80}},
        0, 40, 0, 0, 2},
-      {"colours past their rows' deadlines", {{0x2800 + 192, safe + 2048}, {0x3000 + 1535, safe + 7 * 2048 + 50}},
-       0, 6 * 2048 + 50, 0, 2, 0},
+      {"colours past their rows' deadlines", {{0x2800 + 192, safe + 2048}, {0x3000 + 1535, safe + 15 * 2048 + 50}},
+       0, 14 * 2048 + 50, 0, 2, 0},
+      {"the bottom half's rows are drawn after the top half's",
+       {{0x3000, safe + 8 * 2048 - 1}, {0x3000 + 1535, safe + 15 * 2048 - 1}}, 0, 7 * 2048, 0, 0, 2},
       {"patterns past the picture are never late", {{0x2800 + 1536, safe + 9000}}, 0, std::nullopt, 0, 0, 0},
   };
   for (const TimedWrites& c : cases) {

@@ -314,8 +314,8 @@ TEST(Stats, ReportLines) {
 }
 
 // On a machine that waits on every fetch, each delay is other instructions: run on the emulator with the waits, it
-// takes the cycles the emitter counts, at least those asked for and at most 4 more, and keeps what the program
-// keeps (BC, DE, HL, SP, A).
+// takes the cycles the emitter counts, at least those asked for and less than a NOP more, and keeps what the
+// program keeps (BC, DE, HL, SP, A).
 TEST(Delay, OnWaitingMachinesTakesWhatItCounts) {
   for (int wait = 0; wait <= Machine::most_m1_wait; ++wait) {
     for (int n = 1; n <= longest_delay; ++n) {
@@ -325,7 +325,7 @@ TEST(Delay, OnWaitingMachinesTakesWhatItCounts) {
       e->z80_delay(n);
       const Bytes code = code_of(*e);
       EXPECT_GE(e->n_cycles(), n);
-      EXPECT_LE(e->n_cycles(), n + 4);
+      EXPECT_LT(e->n_cycles(), n + e->cycles_of(z80::nop));
 
       Vram vram{};
       auto z80 = std::make_unique<Z80Machine>(vram, 1, 2, wait);
