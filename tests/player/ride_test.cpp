@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/paths.h"
 #include "support/png_read.h"
@@ -103,16 +106,17 @@ long figure(const std::string& summary, const std::string& name) {
   return at == std::string::npos ? -1 : std::stol(summary.substr(at + name.size() + 2));
 }
 
-// With --fit, the cuts of the same ride play with the display on: no frame reaches the blank limit, overruns,
-// crowds the chip, writes a colour late or tears a row; the screen falls behind the exact pictures, the default
-// mode's, for a few display frames at each cut only, and the ride ends on the same picture.
+// With --fit, the start, a cut to the cab and one to wireframe, 10 frames apart ('.' is no key), play with the
+// display on: no frame reaches the blank limit, overruns, crowds the chip, writes a colour late or tears a row;
+// the screen falls behind the exact pictures, the default mode's, for at most 3 display frames at 50 Hz and 4 at
+// 60 Hz at each, and the ride ends on the same picture.
 TEST(Ride, FitPlaysEveryCutWithTheDisplayOn) {
-  for (const char* machine : {"3.58mhz-60hz-m1", "3.58mhz-50hz"}) {
+  for (const auto& [machine, catch_up] : {std::pair{"3.58mhz-60hz-m1", 4}, std::pair{"3.58mhz-50hz", 3}}) {
     SCOPED_TRACE(machine);
     TempDir dir;
     for (const char* mode : {"exact.vdp", "fit.vdp"}) {
-      std::vector<std::string> args{"--headless", "--machine", machine, "--keys", "Gc", "--frames", "40",
-                                    "--record", mode};
+      std::vector<std::string> args{"--headless", "--machine", machine, "--keys", "G.........c.........W",
+                                    "--frames", "40", "--record", mode};
       if (std::string(mode) == "fit.vdp") args.push_back("--fit");
       const RunResult ride = run_program(test_paths::velmora_bin(), args, dir.path());
       ASSERT_EQ(ride.status, 0) << ride.err;
@@ -126,7 +130,7 @@ TEST(Ride, FitPlaysEveryCutWithTheDisplayOn) {
     EXPECT_TRUE(summary.starts_with("frames=40 blank=0 overruns=0 crowded=0 late=0 ")) << summary;
     EXPECT_TRUE(summary.ends_with(" picture=same")) << summary;
     EXPECT_GT(figure(summary, "behind"), 0) << summary;
-    EXPECT_LE(figure(summary, "longest_behind"), 4) << summary;
+    EXPECT_LE(figure(summary, "longest_behind"), catch_up) << summary;
     EXPECT_NE(r.out.find("behind=0\nframes=40 "), std::string::npos) << "the last display frame is not behind";
   }
 }

@@ -6,7 +6,7 @@ namespace {
 constexpr int vram_name_row = 32;
 }  // namespace
 
-// Names go out first, well inside the fast time, so they need no delays and no deadlines.
+// Names go out first, well inside the fast time, unless --fit writes them a row at a time.
 void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patnam_prev, int patnam_base_addr) {
   const int cells_per_row = w / 8;
   const int n = cells_per_row * (h / 8);
@@ -15,6 +15,8 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
     patnam_prev[k] = patnam[k];
     ++vdp_addr;
     judge_row(picture_row_of_name(patnam_base_addr + vram_name_row * (k / cells_per_row)), moment);
+    // A frame of --fit may write names while the VDP draws: the next access, an address byte too, waits.
+    if (moment >= timings().t_fast) emitter_.delay_after_write();
   };
   const z80::Insn out_a_insn = z80::out_to(machine().data_port);
   const auto out_a = [&](int k) { sent(k, emitter_.write_data(out_a_insn)); };
