@@ -46,6 +46,19 @@ VdpTableSet random_tables(std::mt19937& rng) {
   return t;
 }
 
+Vram random_vram(std::mt19937& rng) {
+  Vram vram;
+  for (Byte& b : vram) b = static_cast<Byte>(rng());
+  fill_solid_patterns(vram);
+  return vram;
+}
+
+Vram cleared_vram() {
+  Vram vram{};
+  fill_solid_patterns(vram);
+  return vram;
+}
+
 std::vector<Machine> machines() {
   std::vector<Machine> all;
   for (const MachinePreset& p : machine_presets) all.push_back(p.machine);

@@ -17,6 +17,9 @@ Picture scene_picture(std::mt19937& rng);
 VdpTableSet healed_tables(Picture p);
 // Every byte of the tables random.
 VdpTableSet random_tables(std::mt19937& rng);
+// VRAM of random bytes but for the player's solid patterns; cleared VRAM with them, as the player leaves it.
+Vram random_vram(std::mt19937& rng);
+Vram cleared_vram();
 
 // The presets (two of them wait a cycle on every fetch), ports 10h and 11h on a 3 MHz Z80 at 60 Hz, and a 4 MHz
 // Z80 that waits two cycles a fetch.

@@ -79,9 +79,7 @@ TEST(Fit, RandomPicturesOverRandomVramOnEveryMachine) {
   for (const Machine& machine : machines()) {
     for (int round = 0; round < 6; ++round) {
       SCOPED_TRACE(round);
-      Vram vram;
-      for (Byte& b : vram) b = static_cast<Byte>(rng());
-      fill_solid_patterns(vram);
+      Vram vram = random_vram(rng);
       VdpTableSet copies = tables_in(vram);
       const VdpTableSet tables = round == 5 ? random_tables(rng)
                                  : round % 2 ? healed_tables(noise_picture(rng))
@@ -97,8 +95,7 @@ TEST(Fit, RandomPicturesOverRandomVramOnEveryMachine) {
 TEST(Fit, ACutArrivesFromTheTopDown) {
   std::mt19937 rng(3);
   for (const Machine& machine : machines()) {
-    Vram vram{};
-    fill_solid_patterns(vram);
+    Vram vram = cleared_vram();
     VdpTableSet copies;
     const VdpTableSet tables = healed_tables(noise_picture(rng));
     int frames = 0;
@@ -118,8 +115,7 @@ TEST(Fit, ACutArrivesFromTheTopDown) {
 TEST(Fit, FramesThatFitAreTheDefaultModesFrames) {
   std::mt19937 rng(31337);
   for (const Machine& machine : machines()) {
-    Vram vram{};
-    fill_solid_patterns(vram);
+    Vram vram = cleared_vram();
     VdpTableSet copies;
     Picture picture = scene_picture(rng);
     frames_to_converge(healed_tables(picture), copies, vram, machine);

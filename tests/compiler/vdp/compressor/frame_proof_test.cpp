@@ -58,9 +58,7 @@ TEST(FrameProof, RandomPicturesOverRandomVram) {
   for (const Machine& machine : machines()) {
     for (int round = 0; round < 16; ++round) {
       SCOPED_TRACE(round);
-      Vram vram;
-      for (Byte& b : vram) b = static_cast<Byte>(rng());
-      fill_solid_patterns(vram);
+      Vram vram = random_vram(rng);
       VdpTableSet copies = tables_in(vram);
       const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
       compile_and_prove(tables, copies, vram, with_latency(machine, static_cast<int>(rng() % 501)));
@@ -70,8 +68,7 @@ TEST(FrameProof, RandomPicturesOverRandomVram) {
 
 TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
   std::mt19937 rng(7);
-  Vram vram{};
-  fill_solid_patterns(vram);
+  Vram vram = cleared_vram();
   VdpTableSet copies;
   const VdpTableSet tables = healed_tables(scene_picture(rng));
   compile_and_prove(tables, copies, vram, with_latency(default_machine, 0));
@@ -100,8 +97,7 @@ TEST(FrameProof, TablesThatAreNoPictureAtAll) {
 
 TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
   std::mt19937 rng(31337);
-  Vram vram{};
-  fill_solid_patterns(vram);
+  Vram vram = cleared_vram();
   VdpTableSet copies;
   Picture picture = scene_picture(rng);
   for (int frame = 0; frame < 40; ++frame) {
@@ -129,8 +125,7 @@ TEST(FrameProof, FastWritesEndAtTFastWhateverTheLatency) {
   const VdpTableSet tables = healed_tables(scene_picture(rng));
   for (const Machine& machine : machines()) {
     for (int latency = 0; latency < 48; latency += machine == default_machine ? 1 : 5) {
-      Vram vram{};
-      fill_solid_patterns(vram);
+      Vram vram = cleared_vram();
       VdpTableSet copies;
       compile_and_prove(tables, copies, vram, with_latency(machine, latency));
     }
