@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
-#include <vector>
+#include <span>
 
 #include "compiler/graphics/byte_lanes.h"
 #include "compiler/vdp/compressor/z80_ops.h"
@@ -30,20 +31,53 @@ constexpr Row row_at(int r) {
 }
 static_assert(first_picture_row(row_at(11).vram.colours) == 11 && picture_row_of_name(row_at(11).vram.names) == 11);
 
-int differing(const Byte* a, const Byte* b, int n) {
-  int count = 0;
-  for (int i = 0; i < n; i += 8) {
-    if (byte_lanes::load(a + i) == byte_lanes::load(b + i)) continue;
-    for (int j = i; j < i + 8; ++j) count += a[j] != b[j];
+// The words of the VRAM copies that differ from the tables, with what they hold: putting them back undoes a frame
+// compiled against the copies.
+class CopiesJournal {
+ public:
+  CopiesJournal(const VdpTables& t, const VdpCopies& c) {
+    note(t.patnam.data(), c.patnam.data(), 2 * half_names);
+    note(t.patgen.data(), c.patgen.data(), 2 * half_pattern_bytes);
+    note(t.patcol.data(), c.patcol.data(), 2 * half_pattern_bytes);
   }
-  return count;
-}
+  int differing_words() const { return n_words_; }
+  // Counted only when asked: a frame with few differing words can fit whatever they hold.
+  int differing_bytes() const {
+    int n = 0;
+    for (const Word& w : std::span(words_).first(static_cast<std::size_t>(n_words_))) {
+      n += 8 - byte_lanes::count_lanes(byte_lanes::zero_bytes(w.was ^ byte_lanes::load(w.table)));
+    }
+    return n;
+  }
+  void restore() const {
+    for (const Word& w : std::span(words_).first(static_cast<std::size_t>(n_words_))) byte_lanes::store(w.at, w.was);
+  }
 
-int differing_bytes(const VdpTables& t, const VdpCopies& c) {
-  return differing(t.patnam.data(), c.patnam.data(), half_names * 2) +
-         differing(t.patgen.data(), c.patgen.data(), half_pattern_bytes * 2) +
-         differing(t.patcol.data(), c.patcol.data(), half_pattern_bytes * 2);
-}
+ private:
+  // Most of a frame's tables are as before: a block of 64 bytes is passed over as a whole when it is.
+  void note(const Byte* table, Byte* copy, int n) {
+    constexpr int block = 64;
+    static_assert(2 * half_names % block == 0 && 2 * half_pattern_bytes % block == 0);
+    for (int b = 0; b < n; b += block) {
+      std::uint64_t differ = 0;
+      for (int i = b; i < b + block; i += 8) differ |= byte_lanes::load(copy + i) ^ byte_lanes::load(table + i);
+      if (differ == 0) continue;
+      for (int i = b; i < b + block; i += 8) {
+        const std::uint64_t was = byte_lanes::load(copy + i);
+        if (was != byte_lanes::load(table + i)) words_[static_cast<std::size_t>(n_words_++)] = {copy + i, table + i, was};
+      }
+    }
+  }
+
+  struct Word {
+    Byte* at;
+    const Byte* table;
+    std::uint64_t was;
+  };
+  // Uninitialised: only the first n_words_ are ever read.
+  std::array<Word, (2 * half_names + 4 * half_pattern_bytes) / 8> words_;
+  int n_words_ = 0;
+};
 
 // No code writes n bytes in fewer cycles than this: back to back with the quickest write instruction up to t_fast
 // (one more, started just before it), one write spacing apart after it; less one of each for where the first and
@@ -56,54 +90,38 @@ bool cannot_fit(int n_bytes, const Machine& m) {
   return (fast - 1) * quickest + (n_bytes - fast - 1) * spacing > m.fit_cycles();
 }
 
-// The default mode's frame, kept only when it fits: tried on a copy of the copies, with the marks put back if not.
+// The default mode's frame, kept only when it fits; when not, the copies and the marks are put back as they were.
 bool whole_frame_fits(std::optional<VdpCompressor>& vc, const Machine& machine, const VdpTables& tables,
-                      const VdpCopies& copies, Byte* picture) {
-  std::array<Byte, 2 * half_names> names;
-  std::array<Byte, 2 * half_pattern_bytes> patterns, colours;
-  std::ranges::copy(copies.patnam, names.begin());
-  std::ranges::copy(copies.patgen, patterns.begin());
-  std::ranges::copy(copies.patcol, colours.begin());
-  std::vector<Byte> marks;
-  if (picture) marks.assign(picture, picture + picture_height * picture_width);
-
+                      const VdpCopies& copies, Byte* picture, const CopiesJournal& journal) {
   vc.emplace();
   vc->set_machine(machine);
-  compress_frame(*vc, tables, {names, patterns, colours}, picture);
-  if (!fits(*vc)) {
-    if (picture) std::ranges::copy(marks, picture);
-    return false;
-  }
-  std::ranges::copy(names, copies.patnam.begin());
-  std::ranges::copy(patterns, copies.patgen.begin());
-  std::ranges::copy(colours, copies.patcol.begin());
-  return true;
+  const VdpCompressor::Checkpoint start = vc->checkpoint();
+  compress_frame(*vc, tables, copies, picture);
+  if (fits(*vc)) return true;
+  vc->rewind(start);
+  journal.restore();
+  return false;
 }
 
-// What compiling a row changes outside the compressor: its bytes in the copies and its marks.
-class RowState {
+// What compiling a row changes in the copies: its bytes.
+class RowCopies {
  public:
-  RowState(const Row& row, const VdpCopies& copies, const Byte* picture)
-      : row_(row), copies_(copies), picture_(picture != nullptr) {
+  RowCopies(const Row& row, const VdpCopies& copies) : row_(row), copies_(copies) {
     std::memcpy(names_.data(), copies.patnam.data() + row.names, names_.size());
     std::memcpy(patterns_.data(), copies.patgen.data() + row.patterns, patterns_.size());
     std::memcpy(colours_.data(), copies.patcol.data() + row.patterns, colours_.size());
-    if (picture_) std::memcpy(marks_.data(), picture + row.pixels, marks_.size());
   }
-  void restore(Byte* picture) const {
+  void restore() const {
     std::memcpy(copies_.patnam.data() + row_.names, names_.data(), names_.size());
     std::memcpy(copies_.patgen.data() + row_.patterns, patterns_.data(), patterns_.size());
     std::memcpy(copies_.patcol.data() + row_.patterns, colours_.data(), colours_.size());
-    if (picture_) std::memcpy(picture + row_.pixels, marks_.data(), marks_.size());
   }
 
  private:
   Row row_;
   VdpCopies copies_;
-  bool picture_;
   std::array<Byte, picture_columns> names_;
   std::array<Byte, half_row_pattern_bytes> patterns_, colours_;
-  std::array<Byte, row_pixels> marks_;
 };
 
 bool row_same(const Row& row, const VdpTables& t, const VdpCopies& c) {
@@ -139,12 +157,12 @@ void compress_rows(std::optional<VdpCompressor>& vc, const Machine& machine, con
   for (int r = 0; r < picture_rows; ++r) {
     const Row row = row_at(r);
     if (row_same(row, tables, copies)) continue;
-    const RowState before(row, copies, picture);
+    const RowCopies before(row, copies);
     const VdpCompressor::Checkpoint checkpoint = vc->checkpoint();
     compress_row(*vc, row, tables, copies, picture);
     if (vc->n_cycles() + ret_cycles <= machine.fit_cycles() && vc->n_row_late() == 0) continue;
     vc->rewind(checkpoint);
-    before.restore(picture);
+    before.restore();
     break;
   }
   vc->finish();
@@ -155,8 +173,9 @@ bool fits(const VdpCompressor& vc) { return vc.n_cycles() <= vc.machine().fit_cy
 
 void compress_frame_fit(std::optional<VdpCompressor>& vc, const Machine& machine, const VdpTables& tables,
                         const VdpCopies& copies, Byte* picture) {
-  if (!cannot_fit(differing_bytes(tables, copies), machine) && whole_frame_fits(vc, machine, tables, copies, picture)) {
-    return;
-  }
+  const CopiesJournal journal(tables, copies);
+  const bool hopeless = cannot_fit(8 * journal.differing_words(), machine) &&
+                        cannot_fit(journal.differing_bytes(), machine);
+  if (!hopeless && whole_frame_fits(vc, machine, tables, copies, picture, journal)) return;
   compress_rows(vc, machine, tables, copies, picture);
 }

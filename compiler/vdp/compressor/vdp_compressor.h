@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
@@ -89,18 +91,21 @@ class VdpCompressor {
   int n_row_late() const { return n_row_late_; }
   int last_write_moment() const { return emitter_.last_write_moment(); }
 
-  // Where the compiling has got to: rewind drops what came after it, code, data and counts. The copies of VRAM
-  // and the marks are the caller's to restore.
+  // Where the compiling has got to: rewind drops what came after it, code, data, counts and marks. The copies of
+  // VRAM are the caller's to restore.
   struct Checkpoint {
     Z80Emitter::Checkpoint emitter;
     TableCounts table_counts;
     bool timing_warning, timing_error;
     int n_late, n_row_late;
+    std::size_t n_painted;
   };
   Checkpoint checkpoint() const {
-    return {emitter_.checkpoint(), table_counts_, timing_warning_, timing_error_, n_late_, n_row_late_};
+    return {emitter_.checkpoint(), table_counts_, timing_warning_, timing_error_, n_late_, n_row_late_,
+            painted_.size()};
   }
   void rewind(const Checkpoint& c) {
+    unpaint(c.n_painted);
     emitter_.rewind(c.emitter);
     table_counts_ = c.table_counts;
     timing_warning_ = c.timing_warning;
@@ -116,6 +121,10 @@ class VdpCompressor {
 
  private:
   void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row);
+  // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
+  void paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
+  // Puts back the pixels painted after the first keep marks.
+  void unpaint(std::size_t keep);
   // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
   // deadline.
   void judge_row(int row, int moment) {
@@ -133,9 +142,15 @@ class VdpCompressor {
   bool timing_error_ = false;
   int n_late_ = 0;
   int n_row_late_ = 0;
+  struct Painted {
+    Byte* at;
+    std::array<Byte, 2> was;
+  };
+  std::vector<Painted> painted_;
 };
 
-// Paints the first two pixels of the 8-pixel run that colour byte i of a w x h half colours.
+// The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i);
 void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);
