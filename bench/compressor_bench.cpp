@@ -1,5 +1,6 @@
 // The video compressor: one frame from zeroed VRAM copies, one typical changed frame, and a seeded run of
-// scene-like frames with their sizes and cycles against the 80000-cycle frame.
+// scene-like frames with their sizes and cycles against the 80000-cycle frame; each in the default mode (fit:0)
+// and with --fit (fit:1), which must cost at most a tenth more.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "compiler/vdp/compressor/compress_fit.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/convert.h"
@@ -49,10 +51,17 @@ Tables scene_tables(int pan, int train) {
   return t;
 }
 
-// Compresses tables against copies (which change) in a compressor made afresh, as the frame loop does.
-void compress(std::optional<VdpCompressor>& vc, const Tables& t, Tables& copies) {
+// Compresses tables against copies (which change) in a compressor made afresh, as the frame loop does, in the
+// default mode or with --fit.
+void compress(std::optional<VdpCompressor>& vc, const Tables& t, Tables& copies, bool fit) {
+  const VdpTables tables{t.patnam, t.patgen, t.patcol};
+  const VdpCopies vram{copies.patnam, copies.patgen, copies.patcol};
+  if (fit) {
+    compress_frame_fit(vc, default_machine, tables, vram, nullptr);
+    return;
+  }
   vc.emplace();
-  compress_frame(*vc, {t.patnam, t.patgen, t.patcol}, {copies.patnam, copies.patgen, copies.patcol}, nullptr);
+  compress_frame(*vc, tables, vram, nullptr);
 }
 
 void BM_CompressFromZeroedCopies(benchmark::State& state) {
@@ -60,13 +69,13 @@ void BM_CompressFromZeroedCopies(benchmark::State& state) {
   std::optional<VdpCompressor> vc;
   for (auto _ : state) {
     Tables copies;
-    compress(vc, tables, copies);
+    compress(vc, tables, copies, state.range(0) != 0);
     benchmark::DoNotOptimize(vc->get_compressed_data());
   }
   state.counters["bytes"] = vc->get_compressed_data_length();
   state.counters["cycles"] = vc->n_cycles();
 }
-BENCHMARK(BM_CompressFromZeroedCopies);
+BENCHMARK(BM_CompressFromZeroedCopies)->ArgName("fit")->Arg(0)->Arg(1);
 
 // The train moves on 3 pixels; the rest of the picture stays.
 void BM_CompressTypicalFrame(benchmark::State& state) {
@@ -75,13 +84,13 @@ void BM_CompressTypicalFrame(benchmark::State& state) {
   std::optional<VdpCompressor> vc;
   for (auto _ : state) {
     Tables copies = before;
-    compress(vc, after, copies);
+    compress(vc, after, copies, state.range(0) != 0);
     benchmark::DoNotOptimize(vc->get_compressed_data());
   }
   state.counters["bytes"] = vc->get_compressed_data_length();
   state.counters["cycles"] = vc->n_cycles();
 }
-BENCHMARK(BM_CompressTypicalFrame);
+BENCHMARK(BM_CompressTypicalFrame)->ArgName("fit")->Arg(0)->Arg(1);
 
 // 200 frames from zeroed copies: the train runs 1 to 4 pixels a frame, and now and then the camera pans by up
 // to 8 pixels, which changes most of the picture. Counters per frame: mean and largest bytes and cycles, and
@@ -101,7 +110,7 @@ void BM_SceneRun(benchmark::State& state) {
     Tables copies;
     bytes = cycles = most_bytes = most_cycles = over = 0;
     for (std::size_t f = 1; f < frames.size(); ++f) {
-      compress(vc, frames[f], copies);
+      compress(vc, frames[f], copies, state.range(0) != 0);
       if (f == 1) continue;  // the first frame rebuilds everything from zero
       bytes += vc->get_compressed_data_length();
       cycles += vc->n_cycles();
@@ -117,5 +126,5 @@ void BM_SceneRun(benchmark::State& state) {
   state.counters["cycles_max"] = static_cast<double>(most_cycles);
   state.counters["frames_over_80000"] = static_cast<double>(over);
 }
-BENCHMARK(BM_SceneRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneRun)->ArgName("fit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace

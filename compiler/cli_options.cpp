@@ -27,6 +27,8 @@ const char* const cli_usage =
     "                  interrupt; by default the player's worst case on the machine (86; 96 with m1=1)\n"
     "  --quiet         (with or without --headless) no start-up listing of the routes, no lines from the\n"
     "                  digit keys, no progress\n"
+    "  --fit           (with or without --headless) every frame keeps within its display frame, none torn:\n"
+    "                  what does not fit is written by the next frames, rows from the top down\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -117,6 +119,8 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       o.machine.entry_latency = *latency;
     } else if (arg == "--quiet") {
       o.quiet = true;
+    } else if (arg == "--fit") {
+      o.fit = true;
     } else if (arg == "--trace" || arg == "--stats") {
       (arg == "--trace" ? o.trace : o.stats) = true;
       headless_only = true;

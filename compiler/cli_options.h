@@ -17,6 +17,7 @@ struct CliOptions {
   bool stats = false;    // the compressor's stats line after every frame
   Machine machine;       // the target the frames are compiled for, entry latency included
   bool quiet = false;    // no start-up listing, no lines from the digit keys, no progress
+  bool fit = false;      // the compressor's --fit mode (compress_fit.h)
 };
 
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.

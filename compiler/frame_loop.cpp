@@ -10,6 +10,7 @@
 #include "compiler/graphics/reduce.h"
 #include "compiler/graphics/scene_colours.h"
 #include "compiler/pacing.h"
+#include "compiler/vdp/compressor/compress_fit.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
 #include "compiler/vdp/vdp_chip.h"
@@ -116,9 +117,14 @@ void FrameLoop::show_bw() {
 }
 
 void FrameLoop::compress() {
+  const VdpCopies copies{patnam_prev_, patgen_prev_, patcol_prev_};
+  if (fit_) {
+    compress_frame_fit(vc_, machine_, tables(), copies, bitmap_col_.row(0));
+    return;
+  }
   vc_.emplace();
   vc_->set_machine(machine_);
-  compress_frame(*vc_, {patnam_, patgen_, patcol_}, {patnam_prev_, patgen_prev_, patcol_prev_}, bitmap_col_.row(0));
+  compress_frame(*vc_, tables(), copies, bitmap_col_.row(0));
 }
 
 void FrameLoop::save_frame() {

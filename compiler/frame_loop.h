@@ -33,6 +33,8 @@ class FrameLoop {
 
   // The machine the frames are compiled for.
   void set_machine(const Machine& machine) { machine_ = machine; }
+  // Frames compiled in the compressor's --fit mode (compress_fit.h) instead of the default one.
+  void set_fit(bool fit) { fit_ = fit; }
 
   // Stops the loop after this many frames, before the last frame's key is read; 0: no limit. A script that runs
   // out of keys before the limit leaves the frames up to it without keys; without a limit its end quits.
@@ -83,7 +85,8 @@ class FrameLoop {
   void render_scene();
   void overlay_text();
   void show_bw();           // dither, then the picture and its x4 enlargement
-  void compress();          // the tables' changes into timed Z80 code; late colour writes marked
+  void compress();          // the tables' changes (with --fit, those that fit) into timed Z80 code; late colour
+                            // writes marked
   void save_frame();  // "frame.dat" from the frame on the screen
   void show_colour();
   void pace();
@@ -127,6 +130,7 @@ class FrameLoop {
   // place each frame: it is large, and mostly buffers that need no clearing.
   std::optional<VdpCompressor> vc_;
   Machine machine_;
+  bool fit_ = false;
 
   std::array<int, 10> hacks_{};
   long frames_ = 0;

@@ -131,6 +131,7 @@ int run_headless(const CliOptions& options, Layout layout) {
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &std::cout,
                  std::move(layout));
   loop.set_machine(options.machine);
+  loop.set_fit(options.fit);
   loop.set_frame_limit(options.frames);
   std::vector<unsigned char> stream;
   bool pictures_ok = true;  // after a failed picture, no more are tried

@@ -16,6 +16,7 @@ int run_interactive(const CliOptions& options, Layout layout) {
   FrameLoop loop(make_viewer, KeySource::main_window(), true, options.quiet ? nullptr : &std::cout,
                  std::move(layout));
   loop.set_machine(options.machine);
+  loop.set_fit(options.fit);
   const int status = loop.run();
   if (const long dropped = loop.dropped_keys()) {
     std::fprintf(stderr, "velmora: %ld keys dropped: typed while the key queue was full\n", dropped);

@@ -1,6 +1,7 @@
 #include "compiler/check/frame_check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "compiler/vdp/vdp_chip.h"
 
@@ -9,16 +10,60 @@ constexpr int generator_end = generator_table + pattern_table_bytes;
 constexpr int names_end = name_table + name_table_bytes;
 constexpr int colours_end = colour_table + pattern_table_bytes;
 
-// The deadline of a picture colour byte at addr (patterns 0 to 191 of either half's bank), or none for any other
-// address.
-std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
+// The picture's character row that the byte at addr shows in: a name, or a byte of patterns 0 to 191 of either
+// half's generator or colour bank; none for any other address.
+std::optional<int> picture_row(int addr) {
   for (const HalfVram& half : {top_half_vram, bottom_half_vram}) {
-    const int i = addr - half.colours;
-    if (i >= 0 && i < half_pattern_bytes) {
-      return colour_row_deadline(t, first_picture_row(half.colours) + i / half_row_pattern_bytes);
+    for (const int table : {half.generator, half.colours}) {
+      const int i = addr - table;
+      if (i >= 0 && i < half_pattern_bytes) return first_picture_row(table) + i / half_row_pattern_bytes;
+    }
+    const int name = addr - half.names;
+    if (name >= 0 && name < bank_rows * screen_columns && name % screen_columns < picture_columns) {
+      return picture_row_of_name(addr);
     }
   }
   return std::nullopt;
+}
+
+// The deadline of a picture colour byte at addr, or none for any other address.
+std::optional<long> colour_deadline(int addr, const VdpTimings& t) {
+  if (addr < colour_table) return std::nullopt;
+  const std::optional<int> row = picture_row(addr);
+  if (!row) return std::nullopt;
+  return colour_row_deadline(t, *row);
+}
+
+// When each row of the picture was written against the beam: before the VDP began to draw it, while it drew it,
+// after it had drawn it.
+struct RowWrites {
+  bool before = false, during = false, after = false;
+  int late_colours = 0;
+};
+
+void judge_rows(std::span<const DataWrite> writes, long interrupt, const VdpTimings& t, WriteTiming& timing) {
+  std::array<RowWrites, 2 * bank_rows> rows{};
+  for (const DataWrite& w : writes) {
+    const std::optional<int> row = picture_row(w.addr);
+    if (!row) continue;
+    const long moment = w.moment - interrupt;
+    RowWrites& r = rows[static_cast<std::size_t>(*row)];
+    if (moment < colour_row_deadline(t, *row)) {
+      r.before = true;
+    } else if (moment < row_drawn(t, *row)) {
+      r.during = true;
+    } else {
+      r.after = true;
+    }
+    if (w.addr >= colour_table && moment >= colour_row_deadline(t, *row)) ++r.late_colours;
+  }
+  for (const RowWrites& r : rows) {
+    if (r.during || (r.before && r.after)) {
+      ++timing.torn_rows;
+    } else if (r.after) {
+      timing.late_after_drawn += r.late_colours;
+    }
+  }
 }
 
 void count_writes(FrameCheck& c, const Machine& target) {
@@ -87,6 +132,7 @@ WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const
       if (gap < spacing) ++timing.crowded_writes;
     }
   }
+  judge_rows(writes, interrupt, t, timing);
   return timing;
 }
 

@@ -17,6 +17,12 @@ struct WriteTiming {
   int crowded_writes = 0;       // data writes at or after t_fast closer than the spacing to the previous one: lost
   int late_colour_writes = 0;   // colour bytes of the picture written at or after their deadlines
   int risky_colour_writes = 0;  // colour bytes written after the safe time, before their deadlines
+  // Character rows of the picture that show torn for a display frame: some byte (name, pattern or colour) written
+  // while the VDP draws the row, or some before it and some after it.
+  int torn_rows = 0;
+  // Late colour bytes of rows written whole after the VDP drew them: the row shows its new picture, whole, from
+  // the next display frame.
+  int late_after_drawn = 0;
 
   bool crowded() const { return crowded_writes > 0; }
 };

@@ -78,7 +78,7 @@ std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
          (f.blank ? " BLANK" : "") + (f.overrun ? " OVERRUN" : "");
 }
 
-std::string player_summary(const PlayerCheck& check) {
+std::string player_summary(const PlayerCheck& check, const std::string& measures) {
   const std::vector<PlayedFrame>& frames = check.run.frames;
   // The entry latency of the frames played on the frame interrupt; blank ones start when the display is off.
   std::optional<std::pair<long, long>> latency;
@@ -96,5 +96,5 @@ std::string player_summary(const PlayerCheck& check) {
          " start=" + std::to_string(check.run.start_cycles) + " stack=" + std::to_string(check.run.stack_bytes) +
          " latency=" +
          (latency ? std::to_string(latency->first) + "-" + std::to_string(latency->second) : std::string("none")) +
-         " picture=" + (check.picture == check.expected ? "same" : "different");
+         measures + " picture=" + (check.picture == check.expected ? "same" : "different");
 }

@@ -30,5 +30,6 @@ std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
 
 // "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less
 // than 32 cycles apart while the VDP draws, "late=" colour writes, the start-up cycles, the most stack used, the
-// entry latency of the frames played on the interrupt and whether the picture matches.
-std::string player_summary(const PlayerCheck& check);
+// entry latency of the frames played on the interrupt, then measures (what the viewer saw, when measured) and
+// whether the picture matches.
+std::string player_summary(const PlayerCheck& check, const std::string& measures = "");

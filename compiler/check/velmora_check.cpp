@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/check/behind_watch.h"
+#include "compiler/check/fit_check.h"
 #include "compiler/check/frame_check.h"
 #include "compiler/check/input_file.h"
 #include "compiler/check/player_check.h"
@@ -20,10 +22,13 @@
 
 namespace {
 const char* const usage =
-    "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict]\n"
+    "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict] [--fit]\n"
     "                      [--vram-in F] [--vram-out F] [--png F]\n"
-    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--vram-out F] [--png F]\n"
-    "                     [--gif F] [--sheet F [--every N]] [--scale N]\n"
+    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--fit] [--exact F]\n"
+    "                     [--vram-out F] [--png F] [--gif F] [--sheet F [--every N]] [--scale N]\n"
+    "  --fit     every frame keeps velmora --fit's rules: below the blank limit, no torn row, no late colour\n"
+    "  --exact F with --player: the same ride recorded without --fit, whose frames give the exact pictures that\n"
+    "            behind= counts against (by default the stream's own frames)\n"
     "       velmora-check --help | --version\n";
 
 struct Options {
@@ -33,6 +38,8 @@ struct Options {
   bool player = false;
   bool strict = false;      // late colour writes in frames shown with the display on fail the check too
   bool display_on = false;  // the player plays every frame on the frame interrupt, none blank
+  bool fit = false;         // every frame keeps the rules of velmora --fit too
+  std::string exact;        // with --player: the stream whose frames give the exact pictures; empty: the played one
   Machine machine;  // as velmora's --machine, with --entry-latency holding whatever it says
   bool keep_going = false;  // a stream goes on past its first failed frame
   std::string vram_in, vram_out, png;
@@ -66,8 +73,8 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
       o.player = true;
       continue;
     }
-    if (arg == "--strict" || arg == "--display-on") {
-      (arg == "--strict" ? o.strict : o.display_on) = true;
+    if (arg == "--strict" || arg == "--display-on" || arg == "--fit") {
+      (arg == "--strict" ? o.strict : arg == "--fit" ? o.fit : o.display_on) = true;
       continue;
     }
     if (arg == "--entry-latency") {
@@ -114,13 +121,14 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     if (arg == "--vram-in") value = &o.vram_in;
     if (arg == "--vram-out") value = &o.vram_out;
     if (arg == "--png") value = &o.png;
+    if (arg == "--exact") value = &o.exact;
     if (value) {
       if (k + 1 >= argc || argv[k + 1][0] == '\0') {
         error = arg + " needs a file name";
         return std::nullopt;
       }
       *value = argv[++k];
-      if (*value == "-" && value != &o.vram_in) {
+      if (*value == "-" && value != &o.vram_in && value != &o.exact) {
         error = arg + " can't write to standard output, which carries the report";
         return std::nullopt;
       }
@@ -150,8 +158,8 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     error = *why;
     return std::nullopt;
   }
-  if (!o.player && o.display_on) {
-    error = "--display-on goes with --player";
+  if (!o.player && (o.display_on || !o.exact.empty())) {
+    error = std::string(o.display_on ? "--display-on" : "--exact") + " goes with --player";
     return std::nullopt;
   }
   if (!o.player && !(o.watch.gif.empty() && o.watch.sheet.empty())) {
@@ -198,29 +206,68 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
   return 0;
 }
 
-// One line per frame played, a summary, then what went wrong. Overruns are reported, not failed: a frame that
-// builds much of the picture may take several display frames, and the player keeps the next one in step. Crowded
-// writes fail (the VDP loses them); late colour writes fail with --strict.
+// Why the frame played breaks the rules of --fit: those of its code, and it must be back before the next frame
+// interrupt.
+std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine& target) {
+  std::vector<std::string> problems = fit_problems(f.header_cycles, f.timing, target);
+  if (f.timing.crowded()) problems.push_back(std::to_string(f.timing.crowded_writes) + " crowded writes");
+  if (f.overrun) problems.push_back("the next frame interrupt came before the code returned");
+  return problems;
+}
+
+// One line per frame played, one per display frame, a summary, then what went wrong. Overruns are reported, not
+// failed: a frame that builds much of the picture may take several display frames, and the player keeps the next
+// one in step. Crowded writes fail (the VDP loses them); late colour writes fail with --strict; with --fit every
+// frame keeps its rules.
 int play(const Options& options, std::span<const Byte> stream) {
   std::string error;
+  std::vector<Byte> exact_file;
+  if (!options.exact.empty()) {
+    if (const int failed = read_bytes(options.exact, largest_input, exact_file)) return failed;
+  }
+  std::vector<std::span<const Byte>> exact;
+  if (!split_stream(options.exact.empty() ? stream : std::span<const Byte>(exact_file), exact, error)) {
+    return fail((options.exact.empty() ? options.file : options.exact) + ": " + error);
+  }
   PlayerCheck check;
+  BehindWatch behind(exact, options.machine, check.run.frames);
   RideWatch watch(options.watch);
-  if (!check_player(stream, options.machine, options.display_on, check, error, watch.observer())) {
+  const PlayerMachine::FrameEndObserver pictures = watch.observer();
+  const auto observer = [&](const PlayerMachine& m) {
+    if (pictures) pictures(m);
+    behind.see(m);
+  };
+  if (!check_player(stream, options.machine, options.display_on, check, error, observer)) {
     return fail(options.file + ": " + error);
   }
+  if (exact.size() != check.run.frames.size()) {
+    return fail(options.exact + " holds " + std::to_string(exact.size()) + " frames, " + options.file + " " +
+                std::to_string(check.run.frames.size()));
+  }
+  if (!behind.error().empty()) return fail(options.exact + ": " + behind.error());
   for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
     std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
   }
-  std::printf("%s\n", player_summary(check).c_str());
+  for (std::size_t n = 0; n < behind.displays().size(); ++n) {
+    std::printf("%s\n", BehindWatch::line(n, behind.displays()[n]).c_str());
+  }
+  std::printf("%s\n", player_summary(check, behind.summary()).c_str());
   flush_standard_output();
   for (const std::string& problem : check.problems) fail(problem);
   long late = 0;
   for (const PlayedFrame& f : check.run.frames) late += f.timing.late_colour_writes;
   const bool late_fails = options.strict && late > 0;
   if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
+  bool fit_fails = false;
+  for (std::size_t n = 0; options.fit && n < check.run.frames.size(); ++n) {
+    for (const std::string& problem : played_fit_problems(check.run.frames[n], options.machine)) {
+      fail(frame_name(n) + ": " + problem);
+      fit_fails = true;
+    }
+  }
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
   if (!watch.write(error)) return fail(error);
-  return check.clean() && !late_fails ? 0 : 1;
+  return check.clean() && !late_fails && !fit_fails ? 0 : 1;
 }
 
 // A file that fails as one frame but splits cleanly into several is most likely a stream given without --stream.
@@ -278,7 +325,11 @@ int run_check(int argc, char** argv) {
     for (const std::string& problem : check.problems) fail(where + problem);
     const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
     if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
-    clean = clean && check.clean() && !late_fails;
+    const std::vector<std::string> fit =
+        options->fit ? fit_problems(check.layout.header_cycles, check.timing, options->machine)
+                     : std::vector<std::string>();
+    for (const std::string& problem : fit) fail(where + problem);
+    clean = clean && check.clean() && !late_fails && fit.empty();
     if (!clean && !options->keep_going && n + 1 < frames.size()) {
       fail("stopped after " + frame_name(n) + "; --keep-going checks the " +
            std::to_string(frames.size() - n - 1) + " frames after it");

@@ -71,12 +71,17 @@ static_assert(top_half_vram.names == 0x1904 && top_half_vram.generator == 0x0800
 static_assert(bottom_half_vram.names == 0x1A04 && bottom_half_vram.generator == 0x1000 &&
               bottom_half_vram.colours == 0x3000);
 
-// The picture's character row that the first pattern row of the colour bank at addr colours: 0 for the top half's
-// bank, 8 for the bottom half's.
-constexpr int first_picture_row(int colour_bank) {
-  return (colour_bank - colour_table) / bank_bytes * bank_rows - picture_first_row;
+// The picture's character row whose patterns start at addr, in the generator or the colour table: 0 for the top
+// half's banks, 8 for the bottom half's, and the rows between for the addresses of their first patterns.
+constexpr int first_picture_row(int pattern_addr) {
+  const int in_table = (pattern_addr - generator_table) % (colour_table - generator_table);
+  return in_table / bank_bytes * bank_rows + in_table % bank_bytes / half_row_pattern_bytes - picture_first_row;
 }
 static_assert(first_picture_row(top_half_vram.colours) == 0 && first_picture_row(bottom_half_vram.colours) == bank_rows);
+static_assert(first_picture_row(top_half_vram.generator + 3 * half_row_pattern_bytes) == 3);
+
+// The picture's character row of the name at addr (columns 4 to 27 of rows 8 to 23).
+constexpr int picture_row_of_name(int name_addr) { return (name_addr - name_table) / screen_columns - picture_first_row; }
 
 // Pattern 240 + q shows colour q in every pixel: the player fills patterns 240 to 255 of banks 1 and 2 at start,
 // so a cell of one colour needs no pattern bytes of its own. Patterns 192 to 239 are never written and stay

@@ -86,6 +86,7 @@ TEST(Cli, HelpAndVersion) {
   const auto help = velmora({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("--fit "), std::string::npos);
   const auto version = velmora({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("velmora ", 0), 0u);

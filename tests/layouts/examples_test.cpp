@@ -57,6 +57,7 @@ TEST(Examples, RidePlaysThroughThePlayerToTheToolsLastPicture) {
     int frames = 0;
     while (std::getline(lines, line) && line.starts_with("frame=")) ++frames;
     EXPECT_EQ(frames, 300) << name;
+    while (line.starts_with("display=")) std::getline(lines, line);
     EXPECT_TRUE(line.starts_with("frames=300 ")) << name << ": " << line;
     EXPECT_TRUE(line.ends_with(" picture=same")) << name << ": " << line;
 

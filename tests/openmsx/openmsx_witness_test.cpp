@@ -21,11 +21,14 @@ namespace {
 // One row a machine: its rides, as velmora's --keys, separated by spaces. clean = false: the frames must lose
 // accesses there, which shows that the witness sees faults. The waiting presets must play every ride clean; the
 // cab ride compiled for the presets without the wait loses writes in openMSX: they know nothing of the wait the Z80
-// takes on each opcode fetch, so the back-to-back writes run on into the drawn lines.
+// takes on each opcode fetch, so the back-to-back writes run on into the drawn lines. fit: recorded with --fit and
+// checked by its rules, so that every frame stays below the blank limit and the program plays it with the display
+// on, in openMSX too.
 struct MachineRides {
   const char* machine;  // as velmora's --machine
   const char* rides;
   bool clean;
+  bool fit = false;
 };
 constexpr MachineRides table[] = {
     {"3.58mhz-60hz-m1", "cG GcGcGc GWGWGW", true},
@@ -34,29 +37,32 @@ constexpr MachineRides table[] = {
     {"3.58mhz-50hz,data=152,control=153", "G", true},
     {"3.58mhz-60hz,data=152,control=153", "cG", false},
     {"3.58mhz-50hz,data=152,control=153", "cG", false},
+    {"3.58mhz-60hz-m1", "GcGcGc GvGcGvWG", true, true},
+    {"3.58mhz-50hz-m1", "GcGcGc GvGcGvWG", true, true},
 };
 constexpr int frames = 300;
 
 struct Ride {
   std::string machine, keys;
-  bool clean;
+  bool clean, fit;
 };
 
 std::vector<Ride> rides() {
   std::vector<Ride> all;
   for (const MachineRides& row : table) {
     std::istringstream keys(row.rides);
-    for (std::string k; keys >> k;) all.push_back({row.machine, k, row.clean});
+    for (std::string k; keys >> k;) all.push_back({row.machine, k, row.clean, row.fit});
   }
   return all;
 }
 
 void PrintTo(const Ride& ride, std::ostream* os) {
-  *os << ride.keys << " on " << ride.machine << (ride.clean ? ", clean" : ", losing writes");
+  *os << ride.keys << " on " << ride.machine << (ride.fit ? " with --fit" : "")
+      << (ride.clean ? ", clean" : ", losing writes");
 }
 
 std::string name_of(const testing::TestParamInfo<Ride>& info) {
-  std::string name = info.param.keys + "_" + info.param.machine +
+  std::string name = info.param.keys + "_" + info.param.machine + (info.param.fit ? "_fit" : "") +
                      (info.param.clean ? "_clean" : "_losing_writes");
   for (char& c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -98,13 +104,17 @@ TEST_P(OpenMsxWitness, PlaysCleanRidesAsTheCheckerDoesAndCatchesTheOthers) {
   const std::optional<Machine> machine = parse_machine(ride.machine, error);
   ASSERT_TRUE(machine) << error;
 
-  const RunResult recorded = run_program(test_paths::velmora_bin(),
-                                         {"--headless", "--quiet", "--keys", ride.keys, "--frames",
-                                          std::to_string(frames), "--machine", ride.machine, "--record",
-                                          path("ride.vdp")});
+  std::vector<std::string> record{"--headless", "--quiet", "--keys", ride.keys, "--frames", std::to_string(frames),
+                                  "--machine", ride.machine, "--record", path("ride.vdp")};
+  std::vector<std::string> check{path("ride.vdp"), "--machine", ride.machine, "--player", "--vram-out",
+                                 path("check.bin")};
+  if (ride.fit) {
+    record.push_back("--fit");
+    check.insert(check.end(), {"--fit", "--display-on"});
+  }
+  const RunResult recorded = run_program(test_paths::velmora_bin(), record);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
-  const RunResult checked = run_program(test_paths::velmora_check_bin(), {path("ride.vdp"), "--machine", ride.machine,
-                                                                          "--player", "--vram-out", path("check.bin")});
+  const RunResult checked = run_program(test_paths::velmora_check_bin(), check);
   ASSERT_EQ(checked.status, 0) << checked.err;
 
   const RunResult played = run_program(

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/paths.h"
 #include "support/png_read.h"
@@ -28,6 +31,7 @@ TEST(Ride, RecordedRidePlaysThroughThePlayerToTheToolsLastPicture) {
     ++frames;
   }
   EXPECT_EQ(frames, 300);
+  while (line.starts_with("display=")) std::getline(lines, line);
   EXPECT_TRUE(line.starts_with("frames=300 blank=1 overruns=0 crowded=0 late=0 ")) << line;
   EXPECT_TRUE(line.ends_with(" picture=same")) << line;
 
@@ -92,6 +96,42 @@ TEST(Ride, EveryMachinePlaysItsOwnRide) {
       EXPECT_NE(summary.find(" crowded=0 "), std::string::npos) << summary;
       EXPECT_TRUE(summary.ends_with(" picture=same")) << summary;
     }
+  }
+}
+}  // namespace
+
+namespace {
+long figure(const std::string& summary, const std::string& name) {
+  const std::size_t at = summary.find(" " + name + "=");
+  return at == std::string::npos ? -1 : std::stol(summary.substr(at + name.size() + 2));
+}
+
+// With --fit, the start, a cut to the cab and one to wireframe, 10 frames apart ('.' is no key), play with the
+// display on: no frame reaches the blank limit, overruns, crowds the chip, writes a colour late or tears a row;
+// the screen falls behind the exact pictures, the default mode's, for at most 3 display frames at 50 Hz and 4 at
+// 60 Hz at each, and the ride ends on the same picture.
+TEST(Ride, FitPlaysEveryCutWithTheDisplayOn) {
+  for (const auto& [machine, catch_up] : {std::pair{"3.58mhz-60hz-m1", 4}, std::pair{"3.58mhz-50hz", 3}}) {
+    SCOPED_TRACE(machine);
+    TempDir dir;
+    for (const char* mode : {"exact.vdp", "fit.vdp"}) {
+      std::vector<std::string> args{"--headless", "--machine", machine, "--keys", "G.........c.........W",
+                                    "--frames", "40", "--record", mode};
+      if (std::string(mode) == "fit.vdp") args.push_back("--fit");
+      const RunResult ride = run_program(test_paths::velmora_bin(), args, dir.path());
+      ASSERT_EQ(ride.status, 0) << ride.err;
+    }
+    const RunResult r =
+        run_program(test_paths::velmora_check_bin(),
+                    {"fit.vdp", "--player", "--fit", "--display-on", "--machine", machine, "--exact", "exact.vdp"},
+                    dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string summary = last_line(r.out);
+    EXPECT_TRUE(summary.starts_with("frames=40 blank=0 overruns=0 crowded=0 late=0 ")) << summary;
+    EXPECT_TRUE(summary.ends_with(" picture=same")) << summary;
+    EXPECT_GT(figure(summary, "behind"), 0) << summary;
+    EXPECT_LE(figure(summary, "longest_behind"), catch_up) << summary;
+    EXPECT_NE(r.out.find("behind=0\nframes=40 "), std::string::npos) << "the last display frame is not behind";
   }
 }
 }  // namespace

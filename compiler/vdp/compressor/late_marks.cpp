@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "compiler/vdp/compressor/vdp_compressor.h"
 
 namespace {
@@ -15,17 +17,35 @@ void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, 
   if (moment >= deadline) {
     timing_error_ = true;
     ++n_late_;
-    if (!data8.empty()) mark(data8, stride8, w, h, i, late_colour);
+    if (!data8.empty()) paint(data8, stride8, w, h, i, late_colour);
   } else if (moment >= t.t_safe) {
     timing_warning_ = true;
-    if (!data8.empty()) mark(data8, stride8, w, h, i, risky_colour);
+    if (!data8.empty()) paint(data8, stride8, w, h, i, risky_colour);
   }
 }
 
-void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
+void VdpCompressor::paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
+  const std::span<Byte> pixels = marked_pixels(data8, stride8, w, h, i);
+  painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});
+  mark(data8, stride8, w, h, i, col);
+}
+
+void VdpCompressor::unpaint(std::size_t keep) {
+  while (painted_.size() > keep) {
+    const Painted& p = painted_.back();
+    std::ranges::copy(p.was, p.at);
+    painted_.pop_back();
+  }
+}
+
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i) {
   const int cells_per_row = w / 8;
   const int x = 8 * (i / 8 % cells_per_row);
   const int y = h - 1 - i % 8 - 8 * (i / 8 / cells_per_row);
-  const std::span<Byte> row = data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8));
-  row[static_cast<std::size_t>(x)] = row[static_cast<std::size_t>(x) + 1] = static_cast<Byte>(col);
+  return data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8) + static_cast<std::size_t>(x))
+      .first<2>();
+}
+
+void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
+  std::ranges::fill(marked_pixels(data8, stride8, w, h, i), static_cast<Byte>(col));
 }

@@ -66,6 +66,11 @@ struct Machine {
     return room < largest_header_cycles ? room : largest_header_cycles;
   }
   constexpr bool plays_blank(int header_cycles) const { return header_cycles >= blank_from(); }
+  // The budget of a frame compiled with --fit: the most cycles its code may take, RET included, and still play
+  // with the display on. Entered as late as the entry latency, it returns the player's turnaround before the next
+  // interrupt at the latest: the player's own set-up for the next frame, counted instruction by instruction on
+  // the machine, is all that has to fit in that margin.
+  constexpr int fit_cycles() const { return blank_from() - 1; }
 };
 
 // The target the tool was made for: 4 MHz, 50 Hz, 312 lines, ports 1 and 2.

@@ -6,20 +6,20 @@ namespace {
 constexpr int vram_name_row = 32;
 }  // namespace
 
-// Names go out first, well inside the fast time, so they need no delays and no deadlines.
+// Names go out first, well inside the fast time, unless --fit writes them a row at a time.
 void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patnam_prev, int patnam_base_addr) {
   const int cells_per_row = w / 8;
   const int n = cells_per_row * (h / 8);
   int vdp_addr = -1;
-  const auto sent = [&](int k) {
+  const auto sent = [&](int k, int moment) {
     patnam_prev[k] = patnam[k];
     ++vdp_addr;
+    judge_row(picture_row_of_name(patnam_base_addr + vram_name_row * (k / cells_per_row)), moment);
+    // A frame of --fit may write names while the VDP draws: the next access, an address byte too, waits.
+    if (moment >= timings().t_fast) emitter_.delay_after_write();
   };
   const z80::Insn out_a_insn = z80::out_to(machine().data_port);
-  const auto out_a = [&](int k) {
-    emitter_.write_data(out_a_insn);
-    sent(k);
-  };
+  const auto out_a = [&](int k) { sent(k, emitter_.write_data(out_a_insn)); };
   int i = 0;
   while (i < n) {
     if (patnam_prev[i] == patnam[i]) {
@@ -51,9 +51,9 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
       out_a(i);
     } else {
       ++table_counts_.n_pat_lit;
-      emitter_.write_data(z80::outi);
+      const int moment = emitter_.write_data(z80::outi);
       emitter_.emitdata(patnam[i]);
-      sent(i);
+      sent(i, moment);
     }
     ++i;
   }

@@ -38,7 +38,7 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
   const int n = w * h / 8;
   const bool colours = table == Table::colour;
   const bool quick = pass == PatternPass::quick;
-  const int first_row = colours ? std::max(0, first_picture_row(base_addr)) : 0;
+  const int first_row = std::max(0, first_picture_row(base_addr));
   int vdp_addr = -1;
   int i = 0;
   while (i < n) {
@@ -70,6 +70,7 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
       ++table_counts_.n_lit;
       const int moment = emitter_.write_data(z80::outi);
       emitter_.emitdata(p[i]);
+      judge_row(first_row + i / w, moment);
       if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment, first_row);
       if (moment >= timings().t_fast) emitter_.delay_after_write();
       p_prev[i] = p[i];
@@ -87,6 +88,10 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   const auto sent = [&](int k, int count, int first, int step) {
     table_counts_.n_rep += count;
     std::fill(p_prev + k, p_prev + k + count, p[k]);
+    // Moments only grow: most runs end before any deadline can come.
+    if (count > 0 && first + step * (count - 1) >= timings().t_safe) {
+      for (int j = 0; j < count; ++j) judge_row(first_row + (k + j) / w, first + step * j);
+    }
     if (table != Table::colour) return;
     for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j, first_row);
   };

@@ -22,6 +22,9 @@ constexpr VdpTimings vdp_timings(int cpu_speed, int refresh_rate, int fast_scans
 // A colour byte of the picture's character row k (0 to 15, the top half's rows first) is due when the VDP begins
 // to draw that row: 8 k lines after the picture's first line.
 constexpr int colour_row_deadline(const VdpTimings& t, int picture_row) { return t.t_safe + picture_row * t.t_scan * 8; }
+// When the VDP has drawn the last line of that row: a byte of the row written from here on shows from the next
+// display frame.
+constexpr int row_drawn(const VdpTimings& t, int picture_row) { return colour_row_deadline(t, picture_row + 1); }
 
 // Frames may be compiled for code entered up to this long after the interrupt: a third of the fast time, far more
 // than any player needs.

@@ -1,7 +1,9 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "compiler/vdp/compressor/machine.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
@@ -84,6 +86,33 @@ class VdpCompressor {
   bool timing_warning() const { return timing_warning_; }  // a colour byte came after the safe time, in time
   bool timing_error() const { return timing_error_; }      // a colour byte came after its deadline
   int n_late() const { return n_late_; }                   // how many colour bytes did
+  // How many bytes of the picture (names, patterns or colours) were written at or after their character row's
+  // deadline, when the VDP may already be drawing the row: a row so written can show torn for a display frame.
+  int n_row_late() const { return n_row_late_; }
+  int last_write_moment() const { return emitter_.last_write_moment(); }
+
+  // Where the compiling has got to: rewind drops what came after it, code, data, counts and marks. The copies of
+  // VRAM are the caller's to restore.
+  struct Checkpoint {
+    Z80Emitter::Checkpoint emitter;
+    TableCounts table_counts;
+    bool timing_warning, timing_error;
+    int n_late, n_row_late;
+    std::size_t n_painted;
+  };
+  Checkpoint checkpoint() const {
+    return {emitter_.checkpoint(), table_counts_, timing_warning_, timing_error_, n_late_, n_row_late_,
+            painted_.size()};
+  }
+  void rewind(const Checkpoint& c) {
+    unpaint(c.n_painted);
+    emitter_.rewind(c.emitter);
+    table_counts_ = c.table_counts;
+    timing_warning_ = c.timing_warning;
+    timing_error_ = c.timing_error;
+    n_late_ = c.n_late;
+    n_row_late_ = c.n_row_late;
+  }
 
   std::string stats_text() const;
   std::string stats_summary_text() const;
@@ -92,6 +121,15 @@ class VdpCompressor {
 
  private:
   void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row);
+  // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
+  void paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
+  // Puts back the pixels painted after the first keep marks.
+  void unpaint(std::size_t keep);
+  // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
+  // deadline.
+  void judge_row(int row, int moment) {
+    if (moment >= timings().t_safe && row >= 0 && moment >= colour_row_deadline(timings(), row)) ++n_row_late_;
+  }
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          PatternPass pass, std::span<Byte> data8);
@@ -103,9 +141,16 @@ class VdpCompressor {
   bool timing_warning_ = false;
   bool timing_error_ = false;
   int n_late_ = 0;
+  int n_row_late_ = 0;
+  struct Painted {
+    Byte* at;
+    std::array<Byte, 2> was;
+  };
+  std::vector<Painted> painted_;
 };
 
-// Paints the first two pixels of the 8-pixel run that colour byte i of a w x h half colours.
+// The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i);
 void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);

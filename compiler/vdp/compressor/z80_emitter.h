@@ -132,6 +132,40 @@ class Z80Emitter {
   std::span<const Byte> code() const { return {code_.data(), static_cast<std::size_t>(n_opcodes_)}; }
   int n_data() const { return n_data_; }
   int n_cycles() const { return n_cycles_; }
+  // The port moment of the latest data write, from the interrupt; far before the interrupt when none came yet.
+  int last_write_moment() const { return last_write_moment_; }
+
+  // Where the code has got to: rewind drops everything emitted after it, as if it had never been.
+  struct Checkpoint {
+    int n_opcodes, n_data, n_cycles, last_write_moment;
+    Byte reg_a, reg_a_p;
+    int n_opcodes_delay, n_cycles_delay_reqd, n_cycles_delay_actual;
+    LoadCounts load_counts;
+    // A load after the checkpoint may have taken a pending delay's place: its bytes come back with it.
+    std::array<Byte, 4> delay_bytes;
+  };
+  Checkpoint checkpoint() const {
+    Checkpoint c{n_opcodes_,      n_data_,         n_cycles_,           last_write_moment_,     reg_a_,
+                 reg_a_p_,        n_opcodes_delay_, n_cycles_delay_reqd_, n_cycles_delay_actual_, load_counts_,
+                 {}};
+    std::memcpy(c.delay_bytes.data(), code_.data() + n_opcodes_ - n_opcodes_delay_,
+                static_cast<std::size_t>(n_opcodes_delay_));
+    return c;
+  }
+  void rewind(const Checkpoint& c) {
+    std::memcpy(code_.data() + c.n_opcodes - c.n_opcodes_delay, c.delay_bytes.data(),
+                static_cast<std::size_t>(c.n_opcodes_delay));
+    n_opcodes_ = c.n_opcodes;
+    n_data_ = c.n_data;
+    n_cycles_ = c.n_cycles;
+    last_write_moment_ = c.last_write_moment;
+    reg_a_ = c.reg_a;
+    reg_a_p_ = c.reg_a_p;
+    n_opcodes_delay_ = c.n_opcodes_delay;
+    n_cycles_delay_reqd_ = c.n_cycles_delay_reqd;
+    n_cycles_delay_actual_ = c.n_cycles_delay_actual;
+    load_counts_ = c.load_counts;
+  }
   Byte reg_a() const { return reg_a_; }
   const LoadCounts& load_counts() const { return load_counts_; }
 

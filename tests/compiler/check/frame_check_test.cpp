@@ -144,6 +144,35 @@ TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
   }
 }
 
+// Row 1 of the top half is drawn from t_safe + 2048 to t_safe + 4096: its name at 1904h + 32, its patterns from
+// 0800h + 192, its colours from 2800h + 192.
+TEST(TimeWrites, RowsWrittenAcrossTheirDrawingShowTorn) {
+  constexpr int drawn_from = 47179 + 2048, drawn_to = drawn_from + 2048;
+  constexpr int name = 0x1904 + 32, pattern = 0x0800 + 192, colour = 0x2800 + 192;
+  const struct {
+    const char* name;
+    std::vector<DataWrite> writes;
+    int torn, late, late_after_drawn;
+  } cases[] = {
+      {"all before the row is drawn", {{name, drawn_from - 200}, {pattern, drawn_from - 100}, {colour, drawn_from - 1}},
+       0, 0, 0},
+      {"a colour while it is drawn", {{pattern, drawn_from - 100}, {colour, drawn_from}}, 1, 1, 0},
+      {"a pattern while it is drawn", {{pattern, drawn_to - 1}}, 1, 0, 0},
+      {"whole after it was drawn", {{pattern, drawn_to}, {colour, drawn_to + 40}}, 0, 1, 1},
+      {"patterns before, colours after", {{pattern, drawn_from - 100}, {colour, drawn_to + 40}}, 1, 1, 0},
+      {"its name before, its pattern after", {{name, drawn_from - 100}, {pattern, drawn_to + 40}}, 1, 0, 0},
+      {"names beside the picture are no row's", {{name + 24, drawn_from + 10}, {0x1904 + 16 * 32, drawn_from}}, 0, 0, 0},
+      {"two rows, each whole on its side", {{pattern, drawn_from - 1}, {colour + 192, drawn_to + 2048}}, 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriteTiming t = time_writes(c.writes, 0, default_machine);
+    EXPECT_EQ(t.torn_rows, c.torn);
+    EXPECT_EQ(t.late_colour_writes, c.late);
+    EXPECT_EQ(t.late_after_drawn, c.late_after_drawn);
+  }
+}
+
 TEST(CheckFrame, LateColourWritesCountAgainstTheirCharacterRow) {
   // Past t_fast only: 45500 cycles or so. Row 0 of a half is due at t_safe = 47179, row 7 at 47179 + 7 * 2048.
   auto vc = std::make_unique<VdpCompressor>();

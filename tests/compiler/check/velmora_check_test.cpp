@@ -136,6 +136,10 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
        "velmora-check: --entry-latency needs a whole number of cycles from 0 to 10000\n"},
       {"display on without the player", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--display-on"}, 2,
        "velmora-check: --display-on goes with --player\n"},
+      {"exact pictures without the player", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--exact", "e.vdp"}, 2,
+       "velmora-check: --exact goes with --player\n"},
+      {"a frame over the blank limit with --fit", {0x05, 0x00, 0xFF, 0xFF, 0xC9}, {"--fit"}, 1,
+       "velmora-check: the header says 65535 cycles: --fit keeps below 65535, where frames play blank\n"},
   };
   for (const Failure& f : cases) {
     SCOPED_TRACE(f.name);

@@ -116,6 +116,25 @@ TEST(LoadA, TakesThePlaceOfAPendingDelay) {
   EXPECT_EQ(e->load_counts().n_lit_4, 1);
 }
 
+// A load after the checkpoint took the pending delay's place: rewinding gives the delay back, with A, the data
+// and the cycles, so that a load after the rewind folds into it again.
+TEST(Rewind, DropsEverythingAfterTheCheckpoint) {
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_delay(21);
+  const Z80Emitter::Checkpoint checkpoint = e->checkpoint();
+  e->z80_ld_a(0x55);
+  e->write_data(z80::outi);
+  e->emitdata(0x99);
+  e->rewind(checkpoint);
+  EXPECT_EQ(code_of(*e), (Bytes{0xC5, 0xC1}));
+  EXPECT_EQ(e->n_cycles(), 21);
+  EXPECT_EQ(e->n_data(), 0);
+  EXPECT_EQ(e->reg_a(), 0);
+  e->z80_ld_a(0x66);
+  EXPECT_EQ(code_of(*e), (Bytes{0x3E, 0x66, 0xBE, 0xBE}));
+  EXPECT_EQ(e->n_cycles(), 21);
+}
+
 TEST(LoadB, ShortFormsFoldIntoADelayAndLeaveATracked) {
   auto e = std::make_unique<Z80Emitter>();
   e->z80_ld_a(7);

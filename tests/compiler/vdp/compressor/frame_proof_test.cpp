@@ -9,66 +9,13 @@
 #include <vector>
 
 #include "compiler/check/frame_check.h"
-#include "compiler/vdp/heal.h"
+#include "support/proof_pictures.h"
 #include "support/z80_vram.h"
 
 namespace {
 constexpr int w = 192;
 constexpr int h = 128;
-
-using Picture = std::vector<Byte>;
-
-Picture noise_picture(std::mt19937& rng) {
-  Picture p(w * h);
-  for (Byte& px : p) px = static_cast<Byte>(rng() % 16);
-  return p;
-}
-
-// Sky, ground and a few boxes: big solid areas with edges, as rendered scenes give.
-Picture scene_picture(std::mt19937& rng) {
-  Picture p(w * h);
-  const int horizon = 40 + static_cast<int>(rng() % 60);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p[y * w + x] = y > horizon ? 5 : 12;
-  const int boxes = 3 + static_cast<int>(rng() % 8);
-  for (int b = 0; b < boxes; ++b) {
-    const int x0 = static_cast<int>(rng() % w), y0 = static_cast<int>(rng() % h);
-    const int x1 = std::min(w, x0 + 4 + static_cast<int>(rng() % 60));
-    const int y1 = std::min(h, y0 + 4 + static_cast<int>(rng() % 40));
-    const Byte col = static_cast<Byte>(rng() % 16);
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) p[y * w + x] = col;
-  }
-  return p;
-}
-
-VdpTableSet healed_tables(Picture p) {
-  vdp_heal(p.data(), w, h);
-  return tables_of_picture(p.data());
-}
-
-VdpTableSet random_tables(std::mt19937& rng) {
-  VdpTableSet t;
-  for (Byte& b : t.patnam) b = static_cast<Byte>(rng());
-  for (Byte& b : t.patgen) b = static_cast<Byte>(rng());
-  for (Byte& b : t.patcol) b = static_cast<Byte>(rng());
-  return t;
-}
-
-// The machines the frames are proved on: the presets (two of them wait a cycle on every fetch), ports 10h and 11h
-// on a 3 MHz Z80 at 60 Hz, and a 4 MHz Z80 that waits two cycles a fetch.
-std::vector<Machine> machines() {
-  std::vector<Machine> all;
-  for (const MachinePreset& p : machine_presets) all.push_back(p.machine);
-  all.push_back({0x10, 0x11, 3'000'000, 60, 262, 70, player_entry_latency});
-  all.push_back({.entry_latency = player_entry_latency_on(2), .m1_wait = 2});
-  return all;
-}
-
-Machine with_latency(Machine m, int latency) {
-  m.entry_latency = latency;
-  return m;
-}
+using namespace proof;
 
 // Compiles the frame from copies (which stand for vram) for the target, runs it there on vram, and checks
 // everything the frame promises. Returns the frame's check for further looks.
@@ -111,9 +58,7 @@ TEST(FrameProof, RandomPicturesOverRandomVram) {
   for (const Machine& machine : machines()) {
     for (int round = 0; round < 16; ++round) {
       SCOPED_TRACE(round);
-      Vram vram;
-      for (Byte& b : vram) b = static_cast<Byte>(rng());
-      fill_solid_patterns(vram);
+      Vram vram = random_vram(rng);
       VdpTableSet copies = tables_in(vram);
       const VdpTableSet tables = healed_tables(round % 2 ? noise_picture(rng) : scene_picture(rng));
       compile_and_prove(tables, copies, vram, with_latency(machine, static_cast<int>(rng() % 501)));
@@ -123,8 +68,7 @@ TEST(FrameProof, RandomPicturesOverRandomVram) {
 
 TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
   std::mt19937 rng(7);
-  Vram vram{};
-  fill_solid_patterns(vram);
+  Vram vram = cleared_vram();
   VdpTableSet copies;
   const VdpTableSet tables = healed_tables(scene_picture(rng));
   compile_and_prove(tables, copies, vram, with_latency(default_machine, 0));
@@ -153,8 +97,7 @@ TEST(FrameProof, TablesThatAreNoPictureAtAll) {
 
 TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
   std::mt19937 rng(31337);
-  Vram vram{};
-  fill_solid_patterns(vram);
+  Vram vram = cleared_vram();
   VdpTableSet copies;
   Picture picture = scene_picture(rng);
   for (int frame = 0; frame < 40; ++frame) {
@@ -182,8 +125,7 @@ TEST(FrameProof, FastWritesEndAtTFastWhateverTheLatency) {
   const VdpTableSet tables = healed_tables(scene_picture(rng));
   for (const Machine& machine : machines()) {
     for (int latency = 0; latency < 48; latency += machine == default_machine ? 1 : 5) {
-      Vram vram{};
-      fill_solid_patterns(vram);
+      Vram vram = cleared_vram();
       VdpTableSet copies;
       compile_and_prove(tables, copies, vram, with_latency(machine, latency));
     }
