@@ -1,5 +1,5 @@
-# Installs the build into a fresh folder and checks that the tool, the checker and the player land where a user
-# looks for them. cmake -DBUILD=<build folder> -DPREFIX=<fresh folder> -P install_check.cmake
+# Installs the build into a fresh folder and checks that the tool, the checker, the player and the manual pages
+# land where a user looks for them. cmake -DBUILD=<build folder> -DPREFIX=<fresh folder> -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
@@ -7,7 +7,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${said}")
 endif()
 foreach(file bin/velmora bin/velmora-check share/velmora/player.asm share/velmora/host.asm share/velmora/vdp_chip.inc
-             share/velmora/player.bin share/velmora/player.sym)
+             share/velmora/player.bin share/velmora/player.sym share/man/man1/velmora.1.gz
+             share/man/man1/velmora-check.1.gz)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "cmake --install put no ${file} under the prefix: ${said}")
   endif()

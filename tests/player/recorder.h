@@ -18,8 +18,11 @@ using Picture = std::vector<Byte>;
 
 // A frame record whose 2-byte length says length, whatever the frame's size.
 inline std::vector<Byte> record(std::span<const Byte> frame, int length) {
-  std::vector<Byte> r{static_cast<Byte>(length & 0xFF), static_cast<Byte>(length >> 8)};
-  r.insert(r.end(), frame.begin(), frame.end());
+  // Sized once and copied into: GCC 12 at -O3 warns falsely (-Warray-bounds) when a 2-byte vector grows by insert.
+  std::vector<Byte> r(2 + frame.size());
+  r[0] = static_cast<Byte>(length & 0xFF);
+  r[1] = static_cast<Byte>(length >> 8);
+  std::ranges::copy(frame, r.begin() + 2);
   return r;
 }
 

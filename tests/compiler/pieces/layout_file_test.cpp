@@ -65,7 +65,8 @@ TEST(LayoutFile, RunsCommentsAndBlanks) {
     EXPECT_EQ(layout.hexs[i]->get_p(), expected[i][0]);
     EXPECT_EQ(layout.hexs[i]->get_q(), expected[i][1]);
     EXPECT_EQ(layout.hexs[i]->get_rot(), expected[i][2]);
-    EXPECT_EQ(typeid(layout.hexs[i]->piece()), typeid(Track_AD));
+    const Hex& piece = layout.hexs[i]->piece();  // named first: clang warns of a call inside typeid
+    EXPECT_EQ(typeid(piece), typeid(Track_AD));
   }
   EXPECT_EQ(std::tie(layout.train.p, layout.train.q, layout.train.hexdir, layout.train.steps),
             std::make_tuple(3, 3, HexDir_F, 7));

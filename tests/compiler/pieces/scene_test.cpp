@@ -66,7 +66,8 @@ TEST_F(BuiltInLayout, IndexesTheBoundingBox) {
 
   const HexAt* first = scene->get_hexat(7, 2);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(typeid(first->piece()), typeid(Track_AD));
+  const Hex& first_piece = first->piece();  // named first: clang warns of a call inside typeid
+  EXPECT_EQ(typeid(first_piece), typeid(Track_AD));
   EXPECT_EQ(first->get_rot(), 2);
   EXPECT_EQ(scene->get_hexat(0, 0), nullptr);   // inside the box, nothing placed
   EXPECT_EQ(scene->get_hexat(28, 2), nullptr);  // outside the box
@@ -106,7 +107,8 @@ TEST(Layout, StraightRuns) {
     EXPECT_EQ(layout.hexs[i]->get_p(), expected[i][0]);
     EXPECT_EQ(layout.hexs[i]->get_q(), expected[i][1]);
     EXPECT_EQ(layout.hexs[i]->get_rot(), expected[i][2]);
-    EXPECT_EQ(typeid(layout.hexs[i]->piece()), typeid(Track_AD));
+    const Hex& piece = layout.hexs[i]->piece();  // named first: clang warns of a call inside typeid
+    EXPECT_EQ(typeid(piece), typeid(Track_AD));
   }
 }
 

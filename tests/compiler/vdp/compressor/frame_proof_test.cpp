@@ -104,7 +104,10 @@ TEST(FrameProof, SequenceOfFramesCarriedFromOneToTheNext) {
     SCOPED_TRACE(frame);
     // Move a band of the picture sideways and repaint a box: most of the picture stays.
     const int y0 = static_cast<int>(rng() % h), y1 = std::min(h, y0 + 20);
-    for (int y = y0; y < y1; ++y) std::rotate(&picture[y * w], &picture[y * w + 1 + rng() % 8], &picture[y * w + w]);
+    for (int y = y0; y < y1; ++y) {
+      const auto row = picture.begin() + y * w;  // iterators: the last row's end is past the vector's last element
+      std::rotate(row, row + 1 + rng() % 8, row + w);
+    }
     const int x0 = static_cast<int>(rng() % (w - 16)), yb = static_cast<int>(rng() % (h - 16));
     const Byte col = static_cast<Byte>(rng() % 16);
     for (int y = yb; y < yb + 16; ++y)
