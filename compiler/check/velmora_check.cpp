@@ -12,6 +12,7 @@
 #include "compiler/check/input_file.h"
 #include "compiler/check/player_check.h"
 #include "compiler/check/ride_watch.h"
+#include "compiler/check/stream_reader.h"
 #include "compiler/check/vram_picture.h"
 #include "compiler/standard_streams.h"
 #include "compiler/whole_number.h"
@@ -40,6 +41,30 @@ struct Options {
 };
 
 constexpr int largest_every = 1000000;
+
+// An output that would replace the input or another output, as "--png names the frame file" or "--gif and
+// --sheet name the same file".
+std::optional<std::string> output_clash(const Options& o) {
+  const std::pair<const char*, const std::string*> inputs[] = {{"the frame file", &o.file}, {"--vram-in", &o.vram_in}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
+  for (std::size_t k = 0; k < std::size(outputs); ++k) {
+    const auto& [option, output] = outputs[k];
+    if (output->empty()) continue;
+    for (const auto& [input_name, input] : inputs) {
+      if (!input->empty() && *input != "-" && same_file_written(*input, *output)) {
+        return std::string(option) + " names " + input_name + ", " + *output + ", which it would replace";
+      }
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      const auto& [other, earlier] = outputs[j];
+      if (!earlier->empty() && same_file_written(*earlier, *output)) {
+        return std::string(other) + " and " + option + " name the same file, " + *output;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
@@ -166,6 +191,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     error = "--scale goes with --gif or --sheet";
     return std::nullopt;
   }
+  if (const std::optional<std::string> clash = output_clash(o)) {
+    error = *clash;
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -198,38 +227,114 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
   return 0;
 }
 
+// The failure of a stream that could not be read (exit status 2, as for any unusable input) or does not split
+// into frames.
+int stream_failure(const Options& options, const InputFile& input, const StreamReader& reader,
+                   const std::string& error) {
+  if (reader.unreadable()) return fail("can't read " + input.name() + ": " + error, 2);
+  return fail(options.file + ": " + error);
+}
+
+// A regular file is read through once before anything runs, so that a broken stream is refused whole and its
+// frames are known; a pipe is judged as it comes. 0, or the exit status of a failure.
+int read_through(const Options& options, InputFile& input, std::size_t& frames) {
+  frames = 0;
+  if (!input.regular()) return 0;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  std::string error;
+  bool whole = true;
+  if (options.player) {
+    whole = player_takes_all(reader, error);
+  } else {
+    StreamReader::Next next;
+    while ((next = reader.next(error)) == StreamReader::Next::frame) {
+    }
+    whole = next == StreamReader::Next::end;
+  }
+  if (!whole) return stream_failure(options, input, reader, error);
+  frames = reader.frames();
+  if (!input.rewind(error)) return fail(error, 2);
+  return 0;
+}
+
 // One line per frame played, a summary, then what went wrong. Overruns are reported, not failed: a frame that
 // builds much of the picture may take several display frames, and the player keeps the next one in step. Crowded
 // writes fail (the VDP loses them); late colour writes fail with --strict.
-int play(const Options& options, std::span<const Byte> stream) {
+int play(const Options& options, InputFile& input) {
+  std::size_t frames = 0;
+  if (const int failed = read_through(options, input, frames)) return failed;
   std::string error;
-  PlayerCheck check;
   RideWatch watch(options.watch);
-  if (!check_player(stream, options.machine, options.display_on, check, error, watch.observer())) {
-    return fail(options.file + ": " + error);
+  if (!watch.fits(frames, error)) return fail(error);
+  PlayerCheck check;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  const auto print = [](std::size_t n, const PlayedFrame& f) { write_standard_output(played_frame_line(n, f) + "\n"); };
+  if (!check_player(reader, options.machine, options.display_on, check, error, print, watch.observer())) {
+    flush_standard_output();
+    return stream_failure(options, input, reader, error);
   }
-  for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
-    std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
-  }
-  std::printf("%s\n", player_summary(check).c_str());
+  write_standard_output(player_summary(check) + "\n");
   flush_standard_output();
   for (const std::string& problem : check.problems) fail(problem);
-  long late = 0;
-  for (const PlayedFrame& f : check.run.frames) late += f.timing.late_colour_writes;
-  const bool late_fails = options.strict && late > 0;
-  if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
+  const bool late_fails = options.strict && check.tally.late > 0;
+  if (late_fails) fail(std::to_string(check.tally.late) + " colour writes came late in frames on show");
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
   if (!watch.write(error)) return fail(error);
   return check.clean() && !late_fails ? 0 : 1;
 }
 
+// The frame's summary line after label, then its problems after where; whether it passed.
+bool report(const Options& options, const FrameCheck& check, const std::string& label, const std::string& where) {
+  write_standard_output(label + check_summary(check) + "\n");
+  for (const std::string& problem : check.problems) fail(where + problem);
+  const bool late_fails = options.strict && !check.blank && check.timing.late_colour_writes > 0;
+  if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
+  return check.clean() && !late_fails;
+}
+
+// Each frame of a stream in turn, from the VRAM the last one left; stops at the first that fails unless
+// --keep-going.
+int check_stream(const Options& options, InputFile& input, Vram& vram) {
+  std::size_t frames = 0;
+  if (const int failed = read_through(options, input, frames)) return failed;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  std::string error;
+  bool clean = true;
+  StreamReader::Next next;
+  while ((next = reader.next(error)) == StreamReader::Next::frame) {
+    const std::size_t n = reader.frames() - 1;
+    const std::string where = frame_name(n) + ": ";
+    FrameCheck check;
+    if (!check_frame(reader.frame(), vram, options.machine, check, error)) {
+      return fail(options.file + ": " + where + error);
+    }
+    clean = report(options, check, "frame=" + std::to_string(n + 1) + " ", where) && clean;
+    if (!clean && !options.keep_going) break;
+  }
+  if (next == StreamReader::Next::frame) {
+    // The frames after the failed one are only counted.
+    std::size_t rest = 0;
+    while ((next = reader.next(error)) == StreamReader::Next::frame) ++rest;
+    if (rest > 0) {
+      fail("stopped after " + frame_name(reader.frames() - rest - 1) + "; --keep-going checks the " +
+           std::to_string(rest) + " frames after it");
+    }
+  }
+  flush_standard_output();
+  if (next != StreamReader::Next::end) return stream_failure(options, input, reader, error);
+  if (const int failed = write_outputs(options, vram, vram_picture(vram))) return failed;
+  return clean ? 0 : 1;
+}
+
 // A file that fails as one frame but splits cleanly into several is most likely a stream given without --stream.
-std::string stream_hint(const Options& options, std::span<const Byte> file) {
-  if (options.stream) return "";
-  std::vector<std::span<const Byte>> frames;
+std::string stream_hint(std::span<const Byte> file) {
+  StreamReader reader(StreamReader::bytes(file));
   std::string ignored;
-  if (!split_stream(file, frames, ignored) || frames.empty()) return "";
-  return " (it looks like a stream of " + std::to_string(frames.size()) + " recorded frames: try --stream)";
+  StreamReader::Next next;
+  while ((next = reader.next(ignored)) == StreamReader::Next::frame) {
+  }
+  if (next != StreamReader::Next::end) return "";
+  return " (it looks like a stream of " + std::to_string(reader.frames()) + " recorded frames: try --stream)";
 }
 
 int run_check(int argc, char** argv) {
@@ -248,9 +353,14 @@ int run_check(int argc, char** argv) {
     return 0;
   }
 
+  InputFile input;
   std::vector<Byte> file;
-  if (const int failed = read_bytes(options->file, largest_input, file)) return failed;
-  if (options->player) return play(*options, file);
+  if (options->player || options->stream) {
+    if (!input.open(options->file, error)) return fail(error, 2);
+    if (options->player) return play(*options, input);
+  } else if (const int failed = read_bytes(options->file, largest_input, file)) {
+    return failed;
+  }
   Vram vram{};
   if (!options->vram_in.empty()) {
     std::vector<Byte> in;
@@ -262,31 +372,14 @@ int run_check(int argc, char** argv) {
     std::copy(in.begin(), in.end(), vram.begin());
   }
   fill_solid_patterns(vram);
+  if (options->stream) return check_stream(*options, input, vram);
 
-  std::vector<std::span<const Byte>> frames{std::span<const Byte>(file)};
-  if (options->stream && !split_stream(file, frames, error)) return fail(options->file + ": " + error);
-
-  bool clean = true;
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    const std::string where = options->stream ? frame_name(n) + ": " : "";
-    FrameCheck check;
-    if (!check_frame(frames[n], vram, options->machine, check, error)) {
-      return fail(options->file + ": " + where + error + stream_hint(*options, file));
-    }
-    std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n + 1) + " ").c_str() : "",
-                check_summary(check).c_str());
-    for (const std::string& problem : check.problems) fail(where + problem);
-    const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
-    if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
-    clean = clean && check.clean() && !late_fails;
-    if (!clean && !options->keep_going && n + 1 < frames.size()) {
-      fail("stopped after " + frame_name(n) + "; --keep-going checks the " +
-           std::to_string(frames.size() - n - 1) + " frames after it");
-      break;
-    }
+  FrameCheck check;
+  if (!check_frame(file, vram, options->machine, check, error)) {
+    return fail(options->file + ": " + error + stream_hint(file));
   }
+  const bool clean = report(*options, check, "", "");
   flush_standard_output();
-
   if (const int failed = write_outputs(*options, vram, vram_picture(vram))) return failed;
   return clean ? 0 : 1;
 }
@@ -294,6 +387,7 @@ int run_check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
+  take_closed_pipes_as_write_errors();
   int status;
   try {
     status = run_check(argc, argv);

@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // Runs a program with arguments (no shell), in a working folder, and collects what it says.
 struct RunResult {
   int status = -1;  // exit status; -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
   std::string out, err;
 };
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
@@ -14,6 +16,14 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 // until it ends, so that signals also come while it stops and writes what it made.
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
                                   const std::string& after);
+
+// As run_program_interrupted, once its standard output holds at least after_bytes bytes.
+RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
+                                  std::size_t after_bytes);
+
+// As run_program, with standard output a pipe whose reader has gone away before the program starts: every write to
+// it fails. out stays empty.
+RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args);
 
 // A fresh empty folder under the system's temporary folder, removed with everything in it on destruction.
 class TempDir {

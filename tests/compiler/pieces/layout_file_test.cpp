@@ -76,9 +76,9 @@ TEST(LayoutFile, RunsCommentsAndBlanks) {
 // same railway, and a fault is found on its own line.
 TEST(LayoutFile, AnyLineEndAndAByteOrderMark) {
   const std::string lines[] = {"# a comment", "train 0 0 B 0", "straight 0 0 2", "run-r 1 0 2"};
-  for (const std::string ending : {"\n", "\r\n", "\r"}) {
-    for (const std::string start : {"", "\xEF\xBB\xBF"}) {
-      SCOPED_TRACE(testing::PrintToString(start + ending));
+  for (const char* ending : {"\n", "\r\n", "\r"}) {
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(testing::PrintToString(std::string(start) + ending));
       std::string text = start;
       for (const std::string& line : lines) text += line + ending;
       const Layout layout = read_good(text);
