@@ -15,10 +15,7 @@ namespace fs = std::filesystem;
 TEST(ClosedPipe, BothProgramsSayItAndWriteTheirFiles) {
   TempDir dir;
   const std::string ride = dir.path() + "/ride.vdp";
-  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "20",
-                                                    "--record", ride})
-                .status,
-            0);
+  ASSERT_TRUE(record_ride(ride, "cG", 20));
   const struct {
     const char* name;
     std::string program;

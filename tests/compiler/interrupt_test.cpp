@@ -95,10 +95,7 @@ TEST(Interrupt, TheStreamIsWrittenAsTheRideGoes) {
 TEST(Interrupt, TheCheckerLeavesNoTemporaryFile) {
   TempDir dir;
   const std::string ride = dir.path() + "/ride.vdp";
-  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "100",
-                                                    "--record", ride})
-                .status,
-            0);
+  ASSERT_TRUE(record_ride(ride, "cG", 100));
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     for (int run = 0; run < 3; ++run) {
       SCOPED_TRACE(std::to_string(signal) + " run " + std::to_string(run));

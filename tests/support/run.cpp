@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/paths.h"
+
 extern char** environ;
 
 namespace {
@@ -118,6 +120,12 @@ RunResult run_program_into_closed_pipe(const std::string& program, const std::ve
   RunResult r = run_and_wait(program, args, {}, wait_for_end, ends[1]);
   close(ends[1]);
   return r;
+}
+
+bool record_ride(const std::string& path, const std::string& keys, int frames) {
+  return run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", keys, "--frames",
+                                                 std::to_string(frames), "--record", path})
+             .status == 0;
 }
 
 TempDir::TempDir() {

@@ -25,6 +25,9 @@ RunResult run_program_interrupted(const std::string& program, const std::vector<
 // it fails. out stays empty.
 RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args);
 
+// Records a quiet headless ride of velmora with keys for frames frames into path; whether it ran cleanly.
+bool record_ride(const std::string& path, const std::string& keys, int frames);
+
 // A fresh empty folder under the system's temporary folder, removed with everything in it on destruction.
 class TempDir {
  public:
