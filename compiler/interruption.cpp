@@ -8,7 +8,8 @@ struct StopSignal {
   const char* name;
 };
 // A terminal's interrupt and quit keys, kill's default, and a terminal closed under the run.
-constexpr StopSignal stop_signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+constexpr StopSignal stop_signals[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
 
 // Written by the handler only, so the one thing it may touch.
 volatile std::sig_atomic_t caught_signal = 0;

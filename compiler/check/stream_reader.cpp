@@ -37,6 +37,13 @@ long StreamReader::read_exactly(Byte* to, std::size_t n) {
   return static_cast<long>(got);
 }
 
+StreamReader::Next StreamReader::read_to_end(std::string& error) {
+  Next last;
+  while ((last = next(error)) == Next::frame) {
+  }
+  return last;
+}
+
 StreamReader::Next StreamReader::next(std::string& error) {
   const auto unreadable = [&] {
     error = std::strerror(errno);

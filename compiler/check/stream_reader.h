@@ -25,6 +25,8 @@ class StreamReader {
     unreadable,  // a read failed; error holds the system's reason
   };
   Next next(std::string& error);
+  // Reads the records left, counting them in frames(); how the reading ended: end, broken or unreadable.
+  Next read_to_end(std::string& error);
   std::span<const Byte> frame() const { return frame_; }
   // The frames read so far; the one frame() holds is the last of them.
   std::size_t frames() const { return frames_; }

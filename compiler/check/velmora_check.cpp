@@ -242,15 +242,8 @@ int read_through(const Options& options, InputFile& input, std::size_t& frames) 
   if (!input.regular()) return 0;
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   std::string error;
-  bool whole = true;
-  if (options.player) {
-    whole = player_takes_all(reader, error);
-  } else {
-    StreamReader::Next next;
-    while ((next = reader.next(error)) == StreamReader::Next::frame) {
-    }
-    whole = next == StreamReader::Next::end;
-  }
+  const bool whole =
+      options.player ? player_takes_all(reader, error) : reader.read_to_end(error) == StreamReader::Next::end;
   if (!whole) return stream_failure(options, input, reader, error);
   frames = reader.frames();
   if (!input.rewind(error)) return fail(error, 2);
@@ -268,7 +261,9 @@ int play(const Options& options, InputFile& input) {
   if (!watch.fits(frames, error)) return fail(error);
   PlayerCheck check;
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
-  const auto print = [](std::size_t n, const PlayedFrame& f) { write_standard_output(played_frame_line(n, f) + "\n"); };
+  const auto print = [](std::size_t n, const PlayedFrame& f) {
+    write_standard_output(played_frame_line(n, f) + "\n");
+  };
   if (!check_player(reader, options.machine, options.display_on, check, error, print, watch.observer())) {
     flush_standard_output();
     return stream_failure(options, input, reader, error);
@@ -295,8 +290,8 @@ bool report(const Options& options, const FrameCheck& check, const std::string& 
 // Each frame of a stream in turn, from the VRAM the last one left; stops at the first that fails unless
 // --keep-going.
 int check_stream(const Options& options, InputFile& input, Vram& vram) {
-  std::size_t frames = 0;
-  if (const int failed = read_through(options, input, frames)) return failed;
+  std::size_t frames_ahead = 0;
+  if (const int failed = read_through(options, input, frames_ahead)) return failed;
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   std::string error;
   bool clean = true;
@@ -313,11 +308,11 @@ int check_stream(const Options& options, InputFile& input, Vram& vram) {
   }
   if (next == StreamReader::Next::frame) {
     // The frames after the failed one are only counted.
-    std::size_t rest = 0;
-    while ((next = reader.next(error)) == StreamReader::Next::frame) ++rest;
-    if (rest > 0) {
-      fail("stopped after " + frame_name(reader.frames() - rest - 1) + "; --keep-going checks the " +
-           std::to_string(rest) + " frames after it");
+    const std::size_t failed = reader.frames() - 1;
+    next = reader.read_to_end(error);
+    if (const std::size_t rest = reader.frames() - failed - 1; rest > 0) {
+      fail("stopped after " + frame_name(failed) + "; --keep-going checks the " + std::to_string(rest) +
+           " frames after it");
     }
   }
   flush_standard_output();
@@ -330,10 +325,7 @@ int check_stream(const Options& options, InputFile& input, Vram& vram) {
 std::string stream_hint(std::span<const Byte> file) {
   StreamReader reader(StreamReader::bytes(file));
   std::string ignored;
-  StreamReader::Next next;
-  while ((next = reader.next(ignored)) == StreamReader::Next::frame) {
-  }
-  if (next != StreamReader::Next::end) return "";
+  if (reader.read_to_end(ignored) != StreamReader::Next::end) return "";
   return " (it looks like a stream of " + std::to_string(reader.frames()) + " recorded frames: try --stream)";
 }
 

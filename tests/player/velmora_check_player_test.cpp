@@ -181,7 +181,8 @@ TEST_F(VelmoraCheckPlayer, RefusesAnOutputThatNamesTheInputOrAnotherOutput) {
       {{ride, "--player", "--gif", x, "--sheet", x}, "--gif and --sheet name the same file, " + x},
       {{ride, "--player", "--vram-out", x, "--png", dir.path() + "/./x.png"},
        "--vram-out and --png name the same file, " + dir.path() + "/./x.png"},
-      {{ride, "--stream", "--vram-in", x, "--vram-out", x}, "--vram-out names --vram-in, " + x + ", which it would replace"},
+      {{ride, "--stream", "--vram-in", x, "--vram-out", x},
+       "--vram-out names --vram-in, " + x + ", which it would replace"},
   };
   const auto before = std::filesystem::file_size(ride);
   for (const auto& c : cases) {

@@ -23,7 +23,9 @@ class LayoutFuzz : public testing::Test {
     if (!layout) {
       // A line ends at LF, CR or CR LF.
       long lines = 1;
-      for (std::size_t k = 0; k < text.size(); ++k) lines += text[k] == '\n' || (text[k] == '\r' && text[k + 1] != '\n');
+      for (std::size_t k = 0; k < text.size(); ++k) {
+        lines += text[k] == '\n' || (text[k] == '\r' && text[k + 1] != '\n');
+      }
       EXPECT_GE(error.line, 1);
       EXPECT_LE(error.line, lines);
       EXPECT_GE(error.column, 1);
