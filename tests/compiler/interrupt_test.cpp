@@ -36,6 +36,14 @@ long stream_frames(const std::string& path) {
   return at == bytes.size() ? frames : -1;
 }
 
+bool temporary_file_in(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (!name.ends_with(".vdp") && !name.ends_with(".gif") && !name.ends_with(".png")) return true;
+  }
+  return false;
+}
+
 long trace_lines(const std::string& out) {
   std::istringstream lines(out);
   long n = 0;
@@ -77,7 +85,7 @@ TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
 TEST(Interrupt, TheStreamIsWrittenAsTheRideGoes) {
   const RunResult r = run_program_interrupted(
       test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "3000", "--record", "-"},
-      SIGINT, 1);
+      SIGINT, [](const std::string& out) { return !out.empty(); });
   EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
   long frames = 0;
   std::size_t at = 0;
@@ -90,8 +98,8 @@ TEST(Interrupt, TheStreamIsWrittenAsTheRideGoes) {
   EXPECT_LT(frames, 3000);
 }
 
-// velmora-check stopped by any of these signals while it writes its pictures: each picture is the old one or a
-// whole new one, and no temporary file is left.
+// velmora-check stopped by any of these signals while it writes its pictures (as soon as a temporary file is
+// there): each picture is the old one or a whole new one, and no temporary file is left.
 TEST(Interrupt, TheCheckerLeavesNoTemporaryFile) {
   TempDir dir;
   const std::string ride = dir.path() + "/ride.vdp";
@@ -102,12 +110,9 @@ TEST(Interrupt, TheCheckerLeavesNoTemporaryFile) {
       const RunResult r = run_program_interrupted(
           test_paths::velmora_check_bin(),
           {ride, "--player", "--gif", dir.path() + "/ride.gif", "--sheet", dir.path() + "/sheet.png", "--every", "1"},
-          signal, " picture=");
+          signal, [&](const std::string&) { return temporary_file_in(dir.path()); });
       EXPECT_TRUE(r.signal == signal || r.status == 128 + signal || r.status == 0) << r.status << " " << r.err;
-      for (const auto& e : fs::directory_iterator(dir.path())) {
-        const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == "ride.vdp" || name == "ride.gif" || name == "sheet.png") << name;
-      }
+      EXPECT_FALSE(temporary_file_in(dir.path()));
       EXPECT_TRUE(!fs::exists(dir.path() + "/ride.gif") || read_gif(dir.path() + "/ride.gif"));
       EXPECT_TRUE(!fs::exists(dir.path() + "/sheet.png") || read_png(dir.path() + "/sheet.png"));
     }

@@ -84,33 +84,23 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
   return run_and_wait(program, args, working_dir, wait_for_end);
 }
 
-namespace {
-// Sends signal every few milliseconds, once what the program wrote to standard output satisfies started, until
-// it ends.
-RunResult run_interrupted_once(const std::string& program, const std::vector<std::string>& args, int signal,
-                               const std::function<bool(const std::string& out)>& started) {
+RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
+                                  const std::function<bool(const std::string& out)>& started) {
   return run_and_wait(program, args, {}, [&](pid_t pid, const std::string& out_path) {
     using namespace std::chrono_literals;
     int wstatus = 0;
     while (waitpid(pid, &wstatus, WNOHANG) == 0) {
       if (started(slurp(out_path))) kill(pid, signal);
-      std::this_thread::sleep_for(5ms);
+      std::this_thread::sleep_for(1ms);
     }
     return wstatus;
   });
 }
-}  // namespace
 
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
                                   const std::string& after) {
-  return run_interrupted_once(program, args, signal,
-                              [&](const std::string& out) { return out.find(after) != std::string::npos; });
-}
-
-RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  std::size_t after_bytes) {
-  return run_interrupted_once(program, args, signal,
-                              [&](const std::string& out) { return out.size() >= after_bytes; });
+  return run_program_interrupted(program, args, signal,
+                                 [&](const std::string& out) { return out.find(after) != std::string::npos; });
 }
 
 RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args) {

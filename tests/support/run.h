@@ -1,5 +1,5 @@
 #pragma once
-#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +12,14 @@ struct RunResult {
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& working_dir = {});
 
-// As run_program, but once its standard output holds after, the program gets signal every few milliseconds
+// As run_program, but once its standard output holds after, the program gets signal every millisecond or so
 // until it ends, so that signals also come while it stops and writes what it made.
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
                                   const std::string& after);
 
-// As run_program_interrupted, once its standard output holds at least after_bytes bytes.
+// As run_program_interrupted, once started says so, given what the program wrote to standard output so far.
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  std::size_t after_bytes);
+                                  const std::function<bool(const std::string& out)>& started);
 
 // As run_program, with standard output a pipe whose reader has gone away before the program starts: every write to
 // it fails. out stays empty.
