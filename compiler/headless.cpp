@@ -1,12 +1,6 @@
 #include "compiler/headless.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +9,7 @@
 #include "compiler/interruption.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
+#include "compiler/stream_record.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
@@ -43,50 +38,20 @@ bool write_numbered_pictures(const FrameLoop& loop, const std::string& dir, long
   return write_pictures(loop, dir, number);
 }
 
+std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
+
 void print_trace(const FrameLoop& loop) {
   const Scene& scene = loop.scene();
   char ahead[101];
   scene.ahead_of_train(ahead);
   const VdpCompressor& vc = loop.compressed();
   const std::string flags = frame_timing_flags(vc.plays_blank(), vc.timing_warning(), vc.timing_error());
-  std::printf("frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d late=%d%s\n", loop.frames(),
-              scene.get_p_train(), scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()),
-              scene.get_steps_train(), ahead, vc.get_compressed_data_length(), vc.header_cycles(), vc.n_late(),
-              flags.c_str());
-}
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// "--record -": the stream takes standard output, and what the tool prints as text goes to standard error.
-OwnedFile claim_standard_output() {
-  std::fflush(stdout);
-  const int fd = dup(STDOUT_FILENO);
-  if (fd < 0) return nullptr;
-  OwnedFile stream(fdopen(fd, "wb"));
-  if (!stream) {
-    close(fd);
-    return nullptr;
-  }
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  return stream;
-}
-
-bool write_stream(const std::string& record, OwnedFile stream_out, const std::vector<unsigned char>& stream) {
-  std::string error;
-  bool ok = stream_out ? write_output_stream(stream_out.get(), stream, error)
-                       : write_output_file(record, stream, error);
-  if (stream_out && std::fclose(stream_out.release()) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", record == "-" ? "standard output" : record.c_str(),
-                 error.c_str());
-  }
-  return ok;
+  char line[512];  // ahead holds at most 100 characters
+  std::snprintf(line, sizeof line, "frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d late=%d%s\n",
+                loop.frames(), scene.get_p_train(), scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()),
+                scene.get_steps_train(), ahead, vc.get_compressed_data_length(), vc.header_cycles(), vc.n_late(),
+                flags.c_str());
+  write_standard_output(line);
 }
 
 // Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
@@ -103,15 +68,6 @@ bool outputs_writable(const CliOptions& options) {
   }
   return true;
 }
-
-// Each frame of a stream is its 2-byte little-endian length, then the frame as "frame.dat" holds it.
-void append_to_stream(const VdpCompressor& vc, std::vector<unsigned char>& stream) {
-  const int length = vc.get_compressed_data_length();
-  stream.push_back(static_cast<unsigned char>(length & 0xFF));
-  stream.push_back(static_cast<unsigned char>(length >> 8));
-  const Byte* frame = vc.get_compressed_data();
-  stream.insert(stream.end(), frame, frame + length);
-}
 }  // namespace
 
 FrameLoop::ViewerFactory hidden_viewers() {
@@ -120,36 +76,44 @@ FrameLoop::ViewerFactory hidden_viewers() {
 
 int run_headless(const CliOptions& options, Layout layout) {
   if (!outputs_writable(options)) return 1;
+  // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
-  OwnedFile stream_out;
-  if (options.record == "-" && !(stream_out = claim_standard_output())) {
-    std::perror("velmora: can't record to standard output");
+  StreamRecord record;
+  std::string error;
+  if (!options.record.empty() && !record.open(options.record, error)) {
+    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
     return 1;
   }
   RunSummary summary(options.frames, !options.record.empty(),
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
-  FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &std::cout,
+  FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
   loop.set_machine(options.machine);
   loop.set_fit(options.fit);
   loop.set_frame_limit(options.frames);
-  std::vector<unsigned char> stream;
   bool pictures_ok = true;  // after a failed picture, no more are tried
   loop.on_frame([&](const FrameLoop& l) {
     summary.frame_done(l.compressed().get_compressed_data_length());
     if (options.every > 0 && pictures_ok) pictures_ok = write_numbered_pictures(l, options.out_dir, options.every);
     if (options.trace) print_trace(l);
-    if (options.stats) l.compressed().stats();
-    if (!options.record.empty()) append_to_stream(l.compressed(), stream);
+    if (options.stats) write_standard_output(l.compressed().stats_text());
+    if (!options.record.empty()) {
+      const VdpCompressor& vc = l.compressed();
+      record.append({vc.get_compressed_data(), static_cast<std::size_t>(vc.get_compressed_data_length())});
+    }
     if (options.trace || options.stats) flush_standard_output();
   });
   const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
-  if (!options.record.empty() && !write_stream(options.record, std::move(stream_out), stream)) ok = false;
+  if (!options.record.empty() && !record.finish(error)) {
+    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
+    summary.record_lost();
+    ok = false;
+  }
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.
   const int signal = stop_signal();
-  if (signal) summary.stopped_by(signal == SIGINT ? "SIGINT" : "SIGTERM");
+  if (signal) summary.stopped_by(stop_signal_name(signal));
   summary.finish();
   if (!ok) return 1;
   return signal ? interrupted_status(signal) : status;

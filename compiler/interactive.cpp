@@ -1,10 +1,10 @@
 #include "compiler/interactive.h"
 
 #include <cstdio>
-#include <iostream>
 #include <memory>
 
 #include "compiler/frame_loop.h"
+#include "compiler/standard_streams.h"
 #include "render/viewxwin.h"
 #include "render/xwin.h"  // last: Xlib's macros clash with other headers
 
@@ -13,7 +13,7 @@ int run_interactive(const CliOptions& options, Layout layout) {
   auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
     return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
   };
-  FrameLoop loop(make_viewer, KeySource::main_window(), true, options.quiet ? nullptr : &std::cout,
+  FrameLoop loop(make_viewer, KeySource::main_window(), true, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
   loop.set_machine(options.machine);
   loop.set_fit(options.fit);

@@ -3,6 +3,14 @@
 #include <csignal>
 
 namespace {
+struct StopSignal {
+  int number;
+  const char* name;
+};
+// A terminal's interrupt and quit keys, kill's default, and a terminal closed under the run.
+constexpr StopSignal stop_signals[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+
 // Written by the handler only, so the one thing it may touch.
 volatile std::sig_atomic_t caught_signal = 0;
 
@@ -22,8 +30,14 @@ void note(int signal) {
 }  // namespace
 
 void stop_on_signals() {
-  note(SIGINT);
-  note(SIGTERM);
+  for (const StopSignal& s : stop_signals) note(s.number);
 }
 
 int stop_signal() { return caught_signal; }
+
+const char* stop_signal_name(int signal) {
+  for (const StopSignal& s : stop_signals) {
+    if (s.number == signal) return s.name;
+  }
+  return "a signal";
+}

@@ -1,13 +1,17 @@
 #pragma once
 
-// From the call on, SIGINT and SIGTERM only note that the run should stop, so that a long run ends after its
-// current frame and still writes what it made: outputs being written are finished, never left half-done. It holds
-// to the end of the process, so that a late signal can't end it while it writes or flushes. A signal ignored from
-// the start (nohup, a shell's background job) stays ignored.
+// From the call on, SIGINT, SIGTERM, SIGHUP and SIGQUIT only note that the run should stop, so that a long run
+// ends after its current frame and still writes what it made: outputs being written are finished, never left
+// half-done, and no temporary file is left behind. It holds to the end of the process, so that a late signal can't
+// end it while it writes or flushes. A signal ignored from the start (nohup, a shell's background job) stays
+// ignored.
 void stop_on_signals();
 
 // The signal that asked the run to stop, or 0.
 int stop_signal();
+
+// "SIGINT" and so on, for the signals above.
+const char* stop_signal_name(int signal);
 
 // The exit status of a run stopped by a signal: 128 + its number, as the shell shows a process the signal ended.
 inline int interrupted_status(int signal) { return 128 + signal; }

@@ -30,7 +30,7 @@ bool RunSummary::progress_wanted(bool quiet, bool per_frame_lines_on_stdout) {
 
 void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
   ++frames_;
-  bytes_ += frame_bytes + (recorded_ ? stream_length_bytes : 0);
+  bytes_ += frame_bytes;
   if (!progress_ || now < next_progress_) return;
   next_progress_ = now + progress_every;
   progress_shown_ = true;
@@ -46,8 +46,9 @@ void RunSummary::finish(Clock::time_point now) {
   const double seconds = seconds_between(start_, now);
   std::fputs("velmora: ", out_);
   if (!stopped_by_.empty()) std::fprintf(out_, "stopped by %s: ", stopped_by_.c_str());
+  const long bytes = bytes_ + (recorded_ ? stream_length_bytes * frames_ : 0);
   std::fprintf(out_, "%ld frame%s, %ld bytes %s, %.2f s, %.0f frames/s\n", frames_,
-               frames_ == 1 ? "" : "s", bytes_, recorded_ ? "recorded" : "compiled", seconds,
+               frames_ == 1 ? "" : "s", bytes, recorded_ ? "recorded" : "compiled", seconds,
                seconds > 0 ? frames_ / seconds : 0.0);
   std::fflush(out_);
 }

@@ -21,6 +21,8 @@ class RunSummary {
   void frame_done(int frame_bytes, Clock::time_point now = Clock::now());
   // A signal stopped the run early: the last line begins "velmora: stopped by SIGINT: ".
   void stopped_by(std::string signal_name) { stopped_by_ = std::move(signal_name); }
+  // The stream could not be written: the last line counts the compressed frames' bytes, as no file holds them.
+  void record_lost() { recorded_ = false; }
   // The last line: "velmora: 300 frames, 86008 bytes recorded, 0.66 s, 455 frames/s".
   void finish(Clock::time_point now = Clock::now());
 
@@ -33,6 +35,6 @@ class RunSummary {
   Clock::time_point next_progress_;
   bool progress_shown_ = false;
   long frames_ = 0;
-  long bytes_ = 0;
+  long bytes_ = 0;  // the compressed frames'
   std::string stopped_by_;
 };

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <streambuf>
 
 namespace {
 // Why standard output first lost something; the stream keeps only its error flag, and the flush after the
@@ -14,6 +16,24 @@ std::string& first_output_error() {
   static std::string reason;
   return reason;
 }
+
+void note_output_error() {
+  if (first_output_error().empty()) first_output_error() = errno ? std::strerror(errno) : "write error";
+}
+
+// Unbuffered: every character goes straight into standard output's own buffer, as printf's do.
+class StandardOutputBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return write_standard_output({&ch, 1}) ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return write_standard_output({s, static_cast<std::size_t>(n)}) ? n : 0;
+  }
+  int sync() override { return flush_standard_output() ? 0 : -1; }
+};
 }  // namespace
 
 void open_standard_descriptors() {
@@ -28,11 +48,26 @@ void open_standard_descriptors() {
   }
 }
 
+void take_closed_pipes_as_write_errors() { std::signal(SIGPIPE, SIG_IGN); }
+
+bool write_standard_output(std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && !std::ferror(stdout)) return true;
+  note_output_error();
+  return false;
+}
+
+std::ostream& standard_output() {
+  static StandardOutputBuffer buffer;
+  static std::ostream stream(&buffer);
+  return stream;
+}
+
 bool flush_standard_output() {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   if (flushed && !std::ferror(stdout)) return true;
-  if (first_output_error().empty()) first_output_error() = errno ? std::strerror(errno) : "write error";
+  note_output_error();
   return false;
 }
 

@@ -1,6 +1,4 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "compiler/allocator.h"
@@ -41,10 +39,8 @@ int run(int argc, char** argv) {
   }
   switch (options->mode) {
     case CliOptions::Mode::print_layout:
-      if (std::fputs(layout_text(*layout).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "velmora: can't write the layout: %s\n", std::strerror(errno));
-        return 1;
-      }
+      // A failed write is reported on the way out, with its reason.
+      write_standard_output(layout_text(*layout));
       return 0;
     case CliOptions::Mode::headless:
       return run_headless(*options, std::move(*layout));
@@ -57,6 +53,7 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   open_standard_descriptors();
   keep_freed_memory();
+  take_closed_pipes_as_write_errors();
   int status;
   try {
     status = run(argc, argv);

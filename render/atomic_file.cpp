@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,23 +20,41 @@ constexpr int max_link_depth = 40;
 struct Target {
   std::string path;                  // where the links end
   std::optional<struct stat> found;  // what is there, if anything
+  std::optional<int> descriptor;     // an open descriptor named by its /dev/fd or /proc path
 };
+
+// N of "/dev/fd/N", "/proc/self/fd/N" or "/proc/PID/fd/N" of this process. Their links read as "pipe:[...]" or
+// "socket:[...]" for a pipe, which no path reaches, so they are used as the descriptors they name.
+std::optional<int> named_descriptor(const std::string& p) {
+  for (const std::string& folder : {std::string("/dev/fd/"), std::string("/proc/self/fd/"),
+                                    "/proc/" + std::to_string(getpid()) + "/fd/"}) {
+    if (!p.starts_with(folder) || p.size() == folder.size()) continue;
+    const std::string number = p.substr(folder.size());
+    if (number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return std::stoi(number);
+  }
+  return std::nullopt;
+}
 
 // Follows symbolic links to the name that will hold the content; a dangling link ends at the name it points to.
 bool resolve(const std::string& path, Target& target, std::string& error) {
   std::string p = path;
   for (int depth = 0; depth <= max_link_depth; ++depth) {
+    if (const std::optional<int> fd = named_descriptor(p)) {
+      target = {p, std::nullopt, fd};
+      return true;
+    }
     struct stat st;
     if (lstat(p.c_str(), &st) != 0) {
       if (errno != ENOENT) {
         error = std::strerror(errno);
         return false;
       }
-      target = {p, std::nullopt};
+      target = {p, std::nullopt, std::nullopt};
       return true;
     }
     if (!S_ISLNK(st.st_mode)) {
-      target = {p, st};
+      target = {p, st, std::nullopt};
       return true;
     }
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
@@ -52,55 +71,54 @@ bool resolve(const std::string& path, Target& target, std::string& error) {
   return false;
 }
 
+bool written_through_temporary(const Target& target) {
+  return !target.descriptor && (!target.found || S_ISREG(target.found->st_mode));
+}
+
+// The signals that end a process unless handled wait while it holds a temporary file.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &old_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 bool fail(std::string& error) {
   if (error.empty()) error = errno ? std::strerror(errno) : "write failed";
   return false;
 }
 
-bool write_straight_through(const std::string& path, const std::function<bool(std::FILE*)>& write,
-                            std::string& error) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return fail(error);
+// Opens fd (a new descriptor of the output) as a stream; closes it on failure.
+std::FILE* stream_of(int fd) {
+  if (fd < 0) return nullptr;
   std::FILE* f = fdopen(fd, "wb");
   if (!f) {
     const int saved = errno;
     close(fd);
     errno = saved;
-    return fail(error);
   }
-  bool ok = write_output_stream(f, write, error);
-  if (std::fclose(f) != 0 && ok) ok = fail(error);
-  return ok;
+  return f;
 }
 
-bool write_through_temporary(const Target& target, const std::function<bool(std::FILE*)>& write,
-                             std::string& error) {
-  std::string temp = target.path + ".XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(error);
-  // mkstemp makes the file private to its owner: give it the old file's mode, or that of a new file.
-  mode_t mode;
-  if (target.found) {
-    mode = target.found->st_mode & 07777;
-    // The owner stays only where the user may give files away (as root); the mode always does.
-    if (fchown(fd, target.found->st_uid, target.found->st_gid) != 0) errno = 0;
-  } else {
+// mkstemp makes the file private to its owner: give it the old file's mode, or that of a new file.
+mode_t mode_for(const Target& target, int fd) {
+  if (!target.found) {
     const mode_t mask = umask(0);
     umask(mask);
-    mode = 0666 & ~mask;
+    return 0666 & ~mask;
   }
-  std::FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(temp.c_str());
-    return fail(error);
-  }
-  bool ok = write_output_stream(f, write, error);
-  if (ok && (fsync(fileno(f)) != 0 || fchmod(fileno(f), mode) != 0)) ok = fail(error);
-  if (std::fclose(f) != 0 && ok) ok = fail(error);
-  if (ok && std::rename(temp.c_str(), target.path.c_str()) != 0) ok = fail(error);
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  // The owner stays only where the user may give files away (as root); the mode always does.
+  if (fchown(fd, target.found->st_uid, target.found->st_gid) != 0) errno = 0;
+  return target.found->st_mode & 07777;
 }
 
 std::function<bool(std::FILE*)> writer_of(std::span<const unsigned char> bytes) {
@@ -120,11 +138,62 @@ bool write_output_stream(std::FILE* f, std::span<const unsigned char> bytes, std
   return write_output_stream(f, writer_of(bytes), error);
 }
 
-bool write_output_file(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
+OutputFile::~OutputFile() {
+  if (temporary_.empty()) return;
+  file_.reset();
+  unlink(temporary_.c_str());
+}
+
+bool OutputFile::open(const std::string& path, std::string& error) {
   Target target;
   if (!resolve(path, target, error)) return false;
-  if (target.found && !S_ISREG(target.found->st_mode)) return write_straight_through(target.path, write, error);
-  return write_through_temporary(target, write, error);
+  if (target.descriptor) {
+    file_.reset(stream_of(fcntl(*target.descriptor, F_DUPFD_CLOEXEC, 0)));
+  } else if (!written_through_temporary(target)) {
+    file_.reset(stream_of(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC)));
+  } else {
+    std::string temporary = target.path + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      temporary_ = temporary;
+      target_ = target.path;
+      mode_ = mode_for(target, fd);
+      file_.reset(stream_of(fd));
+    }
+  }
+  return file_ || fail(error);
+}
+
+bool OutputFile::commit(std::string& error) {
+  std::FILE* f = file_.get();
+  bool ok = write_output_stream(f, [](std::FILE*) { return true; }, error);
+  if (ok && !temporary_.empty() && (fsync(fileno(f)) != 0 || fchmod(fileno(f), mode_) != 0)) ok = fail(error);
+  if (std::fclose(file_.release()) != 0 && ok) ok = fail(error);
+  if (ok && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(error);
+  if (ok) temporary_.clear();
+  return ok;
+}
+
+bool write_output_file(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
+  // Only a temporary file holds the signals back: a FIFO may wait for its reader for ever.
+  Target target;
+  if (!resolve(path, target, error)) return false;
+  std::optional<SignalsHeld> held;
+  if (written_through_temporary(target)) held.emplace();
+  OutputFile out;
+  if (!out.open(path, error)) return false;
+  return write_output_stream(out.stream(), write, error) && out.commit(error);
+}
+
+bool same_file_written(const std::string& a, const std::string& b) {
+  Target ta, tb;
+  std::string ignored;
+  if (!resolve(a, ta, ignored) || !resolve(b, tb, ignored)) return false;
+  if (!written_through_temporary(ta) || !written_through_temporary(tb)) return false;
+  if (ta.found && tb.found) return ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
+  std::error_code ec;
+  return !ta.found && !tb.found &&
+         std::filesystem::weakly_canonical(ta.path, ec) == std::filesystem::weakly_canonical(tb.path, ec);
 }
 
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error) {
@@ -149,6 +218,12 @@ bool prepare_output_folder(const std::string& dir, std::string& error) {
 bool prepare_output_file(const std::string& path, std::string& error) {
   Target target;
   if (!resolve(path, target, error)) return false;
+  if (target.descriptor) {
+    const int flags = fcntl(*target.descriptor, F_GETFL);
+    if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) return true;
+    error = std::strerror(flags == -1 ? errno : EBADF);
+    return false;
+  }
   if (target.found && S_ISDIR(target.found->st_mode)) {
     error = std::strerror(EISDIR);  // as writing it would say
     return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "compiler/check/player_play.h"
+#include "compiler/check/stream_reader.h"
 
 // How far what the screen shows lags behind the frames' exact pictures, display frame by display frame: the picture
 // pixels that differ. The exact picture after n frames is VRAM after n exact frames run one after another from the
@@ -11,13 +12,15 @@
 // recorded in the default mode.
 class BehindWatch {
  public:
-  // played: the frames the player has played so far; at a frame interrupt their number says which exact picture
-  // the screen should show.
-  BehindWatch(std::vector<std::span<const Byte>> exact, const Machine& target, const std::vector<PlayedFrame>& played)
-      : exact_(std::move(exact)), target_(target), played_(played) {}
+  // exact: the exact frames, read as they are needed; played: how many frames the player has played so far, whose
+  // number at a frame interrupt says which exact picture the screen should show.
+  BehindWatch(StreamReader& exact, const Machine& target, const std::size_t& played)
+      : exact_(exact), target_(target), played_(played) {}
 
   // Sees the screen at a frame interrupt.
   void see(const PlayerMachine& m);
+  // After the ride: false, with error(), when the exact frames could not be run or are not as many as played.
+  bool finish(std::size_t played);
 
   struct Display {
     long frames_played;
@@ -34,9 +37,12 @@ class BehindWatch {
   std::string summary() const;
 
  private:
-  std::vector<std::span<const Byte>> exact_;
+  // Runs exact frames on vram_ until count have run; false, with error_, when it can't.
+  bool apply(std::size_t count);
+
+  StreamReader& exact_;
   Machine target_;
-  const std::vector<PlayedFrame>& played_;
+  const std::size_t& played_;
   Vram vram_{};
   std::size_t applied_ = 0;  // exact frames run on vram_
   std::vector<Byte> picture_;

@@ -11,18 +11,40 @@ constexpr int gap = 8;            // around every tile
 constexpr int label_height = 12;  // one line of the 8 x 8 font, with room above
 constexpr int ground = 14;        // grey: a black screen still shows as a tile
 constexpr int ink = 1;            // black
+
+struct Cells {
+  int tile_width, tile_height, cell_width, cell_height;
+  long rows, columns;  // of a sheet of n screens
+
+  Cells(int scale, long n)
+      : tile_width(screen_width * scale),
+        tile_height(screen_height * scale),
+        cell_width(tile_width + gap),
+        cell_height(tile_height + label_height + gap),
+        rows(std::max<long>(1, (n + ContactSheet::columns - 1) / ContactSheet::columns)),
+        columns(std::clamp<long>(n, 1, ContactSheet::columns)) {}
+  long width() const { return columns * cell_width + gap; }
+  long height() const { return rows * cell_height + gap; }
+};
 }  // namespace
 
-void ContactSheet::add(std::span<const Byte> screen, long frame) {
+long ContactSheet::largest_screens(int scale) {
+  // Whole rows of four: the rows that fit, times four.
+  const Cells four(scale, columns);
+  return (largest_pixels / four.width() - gap) / four.cell_height * columns;
+}
+
+bool ContactSheet::add(std::span<const Byte> screen, long frame) {
+  if (static_cast<long>(tiles_.size()) >= largest_screens(scale_)) return false;
   tiles_.push_back({frame, std::vector<Byte>(screen.begin(), screen.end())});
+  return true;
 }
 
 Bitmap ContactSheet::bitmap() const {
-  const int tile_width = screen_width * scale_, tile_height = screen_height * scale_;
-  const int cell_width = tile_width + gap, cell_height = tile_height + label_height + gap;
-  const int rows = std::max<int>(1, (static_cast<int>(tiles_.size()) + columns - 1) / columns);
-  const int used_columns = std::clamp<int>(static_cast<int>(tiles_.size()), 1, columns);
-  Bitmap sheet(used_columns * cell_width + gap, rows * cell_height + gap, 8);
+  const Cells c(scale_, static_cast<long>(tiles_.size()));
+  const int tile_width = c.tile_width, tile_height = c.tile_height;
+  const int cell_width = c.cell_width, cell_height = c.cell_height;
+  Bitmap sheet(static_cast<int>(c.width()), static_cast<int>(c.height()), 8);
   palette4(sheet);
   sheet.clear(ground);
   for (std::size_t n = 0; n < tiles_.size(); ++n) {

@@ -9,11 +9,17 @@
 class ContactSheet {
  public:
   static constexpr int columns = 4;
+  // 64 Mi pixels, one byte each: beyond that a sheet is too large to look at, and to hold with its screens.
+  static constexpr long largest_pixels = long{1} << 26;
+
+  // The most screens a sheet at scale holds.
+  static long largest_screens(int scale);
 
   explicit ContactSheet(int scale) : scale_(scale) {}
 
   // screen: 256 x 192 colour numbers, top line first.
-  void add(std::span<const Byte> screen, long frame);
+  // False, adding nothing, once it holds largest_screens.
+  bool add(std::span<const Byte> screen, long frame);
   Bitmap bitmap() const;
 
  private:

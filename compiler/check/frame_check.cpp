@@ -82,7 +82,7 @@ void count_writes(FrameCheck& c, const Machine& target) {
   c.timing = time_writes(writes, -target.entry_latency, target);
 }
 
-void find_problems(FrameCheck& c, int spacing) {
+void find_problems(FrameCheck& c, const Machine& target) {
   const FrameRun& r = c.run;
   auto& p = c.problems;
   if (!r.returned) {
@@ -95,21 +95,26 @@ void find_problems(FrameCheck& c, int spacing) {
     p.push_back("the header says " + std::to_string(c.layout.header_cycles) + " cycles, the code took " +
                 std::to_string(r.cycles));
   }
-  if (r.data_used != c.layout.data_length) {
+  if (r.data_used < 0) {
+    p.push_back("the code moved HL " + std::to_string(-r.data_used) + " bytes back from the start of its " +
+                std::to_string(c.layout.data_length) + " data bytes");
+  } else if (r.data_used != c.layout.data_length) {
     p.push_back("the code took " + std::to_string(r.data_used) + " data bytes of " +
                 std::to_string(c.layout.data_length));
   }
-  if (c.timing.crowded()) {
-    p.push_back(std::to_string(c.timing.crowded_writes) + " VRAM writes less than " +
-                std::to_string(spacing) + " cycles after the previous one while the VDP draws (" +
-                std::to_string(*c.timing.min_gap) + " at the least): the VDP loses them");
-  }
+  if (c.timing.crowded()) p.push_back(crowded_writes_problem(c.timing, target));
   if (r.register_writes > 0) p.push_back("the code wrote " + std::to_string(r.register_writes) + " VDP registers");
   if (r.stray_port_accesses > 0) {
     p.push_back("the code used ports other than the VDP's " + std::to_string(r.stray_port_accesses) + " times");
   }
 }
 }  // namespace
+
+std::string crowded_writes_problem(const WriteTiming& timing, const Machine& target) {
+  return std::to_string(timing.crowded_writes) + " VRAM writes less than " + std::to_string(target.write_spacing()) +
+         " cycles after the previous one while the VDP draws (" + std::to_string(timing.min_gap.value_or(0)) +
+         " at the least): the VDP loses them";
+}
 
 WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target) {
   const VdpTimings t = target.timings();
@@ -143,7 +148,7 @@ bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target,
   if (!run_frame_code(frame, check.layout, vram, target, check.run, error)) return false;
   check.blank = target.plays_blank(check.layout.header_cycles);
   count_writes(check, target);
-  find_problems(check, target.write_spacing());
+  find_problems(check, target);
   return true;
 }
 

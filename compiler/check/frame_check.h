@@ -48,6 +48,9 @@ struct FrameCheck {
 // is the moment of the interrupt on the writes' clock (minus the entry latency when the code runs alone).
 WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target);
 
+// What crowded writes cost, in one line: how many, the spacing they broke and the smallest gap.
+std::string crowded_writes_problem(const WriteTiming& timing, const Machine& target);
+
 // Runs the frame on vram, entered the target's entry latency after the frame interrupt, and judges it. False,
 // with a reason, when the bytes are not a frame that can be run.
 bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check,

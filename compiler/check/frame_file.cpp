@@ -24,28 +24,3 @@ bool read_frame_layout(std::span<const Byte> frame, FrameLayout& layout, std::st
   layout.data_length = size - layout.code_length;
   return true;
 }
-
-bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte>>& frames, std::string& error) {
-  frames.clear();
-  std::size_t at = 0;
-  while (at < stream.size()) {
-    if (stream.size() - at < 2) {
-      error = "stream ends inside the length of " + frame_name(frames.size());
-      return false;
-    }
-    const std::size_t length = static_cast<std::size_t>(le16(stream.data() + at));
-    at += 2;
-    if (stream.size() - at < length) {
-      error = frame_name(frames.size()) + " of " + std::to_string(length) +
-              " bytes runs past the end of the stream";
-      return false;
-    }
-    frames.push_back(stream.subspan(at, length));
-    at += length;
-  }
-  if (frames.empty()) {
-    error = "stream holds no frames";
-    return false;
-  }
-  return true;
-}

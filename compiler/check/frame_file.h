@@ -1,7 +1,6 @@
 #pragma once
 #include <span>
 #include <string>
-#include <vector>
 
 #include "render/byte.h"
 
@@ -20,6 +19,3 @@ bool read_frame_layout(std::span<const Byte> frame, FrameLayout& layout, std::st
 
 // How messages name the frame at index n of a stream: numbered from 1, as velmora's --trace numbers them.
 inline std::string frame_name(std::size_t n) { return "frame " + std::to_string(n + 1); }
-
-// A recorded stream: each frame preceded by its 2-byte little-endian total length.
-bool split_stream(std::span<const Byte> stream, std::vector<std::span<const Byte>>& frames, std::string& error);

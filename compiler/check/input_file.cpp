@@ -42,23 +42,37 @@ InputRead read_all(int fd, const std::string& name, std::size_t limit, std::vect
 }
 }  // namespace
 
-InputRead read_input(const std::string& path, std::size_t limit, std::vector<Byte>& bytes, std::string& error) {
+InputFile::~InputFile() {
+  if (owned_) close(fd_);
+}
+
+bool InputFile::open(const std::string& path, std::string& error) {
   const bool standard_input = path == "-";
-  const std::string name = standard_input ? "standard input" : path;
-  const int fd = standard_input ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "can't read " + name + ": " + std::strerror(errno);
-    return InputRead::unusable;
-  }
+  name_ = standard_input ? "standard input" : path;
+  fd_ = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  owned_ = !standard_input && fd_ >= 0;
   struct stat st;
-  InputRead result = InputRead::unusable;
-  if (fstat(fd, &st) != 0) {
-    error = "can't read " + name + ": " + std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-    error = "can't read " + name + ": it is " + kind_of(st.st_mode) + ", not a regular file or pipe";
-  } else {
-    result = read_all(fd, name, limit, bytes, error);
+  if (fd_ < 0 || fstat(fd_, &st) != 0) {
+    error = "can't read " + name_ + ": " + std::strerror(errno);
+    return false;
   }
-  if (!standard_input) close(fd);
-  return result;
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    error = "can't read " + name_ + ": it is " + kind_of(st.st_mode) + ", not a regular file or pipe";
+    return false;
+  }
+  // Standard input from a file may start part way in; only a file opened here is read again from its start.
+  regular_ = owned_ && S_ISREG(st.st_mode);
+  return true;
+}
+
+bool InputFile::rewind(std::string& error) {
+  if (lseek(fd_, 0, SEEK_SET) == 0) return true;
+  error = "can't read " + name_ + ": " + std::strerror(errno);
+  return false;
+}
+
+InputRead read_input(const std::string& path, std::size_t limit, std::vector<Byte>& bytes, std::string& error) {
+  InputFile input;
+  if (!input.open(path, error)) return InputRead::unusable;
+  return read_all(input.descriptor(), input.name(), limit, bytes, error);
 }

@@ -10,24 +10,6 @@
 #include "compiler/vdp/vdp_chip.h"
 
 namespace {
-// VRAM after every frame has run straight from the set-up the player makes, without the player.
-bool frames_alone(std::span<const Byte> stream, const Machine& target, std::vector<Byte>& picture,
-                  std::string& error) {
-  std::vector<std::span<const Byte>> frames;
-  if (!split_stream(stream, frames, error)) return false;
-  Vram vram{};
-  fill_solid_patterns(vram);
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    FrameCheck check;
-    if (!check_frame(frames[n], vram, target, check, error)) {
-      error = frame_name(n) + ": " + error;
-      return false;
-    }
-  }
-  picture = picture_in_vram(vram);
-  return true;
-}
-
 std::string picture_difference(const std::vector<Byte>& picture, const std::vector<Byte>& expected) {
   const auto [at, _] = std::mismatch(picture.begin(), picture.end(), expected.begin());
   if (at == picture.end()) return "";
@@ -37,35 +19,62 @@ std::string picture_difference(const std::vector<Byte>& picture, const std::vect
          std::to_string(y_from_top) + " where the frames leave " + std::to_string(expected[i]);
 }
 
-void find_problems(PlayerCheck& check) {
-  auto& p = check.problems;
-  if (!vdp_bitmap_mode(check.run.registers)) p.push_back("the VDP is not in the bitmap mode");
-  for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
-    const PlayedFrame& f = check.run.frames[n];
-    const std::string frame = frame_name(n) + ": ";
-    if (f.entered < 0) {
-      p.push_back(frame + "the player never entered the code");
-    } else if (f.returned < 0) {
-      p.push_back(frame + "the code never returned to the player");
-    } else if (std::min<long>(f.code_cycles(), largest_header_cycles) != f.header_cycles) {
-      p.push_back(frame + "the header says " + std::to_string(f.header_cycles) + " cycles, the code took " +
-                  std::to_string(f.code_cycles()));
-    }
+std::optional<std::string> frame_problem(const PlayedFrame& f) {
+  if (f.entered < 0) return "the player never entered the code";
+  if (f.returned < 0) return "the code never returned to the player";
+  if (std::min<long>(f.code_cycles(), largest_header_cycles) != f.header_cycles) {
+    return "the header says " + std::to_string(f.header_cycles) + " cycles, the code took " +
+           std::to_string(f.code_cycles());
   }
-  const std::string difference = picture_difference(check.picture, check.expected);
-  if (!difference.empty()) p.push_back(difference);
+  return std::nullopt;
 }
 }  // namespace
 
-bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error, const PlayerMachine::FrameEndObserver& watch) {
+void PlayTally::add(const PlayedFrame& f) {
+  ++frames;
+  blanks += f.blank;
+  overruns += f.overrun;
+  crowded += f.timing.crowded();
+  late += f.timing.late_colour_writes;
+  // Blank frames start when the display is off, not on the frame interrupt.
+  if (f.blank) return;
+  latency = latency ? std::pair(std::min(latency->first, f.entered), std::max(latency->second, f.entered))
+                    : std::pair(f.entered, f.entered);
+}
+
+bool check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
+                  std::string& error, const std::function<void(std::size_t n, const PlayedFrame&)>& played,
+                  const PlayerMachine::FrameEndObserver& watch) {
   check = PlayerCheck{};
-  if (!play_stream(stream, target, host_for(target, display_on), check.run, error, watch) ||
-      !frames_alone(stream, target, check.expected, error)) {
+  // The frames also run one after another straight from the set-up the player makes, without it.
+  Vram alone{};
+  fill_solid_patterns(alone);
+  const auto judge = [&](std::span<const Byte> frame, const PlayedFrame& f, std::string& why) {
+    const std::size_t n = static_cast<std::size_t>(check.tally.frames);
+    FrameCheck run_alone;
+    if (!check_frame(frame, alone, target, run_alone, why)) {
+      why = frame_name(n) + ": " + why;
+      return false;
+    }
+    check.tally.add(f);
+    if (const std::optional<std::string> problem = frame_problem(f)) {
+      check.problems.push_back(frame_name(n) + ": " + *problem);
+    }
+    // A crowded write is lost: the picture on the screen is not the one the frames make.
+    if (f.timing.crowded()) check.problems.push_back(frame_name(n) + ": " + crowded_writes_problem(f.timing, target));
+    played(n, f);
+    return true;
+  };
+  if (!play_records(reader, target, host_for(target, display_on), check.run, judge, error, watch)) {
     return false;
   }
+  check.expected = picture_in_vram(alone);
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
-  find_problems(check);
+  if (!vdp_bitmap_mode(check.run.registers)) {
+    check.problems.insert(check.problems.begin(), "the VDP is not in the bitmap mode");
+  }
+  const std::string difference = picture_difference(check.picture, check.expected);
+  if (!difference.empty()) check.problems.push_back(difference);
   return true;
 }
 
@@ -79,22 +88,12 @@ std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
 }
 
 std::string player_summary(const PlayerCheck& check, const std::string& measures) {
-  const std::vector<PlayedFrame>& frames = check.run.frames;
-  // The entry latency of the frames played on the frame interrupt; blank ones start when the display is off.
-  std::optional<std::pair<long, long>> latency;
-  for (const PlayedFrame& f : frames) {
-    if (f.blank) continue;
-    latency = latency ? std::pair(std::min(latency->first, f.entered), std::max(latency->second, f.entered))
-                      : std::pair(f.entered, f.entered);
-  }
-  const auto crowded = std::ranges::count_if(frames, [](const PlayedFrame& f) { return f.timing.crowded(); });
-  long late = 0;
-  for (const PlayedFrame& f : frames) late += f.timing.late_colour_writes;
-  return "frames=" + std::to_string(frames.size()) + " blank=" + std::to_string(check.run.blanks()) +
-         " overruns=" + std::to_string(check.run.overruns()) +
-         " crowded=" + std::to_string(crowded) + " late=" + std::to_string(late) +
-         " start=" + std::to_string(check.run.start_cycles) + " stack=" + std::to_string(check.run.stack_bytes) +
-         " latency=" +
-         (latency ? std::to_string(latency->first) + "-" + std::to_string(latency->second) : std::string("none")) +
+  const PlayTally& t = check.tally;
+  return "frames=" + std::to_string(t.frames) + " blank=" + std::to_string(t.blanks) +
+         " overruns=" + std::to_string(t.overruns) + " crowded=" + std::to_string(t.crowded) +
+         " late=" + std::to_string(t.late) + " start=" + std::to_string(check.run.start_cycles) +
+         " stack=" + std::to_string(check.run.stack_bytes) + " latency=" +
+         (t.latency ? std::to_string(t.latency->first) + "-" + std::to_string(t.latency->second)
+                    : std::string("none")) +
          measures + " picture=" + (check.picture == check.expected ? "same" : "different");
 }

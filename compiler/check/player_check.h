@@ -1,14 +1,29 @@
 #pragma once
-#include <span>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/check/player_play.h"
 #include "render/bitmap.h"
 
+// What the frames of a ride did as they were played, counted frame by frame.
+struct PlayTally {
+  long frames = 0;
+  long blanks = 0;
+  long overruns = 0;
+  long crowded = 0;  // frames with writes less than the VDP's spacing apart while it draws
+  long late = 0;     // colour writes after their deadline
+  std::optional<std::pair<long, long>> latency;  // the entry latency of the frames played on the frame interrupt
+
+  void add(const PlayedFrame& frame);
+};
+
 // A recorded stream played by the example program and the player in emulation, and judged.
 struct PlayerCheck {
   PlayerRun run;
+  PlayTally tally;
   std::vector<Byte> picture;          // what the screen shows in the picture's place after the last frame
   std::vector<Byte> expected;         // what the frames leave there when run one after another without the player
   std::vector<std::string> problems;  // why the stream did not play right; empty when it did
@@ -16,11 +31,13 @@ struct PlayerCheck {
   bool clean() const { return problems.empty(); }
 };
 
-// Plays the stream with the example program: frames whose header says 65535 cycles with the display off, or,
-// with display_on, every frame on the frame interrupt. False, with a reason, when the stream is refused; nothing
-// is run then. watch sees the machine at the frame interrupts of the ride (play_stream).
-bool check_player(std::span<const Byte> stream, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error, const PlayerMachine::FrameEndObserver& watch = {});
+// Plays the stream from reader with the example program: frames whose header says 65535 cycles with the display
+// off, or, with display_on, every frame on the frame interrupt; played sees each frame (numbered from 0) as it
+// has been played. False, with a reason, when the stream is broken or unreadable or a frame can't be played.
+// watch sees the machine at the frame interrupts of the ride (play_records).
+bool check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
+                  std::string& error, const std::function<void(std::size_t n, const PlayedFrame&)>& played,
+                  const PlayerMachine::FrameEndObserver& watch = {});
 
 // "frame=" n + 1 (numbered from 1, as the trace numbers them), when its code started and how long it took
 // against its header, when the program was back for the next record, the smallest gap between writes while the

@@ -12,24 +12,6 @@ constexpr long start_limit = 4'000'000;
 constexpr long frame_limit = 1'600'000;
 constexpr int record_length_bytes = 2;
 
-bool check_frames(const std::vector<std::span<const Byte>>& frames, std::vector<FrameLayout>& layouts,
-                  std::string& error) {
-  const std::size_t room = Z80Machine::memory_size - player_frame_window - record_length_bytes;
-  layouts.resize(frames.size());
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    if (!read_frame_layout(frames[n], layouts[n], error)) {
-      error = frame_name(n) + ": " + error;
-      return false;
-    }
-    if (frames[n].size() > room) {
-      error = frame_name(n) + " of " + std::to_string(frames[n].size()) + " bytes does not fit in the " +
-              std::to_string(room) + " bytes above the frame window";
-      return false;
-    }
-  }
-  return true;
-}
-
 // The loader: puts the record (length, then the frame) where the program looks for it.
 void load_record(PlayerMachine& m, std::span<const Byte> frame) {
   std::span<Byte> window = m.memory().subspan(player_frame_window);
@@ -80,34 +62,58 @@ bool start_program(PlayerMachine& m, std::string& error) {
   return true;
 }
 
-int PlayerRun::overruns() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::overrun)); }
+bool player_takes(std::span<const Byte> frame, std::size_t n, FrameLayout& layout, std::string& error) {
+  const std::size_t room = Z80Machine::memory_size - player_frame_window - record_length_bytes;
+  if (!read_frame_layout(frame, layout, error)) {
+    error = frame_name(n) + ": " + error;
+    return false;
+  }
+  if (frame.size() > room) {
+    error = frame_name(n) + " of " + std::to_string(frame.size()) + " bytes does not fit in the " +
+            std::to_string(room) + " bytes above the frame window";
+    return false;
+  }
+  return true;
+}
 
-int PlayerRun::blanks() const { return static_cast<int>(std::ranges::count(frames, true, &PlayedFrame::blank)); }
+bool player_takes_all(StreamReader& reader, std::string& error) {
+  for (;;) {
+    switch (reader.next(error)) {
+      case StreamReader::Next::end: return true;
+      case StreamReader::Next::frame: break;
+      default: return false;
+    }
+    FrameLayout layout;
+    if (!player_takes(reader.frame(), reader.frames() - 1, layout, error)) return false;
+  }
+}
 
-bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
-                 std::string& error, const PlayerMachine::FrameEndObserver& watch) {
-  std::vector<std::span<const Byte>> frames;
-  std::vector<FrameLayout> layouts;
-  if (!split_stream(stream, frames, error) || !check_frames(frames, layouts, error)) return false;
-
+bool play_records(StreamReader& reader, const Machine& target, const Z80Image& host, PlayerRun& run,
+                  const FramePlayed& played, std::string& error, const PlayerMachine::FrameEndObserver& watch) {
   run = PlayerRun{};
   const auto machine = std::make_unique<PlayerMachine>(target, host);
   PlayerMachine& m = *machine;
-  if (!start_program(m, error)) return false;
+  // The first record is read before anything runs, so that an empty or unreadable input runs nothing.
+  StreamReader::Next next = reader.next(error);
+  if (next == StreamReader::Next::frame && !start_program(m, error)) return false;
   run.start_cycles = m.cycles();
   m.on_frame_end(watch);
 
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    load_record(m, frames[n]);
+  for (; next == StreamReader::Next::frame; next = reader.next(error)) {
+    const std::size_t n = reader.frames() - 1;
+    FrameLayout layout;
+    if (!player_takes(reader.frame(), n, layout, error)) return false;
+    load_record(m, reader.frame());
     m.vdp().clear_data_writes();
-    PlayedFrame played;
-    played.header_cycles = layouts[n].header_cycles;
-    if (!play_one(m, target, played, error)) {
+    PlayedFrame frame;
+    frame.header_cycles = layout.header_cycles;
+    if (!play_one(m, target, frame, error)) {
       error = frame_name(n) + ": " + error;
       return false;
     }
-    run.frames.push_back(played);
+    if (!played(reader.frame(), frame, error)) return false;
   }
+  if (next != StreamReader::Next::end) return false;
   run.stack_bytes = player_frame_window - m.lowest_sp();
   run.vram = m.vram();
   run.registers = m.vdp().registers();
@@ -116,5 +122,20 @@ bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80I
     const long seen = m.frame_interrupts();
     while (m.frame_interrupts() == seen) m.step();
   }
+  return true;
+}
+
+bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
+                 std::string& error, const PlayerMachine::FrameEndObserver& watch) {
+  StreamReader all(StreamReader::bytes(stream));
+  if (!player_takes_all(all, error)) return false;
+  StreamReader reader(StreamReader::bytes(stream));
+  std::vector<PlayedFrame> frames;
+  const auto keep = [&](std::span<const Byte>, const PlayedFrame& played, std::string&) {
+    frames.push_back(played);
+    return true;
+  };
+  if (!play_records(reader, target, host, run, keep, error, watch)) return false;
+  run.frames = std::move(frames);
   return true;
 }

@@ -18,6 +18,9 @@ class RideWatch {
  public:
   explicit RideWatch(const WatchOptions& options);
 
+  // Whether the sheet can hold a ride of frames records (0: not known), which take a display frame each at the
+  // least; false, with a reason, when it would pass its size.
+  bool fits(std::size_t frames, std::string& error) const;
   // Sees the screen at each frame interrupt; nothing when no picture is asked for.
   PlayerMachine::FrameEndObserver observer();
   // Writes the pictures asked for, each whole or not at all. False, with a reason, on the first that fails.
@@ -30,5 +33,6 @@ class RideWatch {
   std::optional<ScreenGif> gif_;
   std::optional<ContactSheet> sheet_;
   long frame_ = 0;     // display frames seen
-  std::string error_;  // the first failure while seeing them
+  std::string error_;        // the first failure of the animation while seeing them
+  std::string sheet_error_;  // the sheet filled up
 };

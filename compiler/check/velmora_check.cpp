@@ -14,6 +14,7 @@
 #include "compiler/check/input_file.h"
 #include "compiler/check/player_check.h"
 #include "compiler/check/ride_watch.h"
+#include "compiler/check/stream_reader.h"
 #include "compiler/check/vram_picture.h"
 #include "compiler/standard_streams.h"
 #include "compiler/whole_number.h"
@@ -47,6 +48,30 @@ struct Options {
 };
 
 constexpr int largest_every = 1000000;
+
+// An output that would replace the input or another output, as "--png names the frame file" or "--gif and
+// --sheet name the same file".
+std::optional<std::string> output_clash(const Options& o) {
+  const std::pair<const char*, const std::string*> inputs[] = {{"the frame file", &o.file}, {"--vram-in", &o.vram_in}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
+  for (std::size_t k = 0; k < std::size(outputs); ++k) {
+    const auto& [option, output] = outputs[k];
+    if (output->empty()) continue;
+    for (const auto& [input_name, input] : inputs) {
+      if (!input->empty() && *input != "-" && same_file_written(*input, *output)) {
+        return std::string(option) + " names " + input_name + ", " + *output + ", which it would replace";
+      }
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      const auto& [other, earlier] = outputs[j];
+      if (!earlier->empty() && same_file_written(*earlier, *output)) {
+        return std::string(other) + " and " + option + " name the same file, " + *output;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
@@ -174,6 +199,10 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
     error = "--scale goes with --gif or --sheet";
     return std::nullopt;
   }
+  if (const std::optional<std::string> clash = output_clash(o)) {
+    error = *clash;
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -206,6 +235,29 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
   return 0;
 }
 
+// The failure of a stream that could not be read (exit status 2, as for any unusable input) or does not split
+// into frames.
+int stream_failure(const Options& options, const InputFile& input, const StreamReader& reader,
+                   const std::string& error) {
+  if (reader.unreadable()) return fail("can't read " + input.name() + ": " + error, 2);
+  return fail(options.file + ": " + error);
+}
+
+// A regular file is read through once before anything runs, so that a broken stream is refused whole and its
+// frames are known; a pipe is judged as it comes. 0, or the exit status of a failure.
+int read_through(const Options& options, InputFile& input, std::size_t& frames) {
+  frames = 0;
+  if (!input.regular()) return 0;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  std::string error;
+  const bool whole =
+      options.player ? player_takes_all(reader, error) : reader.read_to_end(error) == StreamReader::Next::end;
+  if (!whole) return stream_failure(options, input, reader, error);
+  frames = reader.frames();
+  if (!input.rewind(error)) return fail(error, 2);
+  return 0;
+}
+
 // Why the frame played breaks the rules of --fit: those of its code, and it must be back before the next frame
 // interrupt.
 std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine& target) {
@@ -218,65 +270,109 @@ std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine
 // One line per frame played, one per display frame, a summary, then what went wrong. Overruns are reported, not
 // failed: a frame that builds much of the picture may take several display frames, and the player keeps the next
 // one in step. Crowded writes fail (the VDP loses them); late colour writes fail with --strict; with --fit every
-// frame keeps its rules.
-int play(const Options& options, std::span<const Byte> stream) {
+// frame keeps its rules. The exact pictures come from --exact, or from a second reading of the stream itself; a
+// stream from a pipe without --exact is played without them, and the display frames are not measured.
+int play(const Options& options, InputFile& input) {
+  std::size_t frames = 0;
+  if (const int failed = read_through(options, input, frames)) return failed;
   std::string error;
-  std::vector<Byte> exact_file;
-  if (!options.exact.empty()) {
-    if (const int failed = read_bytes(options.exact, largest_input, exact_file)) return failed;
-  }
-  std::vector<std::span<const Byte>> exact;
-  if (!split_stream(options.exact.empty() ? stream : std::span<const Byte>(exact_file), exact, error)) {
-    return fail((options.exact.empty() ? options.file : options.exact) + ": " + error);
-  }
-  PlayerCheck check;
-  BehindWatch behind(exact, options.machine, check.run.frames);
   RideWatch watch(options.watch);
+  if (!watch.fits(frames, error)) return fail(error);
+  InputFile exact_input;
+  const std::string& exact_name = options.exact.empty() ? options.file : options.exact;
+  const bool measured = !options.exact.empty() || input.regular();
+  if (measured && !exact_input.open(exact_name, error)) return fail(error, 2);
+  StreamReader exact(StreamReader::descriptor(exact_input.descriptor()));
+  std::size_t played = 0;
+  BehindWatch behind(exact, options.machine, played);
   const PlayerMachine::FrameEndObserver pictures = watch.observer();
   const auto observer = [&](const PlayerMachine& m) {
     if (pictures) pictures(m);
-    behind.see(m);
+    if (measured) behind.see(m);
   };
-  if (!check_player(stream, options.machine, options.display_on, check, error, observer)) {
-    return fail(options.file + ": " + error);
+  std::vector<std::string> fit_failures;
+  const auto print = [&](std::size_t n, const PlayedFrame& f) {
+    write_standard_output(played_frame_line(n, f) + "\n");
+    played = n + 1;
+    if (!options.fit) return;
+    for (const std::string& problem : played_fit_problems(f, options.machine)) {
+      fit_failures.push_back(frame_name(n) + ": " + problem);
+    }
+  };
+  PlayerCheck check;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  if (!check_player(reader, options.machine, options.display_on, check, error, print, observer)) {
+    flush_standard_output();
+    return stream_failure(options, input, reader, error);
   }
-  if (exact.size() != check.run.frames.size()) {
-    return fail(options.exact + " holds " + std::to_string(exact.size()) + " frames, " + options.file + " " +
-                std::to_string(check.run.frames.size()));
-  }
-  if (!behind.error().empty()) return fail(options.exact + ": " + behind.error());
-  for (std::size_t n = 0; n < check.run.frames.size(); ++n) {
-    std::printf("%s\n", played_frame_line(n, check.run.frames[n]).c_str());
-  }
+  if (measured && !behind.finish(played)) return fail(exact_name + ": " + behind.error());
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
-    std::printf("%s\n", BehindWatch::line(n, behind.displays()[n]).c_str());
+    write_standard_output(BehindWatch::line(n, behind.displays()[n]) + "\n");
   }
-  std::printf("%s\n", player_summary(check, behind.summary()).c_str());
+  write_standard_output(player_summary(check, measured ? behind.summary() : "") + "\n");
   flush_standard_output();
   for (const std::string& problem : check.problems) fail(problem);
-  long late = 0;
-  for (const PlayedFrame& f : check.run.frames) late += f.timing.late_colour_writes;
-  const bool late_fails = options.strict && late > 0;
-  if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
-  bool fit_fails = false;
-  for (std::size_t n = 0; options.fit && n < check.run.frames.size(); ++n) {
-    for (const std::string& problem : played_fit_problems(check.run.frames[n], options.machine)) {
-      fail(frame_name(n) + ": " + problem);
-      fit_fails = true;
-    }
-  }
+  const bool late_fails = options.strict && check.tally.late > 0;
+  if (late_fails) fail(std::to_string(check.tally.late) + " colour writes came late in frames on show");
+  for (const std::string& problem : fit_failures) fail(problem);
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
   if (!watch.write(error)) return fail(error);
-  return check.clean() && !late_fails && !fit_fails ? 0 : 1;
+  return check.clean() && !late_fails && fit_failures.empty() ? 0 : 1;
+}
+
+// The frame's summary line after label, then its problems after where; whether it passed.
+bool report(const Options& options, const FrameCheck& check, const std::string& label, const std::string& where) {
+  write_standard_output(label + check_summary(check) + "\n");
+  for (const std::string& problem : check.problems) fail(where + problem);
+  const bool late_fails = options.strict && !check.blank && check.timing.late_colour_writes > 0;
+  if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
+  const std::vector<std::string> fit = options.fit
+                                           ? fit_problems(check.layout.header_cycles, check.timing, options.machine)
+                                           : std::vector<std::string>();
+  for (const std::string& problem : fit) fail(where + problem);
+  return check.clean() && !late_fails && fit.empty();
+}
+
+// Each frame of a stream in turn, from the VRAM the last one left; stops at the first that fails unless
+// --keep-going.
+int check_stream(const Options& options, InputFile& input, Vram& vram) {
+  std::size_t frames_ahead = 0;
+  if (const int failed = read_through(options, input, frames_ahead)) return failed;
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  std::string error;
+  bool clean = true;
+  StreamReader::Next next;
+  while ((next = reader.next(error)) == StreamReader::Next::frame) {
+    const std::size_t n = reader.frames() - 1;
+    const std::string where = frame_name(n) + ": ";
+    FrameCheck check;
+    if (!check_frame(reader.frame(), vram, options.machine, check, error)) {
+      return fail(options.file + ": " + where + error);
+    }
+    clean = report(options, check, "frame=" + std::to_string(n + 1) + " ", where) && clean;
+    if (!clean && !options.keep_going) break;
+  }
+  if (next == StreamReader::Next::frame) {
+    // The frames after the failed one are only counted.
+    const std::size_t failed = reader.frames() - 1;
+    next = reader.read_to_end(error);
+    if (const std::size_t rest = reader.frames() - failed - 1; rest > 0) {
+      fail("stopped after " + frame_name(failed) + "; --keep-going checks the " + std::to_string(rest) +
+           " frames after it");
+    }
+  }
+  flush_standard_output();
+  if (next != StreamReader::Next::end) return stream_failure(options, input, reader, error);
+  if (const int failed = write_outputs(options, vram, vram_picture(vram))) return failed;
+  return clean ? 0 : 1;
 }
 
 // A file that fails as one frame but splits cleanly into several is most likely a stream given without --stream.
-std::string stream_hint(const Options& options, std::span<const Byte> file) {
-  if (options.stream) return "";
-  std::vector<std::span<const Byte>> frames;
+std::string stream_hint(std::span<const Byte> file) {
+  StreamReader reader(StreamReader::bytes(file));
   std::string ignored;
-  if (!split_stream(file, frames, ignored) || frames.empty()) return "";
-  return " (it looks like a stream of " + std::to_string(frames.size()) + " recorded frames: try --stream)";
+  if (reader.read_to_end(ignored) != StreamReader::Next::end) return "";
+  return " (it looks like a stream of " + std::to_string(reader.frames()) + " recorded frames: try --stream)";
 }
 
 int run_check(int argc, char** argv) {
@@ -295,9 +391,14 @@ int run_check(int argc, char** argv) {
     return 0;
   }
 
+  InputFile input;
   std::vector<Byte> file;
-  if (const int failed = read_bytes(options->file, largest_input, file)) return failed;
-  if (options->player) return play(*options, file);
+  if (options->player || options->stream) {
+    if (!input.open(options->file, error)) return fail(error, 2);
+    if (options->player) return play(*options, input);
+  } else if (const int failed = read_bytes(options->file, largest_input, file)) {
+    return failed;
+  }
   Vram vram{};
   if (!options->vram_in.empty()) {
     std::vector<Byte> in;
@@ -309,35 +410,14 @@ int run_check(int argc, char** argv) {
     std::copy(in.begin(), in.end(), vram.begin());
   }
   fill_solid_patterns(vram);
+  if (options->stream) return check_stream(*options, input, vram);
 
-  std::vector<std::span<const Byte>> frames{std::span<const Byte>(file)};
-  if (options->stream && !split_stream(file, frames, error)) return fail(options->file + ": " + error);
-
-  bool clean = true;
-  for (std::size_t n = 0; n < frames.size(); ++n) {
-    const std::string where = options->stream ? frame_name(n) + ": " : "";
-    FrameCheck check;
-    if (!check_frame(frames[n], vram, options->machine, check, error)) {
-      return fail(options->file + ": " + where + error + stream_hint(*options, file));
-    }
-    std::printf("%s%s\n", options->stream ? ("frame=" + std::to_string(n + 1) + " ").c_str() : "",
-                check_summary(check).c_str());
-    for (const std::string& problem : check.problems) fail(where + problem);
-    const bool late_fails = options->strict && !check.blank && check.timing.late_colour_writes > 0;
-    if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
-    const std::vector<std::string> fit =
-        options->fit ? fit_problems(check.layout.header_cycles, check.timing, options->machine)
-                     : std::vector<std::string>();
-    for (const std::string& problem : fit) fail(where + problem);
-    clean = clean && check.clean() && !late_fails && fit.empty();
-    if (!clean && !options->keep_going && n + 1 < frames.size()) {
-      fail("stopped after " + frame_name(n) + "; --keep-going checks the " +
-           std::to_string(frames.size() - n - 1) + " frames after it");
-      break;
-    }
+  FrameCheck check;
+  if (!check_frame(file, vram, options->machine, check, error)) {
+    return fail(options->file + ": " + error + stream_hint(file));
   }
+  const bool clean = report(*options, check, "", "");
   flush_standard_output();
-
   if (const int failed = write_outputs(*options, vram, vram_picture(vram))) return failed;
   return clean ? 0 : 1;
 }
@@ -345,6 +425,7 @@ int run_check(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
+  take_closed_pipes_as_write_errors();
   int status;
   try {
     status = run_check(argc, argv);

@@ -27,6 +27,7 @@ constexpr int max_height = 100;                 // terrain heights and summit of
 constexpr int max_station = 7;                  // the roofs come in eight colours
 constexpr int max_colour = 255;                 // palette indices; peaks use three from theirs, mesas four
 constexpr std::size_t max_file_size = 1 << 20;  // far beyond any railway, short of a mistaken file
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";  // UTF-8's
 
 struct Cell {
   int p, q;
@@ -178,13 +179,15 @@ class LayoutReader {
 std::optional<Layout> read_layout(std::string_view text, LayoutError& error) {
   LayoutReader reader;
   try {
+    // Editors on other systems may start the file with a byte order mark and end lines with CR LF or CR alone.
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
     int number = 0;
     for (std::size_t from = 0; from <= text.size();) {
-      std::size_t to = text.find('\n', from);
+      std::size_t to = text.find_first_of("\r\n", from);
       if (to == std::string_view::npos) to = text.size();
       Line line(text.substr(from, to - from), ++number);
       if (!line.empty()) reader.read_line(line);
-      from = to + 1;
+      from = to + (text.substr(to).starts_with("\r\n") ? 2 : 1);
     }
     return reader.finish();
   } catch (const LayoutFault& fault) {

@@ -141,5 +141,13 @@ TEST(Batch, StatsFollowEveryFrameAndAnUnwritableRecordIsReported) {
   const auto record = run_program(test_paths::velmora_bin(), {"--headless", "--record", unwritable});
   EXPECT_EQ(record.status, 1);
   EXPECT_NE(record.err.find("can't write " + unwritable), std::string::npos) << record.err;
+
+  // A stream that could not be written is not counted as recorded.
+  const auto full = run_program(test_paths::velmora_bin(), {"--headless", "--frames", "3", "--record", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("velmora: can't write /dev/full: No space left on device\n"), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find("velmora: 3 frames, "), std::string::npos) << full.err;
+  EXPECT_NE(full.err.find(" bytes compiled, "), std::string::npos) << full.err;
+  EXPECT_EQ(full.err.find(" recorded"), std::string::npos) << full.err;
 }
 }  // namespace

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/gif_read.h"
 #include "support/paths.h"
+#include "support/png_read.h"
 #include "support/run.h"
 
 namespace {
@@ -34,6 +36,14 @@ long stream_frames(const std::string& path) {
   return at == bytes.size() ? frames : -1;
 }
 
+bool temporary_file_in(const std::string& dir) {
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (!name.ends_with(".vdp") && !name.ends_with(".gif") && !name.ends_with(".png")) return true;
+  }
+  return false;
+}
+
 long trace_lines(const std::string& out) {
   std::istringstream lines(out);
   long n = 0;
@@ -48,7 +58,7 @@ TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
   const struct {
     int signal;
     const char* name;
-  } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}};
+  } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -69,5 +79,44 @@ TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
     EXPECT_EQ(names_in(pictures),
               (std::set<std::string>{"bw.png", "bw_x4.png", "colour.png", "colour_x4.png", "main.png"}));
   }
+}
+// The stream is written as the frames are made, so that a long ride needs no memory for it: its first records
+// reach a pipe long before the ride would end.
+TEST(Interrupt, TheStreamIsWrittenAsTheRideGoes) {
+  const RunResult r = run_program_interrupted(
+      test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "3000", "--record", "-"},
+      SIGINT, [](const std::string& out) { return !out.empty(); });
+  EXPECT_EQ(r.status, 128 + SIGINT) << r.err;
+  long frames = 0;
+  std::size_t at = 0;
+  while (at + 2 <= r.out.size()) {
+    at += 2 + (static_cast<unsigned char>(r.out[at]) | static_cast<unsigned char>(r.out[at + 1]) << 8);
+    ++frames;
+  }
+  EXPECT_EQ(at, r.out.size()) << "whole records";
+  EXPECT_GT(frames, 0);
+  EXPECT_LT(frames, 3000);
+}
+
+// velmora-check stopped by any of these signals while it writes its pictures (as soon as a temporary file is
+// there): each picture is the old one or a whole new one, and no temporary file is left.
+TEST(Interrupt, TheCheckerLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string ride = dir.path() + "/ride.vdp";
+  ASSERT_TRUE(record_ride(ride, "cG", 100));
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE(std::to_string(signal) + " run " + std::to_string(run));
+      const RunResult r = run_program_interrupted(
+          test_paths::velmora_check_bin(),
+          {ride, "--player", "--gif", dir.path() + "/ride.gif", "--sheet", dir.path() + "/sheet.png", "--every", "1"},
+          signal, [&](const std::string&) { return temporary_file_in(dir.path()); });
+      EXPECT_TRUE(r.signal == signal || r.status == 128 + signal || r.status == 0) << r.status << " " << r.err;
+      EXPECT_FALSE(temporary_file_in(dir.path()));
+      EXPECT_TRUE(!fs::exists(dir.path() + "/ride.gif") || read_gif(dir.path() + "/ride.gif"));
+      EXPECT_TRUE(!fs::exists(dir.path() + "/sheet.png") || read_png(dir.path() + "/sheet.png"));
+    }
+  }
+  EXPECT_TRUE(fs::exists(ride));
 }
 }  // namespace

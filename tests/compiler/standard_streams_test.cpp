@@ -41,7 +41,8 @@ TEST(StandardStreamsDeathTest, LostOutputTurnsSuccessIntoFailureWithTheReason) {
   EXPECT_EXIT(failed_anyway(), testing::ExitedWithCode(2), "No space left on device");
 }
 
-// Both programs, with standard output on a full device: a message and status 1 instead of silence and 0.
+// Both programs, with standard output on a full device: one message with the system's reason, and status 1
+// instead of silence and 0; the route lines of a plain run and the layout are lost like any other output.
 TEST(StandardStreams, ProgramsReportLostOutput) {
   TempDir dir;
   const std::string frame = dir.path() + "/frame.dat";
@@ -56,6 +57,8 @@ TEST(StandardStreams, ProgramsReportLostOutput) {
   const Case cases[] = {
       {test_paths::velmora_bin(), {"--headless", "--frames", "3", "--trace"}, "velmora: can't write standard output: "},
       {test_paths::velmora_bin(), {"--help"}, "velmora: can't write standard output: "},
+      {test_paths::velmora_bin(), {"--print-layout"}, "velmora: can't write standard output: "},
+      {test_paths::velmora_bin(), {"--headless", "--frames", "2"}, "velmora: can't write standard output: "},
       {test_paths::velmora_check_bin(), {frame}, "velmora-check: can't write standard output: "},
   };
   for (const Case& c : cases) {
@@ -66,6 +69,7 @@ TEST(StandardStreams, ProgramsReportLostOutput) {
     EXPECT_EQ(r.status, 1);
     // A headless run's summary line may come first.
     EXPECT_TRUE(r.err.ends_with(std::string(c.err) + "No space left on device\n")) << r.err;
+    EXPECT_EQ(r.err.find("can't write"), r.err.rfind("can't write")) << r.err;
   }
 }
 }  // namespace

@@ -1,14 +1,15 @@
 // libFuzzer target: velmora-check's frame and stream readers, and the runs they lead to, on any bytes. Each input
-// is checked as one frame and as a stream, as velmora-check does (a stream stops at its first failed frame).
+// is checked as one frame and as a stream read record by record, as velmora-check does (a stream stops at its
+// first failed frame).
 // The seed corpus beside it holds recorded rides: the start of one (`velmora --headless --keys G --frames 3
 // --record`), frames 2 to 12 of another, one moving frame and the empty frame.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "compiler/check/frame_check.h"
+#include "compiler/check/stream_reader.h"
 
 namespace {
 Vram started_vram() {
@@ -29,12 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const Byte> input(data, size);
   Vram vram = started_vram();
   check(input, vram);
-  std::vector<std::span<const Byte>> frames;
+  // As velmora-check reads a stream: record by record, each frame checked as it comes.
+  StreamReader reader(StreamReader::bytes(input));
   std::string error;
-  if (split_stream(input, frames, error)) {
-    vram = started_vram();
-    for (const auto frame : frames)
-      if (!check(frame, vram)) break;
+  vram = started_vram();
+  while (reader.next(error) == StreamReader::Next::frame && check(reader.frame(), vram)) {
   }
   return 0;
 }

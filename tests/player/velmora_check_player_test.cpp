@@ -132,4 +132,68 @@ TEST_F(VelmoraCheckPlayer, RefusesPicturesItCannotMakeInOneLine) {
     EXPECT_FALSE(std::filesystem::exists(path("r.gif")) || std::filesystem::exists(path("s.png")));
   }
 }
+// 45,572 cycles in two loops, then two OUT (1),A back to back, 11 cycles apart while the VDP draws: the second
+// byte is lost. --player fails on it as a frame check does.
+TEST_F(VelmoraCheckPlayer, FailsOnCrowdedWritesAndSaysSo) {
+  const std::vector<Byte> crowded_frame = {0x21, 0x00, 0x48, 0xB2, 0x3E, 0xC0, 0xD3, 0x02, 0x3E, 0x68, 0xD3,
+                                           0x02, 0x06, 0x00, 0xE3, 0xE3, 0xE3, 0xE3, 0x10, 0xFA, 0x06, 0x00,
+                                           0xE3, 0xE3, 0xE3, 0xE3, 0x10, 0xFA, 0xD3, 0x01, 0xD3, 0x01, 0xC9};
+  write_bytes(path("crowded.vdp"), recorder::record(crowded_frame, static_cast<int>(crowded_frame.size())));
+
+  const RunResult r = check({path("crowded.vdp"), "--player"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(" crowded=1 "), std::string::npos) << r.out;
+  EXPECT_EQ(r.err,
+            "velmora-check: frame 1: 1 VRAM writes less than 32 cycles after the previous one while the VDP draws "
+            "(11 at the least): the VDP loses them\n");
+}
+
+// A sheet has a stated size: a ride that would pass it is refused in one line before anything is played.
+TEST_F(VelmoraCheckPlayer, RefusesASheetLargerThanItsSizeBeforePlaying) {
+  std::vector<Byte> ride;
+  for (int n = 0; n < 21; ++n) {
+    const std::vector<Byte> r = recorder::record(std::vector<Byte>{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5);
+    ride.insert(ride.end(), r.begin(), r.end());
+  }
+  write_bytes(path("ride.vdp"), ride);
+
+  const RunResult r = check({path("ride.vdp"), "--player", "--sheet", path("s.png"), "--every", "1", "--scale", "8"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "") << "nothing is played";
+  EXPECT_EQ(r.err,
+            "velmora-check: --sheet: 21 screens would pass the 20 a sheet holds at scale 8 (67108864 pixels); a "
+            "larger --every takes fewer\n");
+  EXPECT_FALSE(std::filesystem::exists(path("s.png")));
+}
+
+// An output may not replace the input or another output: refused before anything is read or written.
+TEST_F(VelmoraCheckPlayer, RefusesAnOutputThatNamesTheInputOrAnotherOutput) {
+  record_ride(3);
+  std::filesystem::create_symlink(path("ride.vdp"), path("link.vdp"));
+  const std::string ride = path("ride.vdp"), x = path("x.png");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{ride, "--player", "--png", ride}, "--png names the frame file, " + ride + ", which it would replace"},
+      {{ride, "--player", "--gif", path("link.vdp")},
+       "--gif names the frame file, " + path("link.vdp") + ", which it would replace"},
+      {{ride, "--player", "--gif", x, "--sheet", x}, "--gif and --sheet name the same file, " + x},
+      {{ride, "--player", "--vram-out", x, "--png", dir.path() + "/./x.png"},
+       "--vram-out and --png name the same file, " + dir.path() + "/./x.png"},
+      {{ride, "--stream", "--vram-in", x, "--vram-out", x},
+       "--vram-out names --vram-in, " + x + ", which it would replace"},
+  };
+  const auto before = std::filesystem::file_size(ride);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const RunResult r = check(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "velmora-check: " + c.message + "\n");
+    EXPECT_EQ(std::filesystem::file_size(ride), before);
+    EXPECT_FALSE(std::filesystem::exists(x));
+  }
+  // Devices take any number of outputs.
+  EXPECT_EQ(check({ride, "--player", "--png", "/dev/null", "--gif", "/dev/null"}).status, 0);
+}
 }  // namespace

@@ -101,6 +101,52 @@ TEST_F(OutputFile, AFifoIsWrittenThroughToItsReader) {
   expect_only({"fifo"});
 }
 
+// A shell's >(...) and 3>&1 name an open descriptor, whose /proc link reads "pipe:[N]": the descriptor itself is
+// written, by every name it has, and a name that is no open descriptor is refused before a run.
+TEST_F(OutputFile, ADescriptorNamedThroughDevFdIsWrittenThrough) {
+  for (const std::string& folder :
+       {std::string("/dev/fd/"), std::string("/proc/self/fd/"), "/proc/" + std::to_string(getpid()) + "/fd/"}) {
+    SCOPED_TRACE(folder);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string name = folder + std::to_string(ends[1]);
+    std::string error;
+    EXPECT_TRUE(prepare_output_file(name, error)) << error;
+    EXPECT_TRUE(write(name, error)) << error;
+    close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(read(ends[0], got, sizeof got), 4);
+    EXPECT_EQ(std::string(got), "new\n");
+    close(ends[0]);
+    EXPECT_FALSE(prepare_output_file(name, error));
+    EXPECT_EQ(error, "Bad file descriptor");
+    EXPECT_FALSE(write(name, error));
+  }
+}
+
+// Written as it is made: the temporary file holds the output until commit, and an output dropped uncommitted
+// leaves the old file as it was.
+TEST_F(OutputFile, AnOutputWrittenAsItIsMadeAppearsWholeOnCommit) {
+  write_text(path("out"), "old\n", 0640);
+  for (const bool committed : {false, true}) {
+    SCOPED_TRACE(committed);
+    {
+      ::OutputFile out;
+      std::string error;
+      ASSERT_TRUE(out.open(path("out"), error)) << error;
+      std::fputs("new\n", out.stream());
+      std::fflush(out.stream());
+      EXPECT_EQ(read_text(path("out")), "old\n");
+      if (committed) {
+        EXPECT_TRUE(out.commit(error)) << error;
+      }
+    }
+    EXPECT_EQ(read_text(path("out")), committed ? "new\n" : "old\n");
+    EXPECT_EQ(mode_of(path("out")), 0640u);
+    expect_only({"out"});
+  }
+}
+
 TEST_F(OutputFile, ADeviceIsWrittenThroughAndItsErrorsReported) {
   // Through a link, so that a writer that renamed over its target would only replace the link in this folder.
   fs::create_symlink("/dev/full", path("full"));

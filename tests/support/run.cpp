@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/paths.h"
+
 extern char** environ;
 
 namespace {
@@ -34,28 +36,32 @@ int wait_for_end(pid_t pid, const std::string&) {
   return wstatus;
 }
 
+// out_fd: the standard output to give the program; -1 for a file whose content becomes out.
 RunResult run_and_wait(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& working_dir, const Waiter& wait) {
+                       const std::string& working_dir, const Waiter& wait, int out_fd = -1) {
   TempDir capture;
   const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!working_dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The program takes SIGINT and SIGTERM as a user's shell would give them, also when the tests run in the
-  // background, where a shell ignores SIGINT.
+  // The program takes these signals as a user's shell would give them, also when the tests run in the
+  // background, where a shell ignores SIGINT, or under a runner that ignores SIGPIPE.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
   sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&signals, signal);
   posix_spawnattr_setsigdefault(&attributes, &signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
@@ -63,6 +69,7 @@ RunResult run_and_wait(const std::string& program, const std::vector<std::string
   if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0) {
     const int wstatus = wait(pid, out_path);
     if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    if (WIFSIGNALED(wstatus)) r.signal = WTERMSIG(wstatus);
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
@@ -78,16 +85,37 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 }
 
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  const std::string& after) {
+                                  const std::function<bool(const std::string& out)>& started) {
   return run_and_wait(program, args, {}, [&](pid_t pid, const std::string& out_path) {
     using namespace std::chrono_literals;
     int wstatus = 0;
     while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (slurp(out_path).find(after) != std::string::npos) kill(pid, signal);
-      std::this_thread::sleep_for(5ms);
+      if (started(slurp(out_path))) kill(pid, signal);
+      std::this_thread::sleep_for(1ms);
     }
     return wstatus;
   });
+}
+
+RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
+                                  const std::string& after) {
+  return run_program_interrupted(program, args, signal,
+                                 [&](const std::string& out) { return out.find(after) != std::string::npos; });
+}
+
+RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args) {
+  int ends[2];
+  if (pipe(ends) != 0) throw std::runtime_error("can't make a pipe");
+  close(ends[0]);
+  RunResult r = run_and_wait(program, args, {}, wait_for_end, ends[1]);
+  close(ends[1]);
+  return r;
+}
+
+bool record_ride(const std::string& path, const std::string& keys, int frames) {
+  return run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", keys, "--frames",
+                                                 std::to_string(frames), "--record", path})
+             .status == 0;
 }
 
 TempDir::TempDir() {

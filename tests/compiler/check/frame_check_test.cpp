@@ -1,4 +1,5 @@
 #include "compiler/check/frame_check.h"
+#include "compiler/check/stream_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -282,21 +283,48 @@ TEST(CheckFrame, FramesOfLongLoopsStillReturn) {
   EXPECT_TRUE(c.run.returned);
 }
 
-TEST(SplitStream, FramesFollowTheirLengths) {
+// The reader takes a record at a time, however the bytes come: whole, or a byte per read as a slow pipe gives them.
+TEST(StreamReader, FramesFollowTheirLengths) {
   const Bytes stream{0x05, 0x00, 0x05, 0x00, 0x0A, 0x00, 0xC9, 0x01, 0x00, 0x77};
-  std::vector<std::span<const Byte>> frames;
+  const auto byte_by_byte = [&stream, at = std::size_t{0}](std::span<Byte> buffer) mutable -> long {
+    if (at == stream.size() || buffer.empty()) return 0;
+    buffer[0] = stream[at++];
+    return 1;
+  };
+  for (StreamReader reader : {StreamReader(StreamReader::bytes(stream)), StreamReader(byte_by_byte)}) {
+    std::string error;
+    ASSERT_EQ(reader.next(error), StreamReader::Next::frame);
+    EXPECT_EQ(reader.frame().size(), 5u);
+    ASSERT_EQ(reader.next(error), StreamReader::Next::frame);
+    ASSERT_EQ(reader.frame().size(), 1u);
+    EXPECT_EQ(reader.frame()[0], 0x77);
+    EXPECT_EQ(reader.next(error), StreamReader::Next::end);
+    EXPECT_EQ(reader.frames(), 2u);
+  }
+  const struct {
+    Bytes stream;
+    const char* error;
+  } broken[] = {
+      {{0x05, 0x00, 0x05}, "frame 1 of 5 bytes runs past the end of the stream"},
+      {{0x01, 0x00, 0x05, 0x07}, "stream ends inside the length of frame 2"},
+      {{}, "stream holds no frames"},
+  };
+  for (const auto& c : broken) {
+    StreamReader reader(StreamReader::bytes(c.stream));
+    std::string error;
+    while (reader.next(error) == StreamReader::Next::frame) {
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(reader.unreadable());
+  }
+  StreamReader failing([](std::span<Byte>) -> long {
+    errno = EIO;
+    return -1;
+  });
   std::string error;
-  ASSERT_TRUE(split_stream(stream, frames, error));
-  ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[0].size(), 5u);
-  EXPECT_EQ(frames[1][0], 0x77);
-
-  EXPECT_FALSE(split_stream(Bytes{0x05, 0x00, 0x05}, frames, error));
-  EXPECT_EQ(error, "frame 1 of 5 bytes runs past the end of the stream");
-  EXPECT_FALSE(split_stream(Bytes{0x01, 0x00, 0x05, 0x07}, frames, error));
-  EXPECT_EQ(error, "stream ends inside the length of frame 2");
-  EXPECT_FALSE(split_stream(Bytes{}, frames, error));
-  EXPECT_EQ(error, "stream holds no frames");
+  EXPECT_EQ(failing.next(error), StreamReader::Next::unreadable);
+  EXPECT_EQ(error, "Input/output error");
+  EXPECT_TRUE(failing.unreadable());
 }
 
 TEST(VramPicture, SolidPatternsAndPatternRows) {

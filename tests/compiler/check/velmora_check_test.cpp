@@ -128,6 +128,8 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
       {"wrong cycles", {0x05, 0x00, 0x09, 0x00, 0xC9}, {}, 1,
        "velmora-check: the header says 9 cycles, the code took 10\n"},
       {"bad stream", {0x09, 0x00, 0x05}, {"--stream"}, 1, "frame 1 of 9 bytes runs past the end of the stream\n"},
+      {"HL moved back", {0x07, 0x00, 0x10, 0x00, 0x2B, 0x2B, 0xC9}, {}, 1,
+       "velmora-check: the code moved HL 2 bytes back from the start of its 0 data bytes\n"},
       {"short vram", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--vram-in", path("short.vram")}, 1,
        "short.vram holds 100 bytes, not the 16384 of VRAM\n"},
       {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2, "velmora-check: unknown option --fast\n"},
@@ -151,6 +153,32 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
     EXPECT_NE(r.err.find(f.err), std::string::npos) << r.err;
   }
   EXPECT_EQ(check({}).status, 2);
+}
+
+// A stream is read record by record: a ride far larger than a frame file may be is checked, by the frame and
+// through the player. Each frame moves HL past 30,000 data bytes without reading them (LD DE,30000; ADD HL,DE).
+TEST_F(VelmoraCheck, ChecksAStreamOfAnySize) {
+  constexpr int data_bytes = 30000;
+  Bytes frame = {0x09, 0x00, 31, 0x00, 0x11, data_bytes & 0xFF, data_bytes >> 8, 0x19, 0xC9};
+  frame.resize(frame.size() + data_bytes, 0x55);
+  Bytes record = {static_cast<unsigned char>(frame.size() & 0xFF), static_cast<unsigned char>(frame.size() >> 8)};
+  record.insert(record.end(), frame.begin(), frame.end());
+  constexpr int frames = 2300;  // 69 MB, past the 64 MiB a frame file may hold
+  {
+    std::ofstream out(path("long.vdp"), std::ios::binary);
+    for (int n = 0; n < frames; ++n) {
+      out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    }
+  }
+  ASSERT_GT(std::filesystem::file_size(path("long.vdp")), std::size_t{64} << 20);
+  for (const char* mode : {"--stream", "--player"}) {
+    SCOPED_TRACE(mode);
+    const RunResult r = check({path("long.vdp"), mode});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("frame=2300 "), std::string::npos);
+  }
+  std::filesystem::remove(path("long.vdp"));
 }
 
 TEST_F(VelmoraCheck, HelpAndVersionAnswerOnStandardOutput) {

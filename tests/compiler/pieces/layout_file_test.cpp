@@ -73,6 +73,25 @@ TEST(LayoutFile, RunsCommentsAndBlanks) {
   EXPECT_EQ(std::tie(layout.walk.p, layout.walk.q, layout.walk.hexdir), std::make_tuple(0, 0, HexDir_A));
 }
 
+// Files saved on other systems: a byte order mark first, lines ended by CR LF or CR alone. Each reads as the
+// same railway, and a fault is found on its own line.
+TEST(LayoutFile, AnyLineEndAndAByteOrderMark) {
+  const std::string lines[] = {"# a comment", "train 0 0 B 0", "straight 0 0 2", "run-r 1 0 2"};
+  for (const char* ending : {"\n", "\r\n", "\r"}) {
+    for (const char* start : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(testing::PrintToString(std::string(start) + ending));
+      std::string text = start;
+      for (const std::string& line : lines) text += line + ending;
+      const Layout layout = read_good(text);
+      EXPECT_EQ(layout.hexs.size(), 3u);
+      EXPECT_EQ(std::tie(layout.train.p, layout.train.q, layout.train.hexdir), std::make_tuple(0, 0, HexDir_B));
+      LayoutError error;
+      EXPECT_FALSE(read_layout(text + "curve 9 9 7" + ending, error));
+      EXPECT_EQ(std::tie(error.line, error.column), std::make_tuple(5, 11)) << error.what;
+    }
+  }
+}
+
 TEST(LayoutFile, TheWalkStartsWhereTheTrainDoesUnlessTold) {
   const Layout layout = read_good("train 5 6 E 0\nstraight 5 6 2\n");
   EXPECT_EQ(std::tie(layout.walk.p, layout.walk.q, layout.walk.hexdir), std::make_tuple(5, 6, HexDir_E));

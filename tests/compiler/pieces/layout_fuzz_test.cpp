@@ -21,7 +21,11 @@ class LayoutFuzz : public testing::Test {
     LayoutError error;
     auto layout = read_layout(text, error);
     if (!layout) {
-      const long lines = std::count(text.begin(), text.end(), '\n') + 1;
+      // A line ends at LF, CR or CR LF.
+      long lines = 1;
+      for (std::size_t k = 0; k < text.size(); ++k) {
+        lines += text[k] == '\n' || (text[k] == '\r' && text[k + 1] != '\n');
+      }
       EXPECT_GE(error.line, 1);
       EXPECT_LE(error.line, lines);
       EXPECT_GE(error.column, 1);
