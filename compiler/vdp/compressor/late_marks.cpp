@@ -25,9 +25,9 @@ void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, 
 }
 
 void VdpCompressor::paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
-  const std::span<Byte> pixels = marked_pixels(data8, stride8, w, h, i);
-  painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});
-  mark(data8, stride8, w, h, i, col);
+  const std::span<Byte, 2> pixels = marked_pixels(data8, stride8, w, h, i);
+  if (keep_painted_) painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});
+  std::ranges::fill(pixels, static_cast<Byte>(col));
 }
 
 void VdpCompressor::unpaint(std::size_t keep) {

@@ -92,7 +92,8 @@ class VdpCompressor {
   int last_write_moment() const { return emitter_.last_write_moment(); }
 
   // Where the compiling has got to: rewind drops what came after it, code, data, counts and marks. The copies of
-  // VRAM are the caller's to restore.
+  // VRAM are the caller's to restore. Marks are kept for a rewind only from the first checkpoint on, so a frame
+  // compiled without one (the default mode's) records nothing.
   struct Checkpoint {
     Z80Emitter::Checkpoint emitter;
     TableCounts table_counts;
@@ -100,7 +101,8 @@ class VdpCompressor {
     int n_late, n_row_late;
     std::size_t n_painted;
   };
-  Checkpoint checkpoint() const {
+  Checkpoint checkpoint() {
+    keep_painted_ = true;
     return {emitter_.checkpoint(), table_counts_, timing_warning_, timing_error_, n_late_, n_row_late_,
             painted_.size()};
   }
@@ -147,6 +149,7 @@ class VdpCompressor {
     std::array<Byte, 2> was;
   };
   std::vector<Painted> painted_;
+  bool keep_painted_ = false;  // a checkpoint was taken: marks may be rewound
 };
 
 // The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.
