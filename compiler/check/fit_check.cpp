@@ -6,7 +6,7 @@ std::vector<std::string> fit_problems(int header_cycles, const WriteTiming& timi
     problems.push_back("the header says " + std::to_string(header_cycles) + " cycles: --fit keeps below " +
                        std::to_string(target.blank_from()) + ", where frames play blank");
   }
-  if (const int late = timing.late_colour_writes - timing.late_after_drawn; late > 0) {
+  if (const int late = timing.late_shown(true); late > 0) {
     problems.push_back(std::to_string(late) + " colour bytes came at or after their rows' deadlines");
   }
   if (timing.torn_rows > 0) {

@@ -152,12 +152,12 @@ bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target,
   return true;
 }
 
-std::string check_summary(const FrameCheck& c) {
+std::string check_summary(const FrameCheck& c, bool fit) {
   const auto n = [](long v) { return std::to_string(v); };
   return "length=" + n(c.layout.code_length) + " data=" + n(c.layout.data_length) +
          " header_cycles=" + n(c.layout.header_cycles) + " cycles=" + n(c.run.cycles) + " writes(names=" +
          n(c.name_writes) + ",generator=" + n(c.generator_writes) + ",colours=" + n(c.colour_writes) +
          ",other=" + n(c.other_writes) + ") min_gap=" + (c.timing.min_gap ? n(*c.timing.min_gap) : std::string("none")) +
-         " crowded=" + n(c.timing.crowded_writes) + " late=" + n(c.timing.late_colour_writes) +
-         frame_timing_flags(c.blank, c.timing.risky_colour_writes > 0, c.timing.late_colour_writes > 0);
+         " crowded=" + n(c.timing.crowded_writes) + " late=" + n(c.timing.late_shown(fit)) +
+         frame_timing_flags(c.blank, c.timing.risky_colour_writes > 0, c.timing.late_shown(fit) > 0);
 }

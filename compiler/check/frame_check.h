@@ -25,6 +25,9 @@ struct WriteTiming {
   int late_after_drawn = 0;
 
   bool crowded() const { return crowded_writes > 0; }
+  // The late colour bytes that show: by --fit's rules (fit) those of rows written whole after the VDP drew them
+  // do not.
+  int late_shown(bool fit) const { return late_colour_writes - (fit ? late_after_drawn : 0); }
 };
 
 // The verdict on one frame run against VRAM.
@@ -59,4 +62,4 @@ bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target,
 // One line: the header's figures, the emulated ones, the writes per table, the smallest gap, the crowded and
 // late writes, then " BLANK" for a frame meant to be played blank, else " WARNING" when colours were written
 // after the safe time and " ERROR" when some were late: the flags velmora's trace prints for the same frame.
-std::string check_summary(const FrameCheck& check);
+std::string check_summary(const FrameCheck& check, bool fit = false);

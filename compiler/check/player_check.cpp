@@ -36,6 +36,7 @@ void PlayTally::add(const PlayedFrame& f) {
   overruns += f.overrun;
   crowded += f.timing.crowded();
   late += f.timing.late_colour_writes;
+  late_after_drawn += f.timing.late_after_drawn;
   // Blank frames start when the display is off, not on the frame interrupt.
   if (f.blank) return;
   latency = latency ? std::pair(std::min(latency->first, f.entered), std::max(latency->second, f.entered))
@@ -78,20 +79,20 @@ bool check_player(StreamReader& reader, const Machine& target, bool display_on, 
   return true;
 }
 
-std::string played_frame_line(std::size_t n, const PlayedFrame& f) {
+std::string played_frame_line(std::size_t n, const PlayedFrame& f, bool fit) {
   const auto s = [](long v) { return std::to_string(v); };
   return "frame=" + s(static_cast<long>(n + 1)) + " entered=" + s(f.entered) + " cycles=" + s(f.code_cycles()) +
          " header_cycles=" + s(f.header_cycles) + " done=" + s(f.done) +
          " min_gap=" + (f.timing.min_gap ? s(*f.timing.min_gap) : std::string("none")) +
-         " crowded=" + s(f.timing.crowded_writes) + " late=" + s(f.timing.late_colour_writes) +
+         " crowded=" + s(f.timing.crowded_writes) + " late=" + s(f.timing.late_shown(fit)) +
          (f.blank ? " BLANK" : "") + (f.overrun ? " OVERRUN" : "");
 }
 
-std::string player_summary(const PlayerCheck& check, const std::string& measures) {
+std::string player_summary(const PlayerCheck& check, const std::string& measures, bool fit) {
   const PlayTally& t = check.tally;
   return "frames=" + std::to_string(t.frames) + " blank=" + std::to_string(t.blanks) +
          " overruns=" + std::to_string(t.overruns) + " crowded=" + std::to_string(t.crowded) +
-         " late=" + std::to_string(t.late) + " start=" + std::to_string(check.run.start_cycles) +
+         " late=" + std::to_string(t.late_shown(fit)) + " start=" + std::to_string(check.run.start_cycles) +
          " stack=" + std::to_string(check.run.stack_bytes) + " latency=" +
          (t.latency ? std::to_string(t.latency->first) + "-" + std::to_string(t.latency->second)
                     : std::string("none")) +

@@ -15,9 +15,11 @@ struct PlayTally {
   long overruns = 0;
   long crowded = 0;  // frames with writes less than the VDP's spacing apart while it draws
   long late = 0;     // colour writes after their deadline
+  long late_after_drawn = 0;  // of them, those of rows written whole after the VDP drew them
   std::optional<std::pair<long, long>> latency;  // the entry latency of the frames played on the frame interrupt
 
   void add(const PlayedFrame& frame);
+  long late_shown(bool fit) const { return late - (fit ? late_after_drawn : 0); }  // as WriteTiming::late_shown
 };
 
 // A recorded stream played by the example program and the player in emulation, and judged.
@@ -41,12 +43,13 @@ bool check_player(StreamReader& reader, const Machine& target, bool display_on, 
 
 // "frame=" n + 1 (numbered from 1, as the trace numbers them), when its code started and how long it took
 // against its header, when the program was back for the next record, the smallest gap between writes while the
-// VDP draws, the crowded and the late writes (counted from the frame interrupt), " BLANK" when the display was off as it played, and " OVERRUN" when the display was
-// on and the next frame interrupt came before the code returned.
-std::string played_frame_line(std::size_t n, const PlayedFrame& frame);
+// VDP draws, the crowded and the late writes (counted from the frame interrupt; late by --fit's rules with fit),
+// " BLANK" when the display was off as it played, and " OVERRUN" when the display was on and the next frame
+// interrupt came before the code returned.
+std::string played_frame_line(std::size_t n, const PlayedFrame& frame, bool fit = false);
 
 // "frames=" played, "blank=" frames played with the display off, "overruns=", "crowded=" frames with writes less
-// than 32 cycles apart while the VDP draws, "late=" colour writes, the start-up cycles, the most stack used, the
-// entry latency of the frames played on the interrupt, then measures (what the viewer saw, when measured) and
-// whether the picture matches.
-std::string player_summary(const PlayerCheck& check, const std::string& measures = "");
+// than 32 cycles apart while the VDP draws, "late=" colour writes (by --fit's rules with fit), the start-up
+// cycles, the most stack used, the entry latency of the frames played on the interrupt, then measures (what the
+// viewer saw, when measured) and whether the picture matches.
+std::string player_summary(const PlayerCheck& check, const std::string& measures = "", bool fit = false);

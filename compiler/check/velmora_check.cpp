@@ -292,7 +292,7 @@ int play(const Options& options, InputFile& input) {
   };
   std::vector<std::string> fit_failures;
   const auto print = [&](std::size_t n, const PlayedFrame& f) {
-    write_standard_output(played_frame_line(n, f) + "\n");
+    write_standard_output(played_frame_line(n, f, options.fit) + "\n");
     played = n + 1;
     if (!options.fit) return;
     for (const std::string& problem : played_fit_problems(f, options.machine)) {
@@ -309,11 +309,12 @@ int play(const Options& options, InputFile& input) {
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
     write_standard_output(BehindWatch::line(n, behind.displays()[n]) + "\n");
   }
-  write_standard_output(player_summary(check, measured ? behind.summary() : "") + "\n");
+  write_standard_output(player_summary(check, measured ? behind.summary() : "", options.fit) + "\n");
   flush_standard_output();
   for (const std::string& problem : check.problems) fail(problem);
-  const bool late_fails = options.strict && check.tally.late > 0;
-  if (late_fails) fail(std::to_string(check.tally.late) + " colour writes came late in frames on show");
+  const long late = check.tally.late_shown(options.fit);
+  const bool late_fails = options.strict && late > 0;
+  if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
   for (const std::string& problem : fit_failures) fail(problem);
   if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
   if (!watch.write(error)) return fail(error);
@@ -322,10 +323,11 @@ int play(const Options& options, InputFile& input) {
 
 // The frame's summary line after label, then its problems after where; whether it passed.
 bool report(const Options& options, const FrameCheck& check, const std::string& label, const std::string& where) {
-  write_standard_output(label + check_summary(check) + "\n");
+  write_standard_output(label + check_summary(check, options.fit) + "\n");
   for (const std::string& problem : check.problems) fail(where + problem);
-  const bool late_fails = options.strict && !check.blank && check.timing.late_colour_writes > 0;
-  if (late_fails) fail(where + std::to_string(check.timing.late_colour_writes) + " colour writes came late");
+  const int late = check.timing.late_shown(options.fit);
+  const bool late_fails = options.strict && !check.blank && late > 0;
+  if (late_fails) fail(where + std::to_string(late) + " colour writes came late");
   const std::vector<std::string> fit = options.fit
                                            ? fit_problems(check.layout.header_cycles, check.timing, options.machine)
                                            : std::vector<std::string>();

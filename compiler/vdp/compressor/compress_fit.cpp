@@ -6,7 +6,7 @@
 #include <cstring>
 #include <span>
 
-#include "compiler/graphics/byte_lanes.h"
+#include "compiler/vdp/compressor/write_spacing.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 #include "compiler/vdp/vdp_chip.h"
 
@@ -31,73 +31,71 @@ constexpr Row row_at(int r) {
 }
 static_assert(first_picture_row(row_at(11).vram.colours) == 11 && picture_row_of_name(row_at(11).vram.names) == 11);
 
-// The words of the VRAM copies that differ from the tables, with what they hold: putting them back undoes a frame
-// compiled against the copies.
+// How many of the n bytes at a and b differ. Sixty-four bytes at a time, in vectors of sixteen that the compiler
+// maps to the machine's own (SSE2 on x86-64).
+int count_differing(const Byte* a, const Byte* b, int n) {
+  using Lanes = unsigned char __attribute__((vector_size(16)));
+  constexpr int lanes = sizeof(Lanes);
+  constexpr int block = 4 * lanes;
+  // Each lane counts up to 255 equal bytes before the counts are added up.
+  constexpr int longest_stretch = 255 / 4 * block;
+  const auto equal_lanes = [&](int i) {  // -1 in each lane where the bytes are equal
+    Lanes x, y;
+    std::memcpy(&x, a + i, lanes);
+    std::memcpy(&y, b + i, lanes);
+    return reinterpret_cast<Lanes>(x == y);
+  };
+  int equal = 0;
+  const int whole = n / block * block;
+  int i = 0;
+  while (i < whole) {
+    Lanes count{};
+    for (const int end = std::min(whole, i + longest_stretch); i < end; i += block) {
+      count -= equal_lanes(i) + equal_lanes(i + lanes) + equal_lanes(i + 2 * lanes) + equal_lanes(i + 3 * lanes);
+    }
+    for (int k = 0; k < lanes; ++k) equal += count[k];
+  }
+  for (; i < n; ++i) equal += a[i] == b[i];
+  return n - equal;
+}
+
+// The VRAM copies as they were before a trial, and how many of their bytes differ from the tables: putting them
+// back undoes a frame compiled against the copies.
 class CopiesJournal {
  public:
-  CopiesJournal(const VdpTables& t, const VdpCopies& c) {
-    note(t.patnam.data(), c.patnam.data(), 2 * half_names);
-    note(t.patgen.data(), c.patgen.data(), 2 * half_pattern_bytes);
-    note(t.patcol.data(), c.patcol.data(), 2 * half_pattern_bytes);
+  CopiesJournal(const VdpTables& t, const VdpCopies& c) : copies_(c) {
+    std::memcpy(patnam_.data(), c.patnam.data(), patnam_.size());
+    std::memcpy(patgen_.data(), c.patgen.data(), patgen_.size());
+    std::memcpy(patcol_.data(), c.patcol.data(), patcol_.size());
+    n_bytes_ = count_differing(t.patnam.data(), patnam_.data(), 2 * half_names) +
+               count_differing(t.patgen.data(), patgen_.data(), 2 * half_pattern_bytes) +
+               count_differing(t.patcol.data(), patcol_.data(), 2 * half_pattern_bytes);
   }
-  int differing_words() const { return n_words_; }
-  // Counted only when asked: a frame with few differing words can fit whatever they hold.
-  int differing_bytes() const {
-    int n = 0;
-    for (const Word& w : std::span(words_).first(static_cast<std::size_t>(n_words_))) {
-      n += 8 - byte_lanes::count_lanes(byte_lanes::zero_bytes(w.was ^ byte_lanes::load(w.table)));
-    }
-    return n;
-  }
+  int differing_bytes() const { return n_bytes_; }
   void restore() const {
-    for (const Word& w : std::span(words_).first(static_cast<std::size_t>(n_words_))) byte_lanes::store(w.at, w.was);
+    std::memcpy(copies_.patnam.data(), patnam_.data(), patnam_.size());
+    std::memcpy(copies_.patgen.data(), patgen_.data(), patgen_.size());
+    std::memcpy(copies_.patcol.data(), patcol_.data(), patcol_.size());
   }
 
  private:
-  // Most of a frame's tables are as before: a block of 64 bytes is passed over as a whole when it is.
-  void note(const Byte* table, Byte* copy, int n) {
-    constexpr int block = 64;
-    static_assert(2 * half_names % block == 0 && 2 * half_pattern_bytes % block == 0);
-    for (int b = 0; b < n; b += block) {
-      std::uint64_t differ = 0;
-      for (int i = b; i < b + block; i += 8) differ |= byte_lanes::load(copy + i) ^ byte_lanes::load(table + i);
-      if (differ == 0) continue;
-      for (int i = b; i < b + block; i += 8) {
-        const std::uint64_t was = byte_lanes::load(copy + i);
-        if (was != byte_lanes::load(table + i)) words_[static_cast<std::size_t>(n_words_++)] = {copy + i, table + i, was};
-      }
-    }
-  }
-
-  struct Word {
-    Byte* at;
-    const Byte* table;
-    std::uint64_t was;
-  };
-  // Uninitialised: only the first n_words_ are ever read.
-  std::array<Word, (2 * half_names + 4 * half_pattern_bytes) / 8> words_;
-  int n_words_ = 0;
+  VdpCopies copies_;
+  // Uninitialised: filled by the constructor.
+  std::array<Byte, 2 * half_names> patnam_;
+  std::array<Byte, 2 * half_pattern_bytes> patgen_, patcol_;
+  int n_bytes_;
 };
 
-// No code writes n bytes in fewer cycles than this: back to back with the quickest write instruction up to t_fast
-// (one more, started just before it), one write spacing apart after it; less one of each for where the first and
-// the last fall in their instructions.
-bool cannot_fit(int n_bytes, const Machine& m) {
-  const long quickest = z80::cycles_on(z80::out_to(m.data_port), m.m1_wait);
-  const long fast_room = std::max(0, m.timings().t_fast - m.entry_latency);
-  const long fast = std::min<long>(n_bytes, fast_room / quickest + 1);
-  const long spacing = m.write_spacing();
-  return (fast - 1) * quickest + (n_bytes - fast - 1) * spacing > m.fit_cycles();
-}
-
 // The default mode's frame, kept only when it fits; when not, the copies and the marks are put back as they were.
+// The trial gives up as soon as it cannot fit, so a frame that misses early costs little of its compile.
 bool whole_frame_fits(std::optional<VdpCompressor>& vc, const Machine& machine, const VdpTables& tables,
                       const VdpCopies& copies, Byte* picture, const CopiesJournal& journal) {
   vc.emplace();
   vc->set_machine(machine);
+  vc->give_up_past(machine.fit_cycles() - z80::cycles_on(z80::ret, machine.m1_wait), journal.differing_bytes());
   const VdpCompressor::Checkpoint start = vc->checkpoint();
   compress_frame(*vc, tables, copies, picture);
-  if (fits(*vc)) return true;
+  if (!vc->gave_up() && fits(*vc)) return true;
   vc->rewind(start);
   journal.restore();
   return false;
@@ -124,10 +122,10 @@ class RowCopies {
   std::array<Byte, half_row_pattern_bytes> patterns_, colours_;
 };
 
-bool row_same(const Row& row, const VdpTables& t, const VdpCopies& c) {
-  return std::memcmp(t.patnam.data() + row.names, c.patnam.data() + row.names, picture_columns) == 0 &&
-         std::memcmp(t.patgen.data() + row.patterns, c.patgen.data() + row.patterns, half_row_pattern_bytes) == 0 &&
-         std::memcmp(t.patcol.data() + row.patterns, c.patcol.data() + row.patterns, half_row_pattern_bytes) == 0;
+int bytes_to_write(const Row& row, const VdpTables& t, const VdpCopies& c) {
+  return count_differing(t.patnam.data() + row.names, c.patnam.data() + row.names, picture_columns) +
+         count_differing(t.patgen.data() + row.patterns, c.patgen.data() + row.patterns, half_row_pattern_bytes) +
+         count_differing(t.patcol.data() + row.patterns, c.patcol.data() + row.patterns, half_row_pattern_bytes);
 }
 
 // The row's names, then its patterns and colours in the default mode's two passes: the table compressors over a
@@ -145,25 +143,52 @@ void compress_row(VdpCompressor& vc, const Row& row, const VdpTables& t, const V
   }
 }
 
-// Whole rows in the beam's order, while each ends before its own deadline and within the budget: the first row
-// that does not ends the frame, and the rows from it down are left to the next frames. Rows below could still fit
-// (their deadlines come later), but taking them would leave a gap that a viewer sees as scattered blocks.
+// Whole rows in the beam's order: each before the VDP starts to draw it while that works, then, from the first
+// row that would miss its deadline, each after the VDP has drawn it (that row and the ones below then show their
+// new pictures from the next display frame); the first row that does not end within the budget ends the frame,
+// and the rows from it down are left to the next frames. Rows below could sometimes still beat the beam, but
+// taking them would leave a gap that a viewer sees as scattered blocks. A row that cannot make it even at the
+// quickest writes of its bytes is not compiled to find out.
 void compress_rows(std::optional<VdpCompressor>& vc, const Machine& machine, const VdpTables& tables,
                    const VdpCopies& copies, Byte* picture) {
   vc.emplace();
   vc->set_machine(machine);
   vc->set_machine_timings();
+  const VdpTimings t = machine.timings();
   const int ret_cycles = z80::cycles_on(z80::ret, machine.m1_wait);
-  for (int r = 0; r < picture_rows; ++r) {
+  const int last_moment = machine.entry_latency + machine.fit_cycles() - ret_cycles;
+  bool after_drawn = false;
+  const auto from_now_after_drawn = [&] {
+    after_drawn = true;
+    vc->write_rows_after_drawn();
+  };
+  // Whether row r, with n_bytes to write, went out whole; when not, the frame ends.
+  const auto write_row = [&](int r, int n_bytes) {
     const Row row = row_at(r);
-    if (row_same(row, tables, copies)) continue;
     const RowCopies before(row, copies);
-    const VdpCompressor::Checkpoint checkpoint = vc->checkpoint();
-    compress_row(*vc, row, tables, copies, picture);
-    if (vc->n_cycles() + ret_cycles <= machine.fit_cycles() && vc->n_row_late() == 0) continue;
-    vc->rewind(checkpoint);
-    before.restore();
-    break;
+    for (;;) {
+      const int now = machine.entry_latency + vc->n_cycles();
+      const int start = after_drawn ? std::max(now, row_drawn(t, r)) : now;
+      const long last_write = start + least_write_cycles(n_bytes, start, machine);
+      if (last_write > last_moment) return false;
+      if (!after_drawn && last_write >= colour_row_deadline(t, r)) {
+        from_now_after_drawn();
+        continue;
+      }
+      const VdpCompressor::Checkpoint checkpoint = vc->checkpoint();
+      if (after_drawn) vc->wait_until(row_drawn(t, r));
+      compress_row(*vc, row, tables, copies, picture);
+      const bool in_budget = vc->n_cycles() + ret_cycles <= machine.fit_cycles();
+      if (in_budget && vc->n_row_late() == 0) return true;
+      vc->rewind(checkpoint);
+      before.restore();
+      if (!in_budget || after_drawn) return false;
+      from_now_after_drawn();
+    }
+  };
+  for (int r = 0; r < picture_rows; ++r) {
+    const int n_bytes = bytes_to_write(row_at(r), tables, copies);
+    if (n_bytes > 0 && !write_row(r, n_bytes)) break;
   }
   vc->finish();
 }
@@ -174,8 +199,9 @@ bool fits(const VdpCompressor& vc) { return vc.n_cycles() <= vc.machine().fit_cy
 void compress_frame_fit(std::optional<VdpCompressor>& vc, const Machine& machine, const VdpTables& tables,
                         const VdpCopies& copies, Byte* picture) {
   const CopiesJournal journal(tables, copies);
-  const bool hopeless = cannot_fit(8 * journal.differing_words(), machine) &&
-                        cannot_fit(journal.differing_bytes(), machine);
-  if (!hopeless && whole_frame_fits(vc, machine, tables, copies, picture, journal)) return;
+  if (least_write_cycles(journal.differing_bytes(), machine.entry_latency, machine) <= machine.fit_cycles() &&
+      whole_frame_fits(vc, machine, tables, copies, picture, journal)) {
+    return;
+  }
   compress_rows(vc, machine, tables, copies, picture);
 }

@@ -21,6 +21,7 @@ void VdpCompressor::compress_patnam(int w, int h, const Byte* patnam, Byte* patn
   const z80::Insn out_a_insn = z80::out_to(machine().data_port);
   const auto out_a = [&](int k) { sent(k, emitter_.write_data(out_a_insn)); };
   int i = 0;
+  if (give_up()) return;
   while (i < n) {
     if (patnam_prev[i] == patnam[i]) {
       ++table_counts_.n_pat_same;

@@ -41,6 +41,7 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
   const int first_row = std::max(0, first_picture_row(base_addr));
   int vdp_addr = -1;
   int i = 0;
+  if (give_up()) return;
   while (i < n) {
     if (quick && patnam[i / 8] >= first_solid_pattern) {
       i += 8;

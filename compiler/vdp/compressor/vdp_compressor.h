@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,14 +52,25 @@ class VdpCompressor {
   void z80_ld_a(Byte n) { emitter_.z80_ld_a(n); }
   void z80_ld_b(Byte n) { emitter_.z80_ld_b(n); }
   void set_vdp_addr(int vdp_next, int& vdp_addr) { emitter_.set_vdp_addr(vdp_next, vdp_addr); }
+  void wait_until(int moment) { emitter_.wait_until(moment); }
 
   // Judges colour byte i of a w x h half whose first row is the picture's character row first_row (0 or 8),
   // written at moment (cycles from the interrupt), against its deadline; counts it and marks it in the picture
   // data8 (rows stride8 apart; empty marks nothing) if it came after the safe time.
   void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row) {
     // No deadline comes before the safe time: most writes need no more than this.
-    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment, first_row);
+    if (moment >= timings().t_safe && !rows_after_drawn_) {
+      judge_late_write(data8, stride8, w, h, i, moment, first_row);
+    }
   }
+  // From here on the tables are compressed a character row at a time, each row written whole after the VDP has
+  // drawn it (--fit): its bytes are due when the row has been drawn, not before it is, and none shows late.
+  void write_rows_after_drawn() { rows_after_drawn_ = true; }
+  // A trial of --fit, of a frame that writes n_bytes: the table compressors give up at the start of a pass once
+  // the frame can no longer end within cycles, RET not counted, with every byte before its row's deadline; what
+  // they wrote up to there stays, and gave_up says so.
+  void give_up_past(int cycles, int n_bytes) { trial_ = {cycles, n_bytes}; }
+  bool gave_up() const { return trial_ && trial_->gave_up; }
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte. Late
   // colour writes are marked in data8, the half's w x h pixels of the preview (bottom row first); empty marks
@@ -130,7 +142,25 @@ class VdpCompressor {
   // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
   // deadline.
   void judge_row(int row, int moment) {
-    if (moment >= timings().t_safe && row >= 0 && moment >= colour_row_deadline(timings(), row)) ++n_row_late_;
+    // Rows written after the VDP drew them start later than that, long after the safe time.
+    if (moment >= timings().t_safe && row >= 0 &&
+        (rows_after_drawn_ ? moment < row_drawn(timings(), row) : moment >= colour_row_deadline(timings(), row))) {
+      ++n_row_late_;
+    }
+  }
+  // Whether a trial gives up now, asked before each table pass: when the code so far or the least time its bytes
+  // still to write take no longer ends within the trial's cycles, or a byte has reached its row's deadline.
+  bool give_up() {
+    if (!trial_) return false;
+    const int cycles = emitter_.n_cycles();
+    const int moment = machine().entry_latency + cycles;
+    const long least = least_write_cycles(trial_->n_bytes - bytes_written(), moment, machine());
+    trial_->gave_up = trial_->gave_up || n_row_late_ > 0 || cycles + least > trial_->most_cycles;
+    return trial_->gave_up;
+  }
+  int bytes_written() const {
+    const TableCounts& t = table_counts_;
+    return t.n_pat_rep + t.n_pat_seq + t.n_pat_lit + t.n_rep + t.n_lit;
   }
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
@@ -150,6 +180,12 @@ class VdpCompressor {
   };
   std::vector<Painted> painted_;
   bool keep_painted_ = false;  // a checkpoint was taken: marks may be rewound
+  bool rows_after_drawn_ = false;
+  struct Trial {
+    int most_cycles, n_bytes;
+    bool gave_up = false;
+  };
+  std::optional<Trial> trial_;
 };
 
 // The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.

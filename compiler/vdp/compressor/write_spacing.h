@@ -18,6 +18,16 @@ constexpr int loop_pass_on(int m1_wait) {
 }
 inline constexpr int loop_pass = loop_pass_on(0);
 
+// No code writes n bytes from a moment on (cycles from the interrupt) in fewer cycles than this: back to back with
+// the quickest write instruction up to t_fast (one more, started just before it), one write spacing apart after
+// it; less one of each for where the first and the last fall in their instructions.
+constexpr long least_write_cycles(int n_bytes, int moment, const Machine& m) {
+  const long quickest = z80::cycles_on(z80::out_to(m.data_port), m.m1_wait);
+  const long fast_room = m.timings().t_fast > moment ? m.timings().t_fast - moment : 0;
+  const long fast = n_bytes < fast_room / quickest + 1 ? n_bytes : fast_room / quickest + 1;
+  return (fast - 1) * quickest + (n_bytes - fast - 1) * m.write_spacing();
+}
+
 // The longest delay that z80_delay knows.
 inline constexpr int longest_delay = 21;
 

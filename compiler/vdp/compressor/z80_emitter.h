@@ -122,6 +122,10 @@ class Z80Emitter {
   // returns the moment of the first write.
   int write_loop(int passes);
 
+  // Emits code that does nothing until at least the moment (cycles from the interrupt): the next instruction
+  // starts there or a little later. B is lost.
+  void wait_until(int moment);
+
   // Ends the code with RET, writes the header (length, cycles) and appends the data: the frame is complete.
   void finish();
   std::span<const Byte> compressed_frame() const {

@@ -18,6 +18,20 @@ Bytes code_of(const Z80Emitter& e, std::size_t from = vc_header_bytes) {
   return Bytes(code.begin() + static_cast<long>(from), code.end());
 }
 
+// Runs code placed at 0 on the emulator with the machine's waits to its end, from registers as a frame finds
+// them: BC 1234h, DE 0204h, HL 8000h, A 55h, SP FFF0h.
+std::unique_ptr<Z80Machine> run_from_zero(const Bytes& code, Vram& vram, int wait) {
+  auto z80 = std::make_unique<Z80Machine>(vram, 1, 2, wait);
+  std::ranges::copy(code, z80->memory().begin());
+  z80->set_reg(regSP, 0xFFF0);
+  z80->set_reg(regBC, 0x1234);
+  z80->set_reg(regDE, 0x0204);
+  z80->set_reg(regHL, 0x8000);
+  z80->set_reg(regAF, 0x5500);
+  while (z80->reg(regPC) < static_cast<int>(code.size())) z80->step_instruction();
+  return z80;
+}
+
 // The message of the CompressorError that f throws, or "" when it throws none.
 template <typename F>
 std::string error_of(F f) {
@@ -328,16 +342,37 @@ TEST(Delay, OnWaitingMachinesTakesWhatItCounts) {
       EXPECT_LT(e->n_cycles(), n + e->cycles_of(z80::nop));
 
       Vram vram{};
-      auto z80 = std::make_unique<Z80Machine>(vram, 1, 2, wait);
-      std::ranges::copy(code, z80->memory().begin());
-      z80->set_reg(regSP, 0xFFF0);
-      z80->set_reg(regBC, 0x1234);
-      z80->set_reg(regDE, 0x0204);
-      z80->set_reg(regHL, 0x8000);
-      z80->set_reg(regAF, 0x5500);
-      while (z80->reg(regPC) < static_cast<int>(code.size())) z80->step_instruction();
+      const std::unique_ptr<Z80Machine> z80 = run_from_zero(code, vram, wait);
       EXPECT_EQ(z80->cycles(), e->n_cycles());
       EXPECT_EQ(z80->reg(regBC), 0x1234);
+      EXPECT_EQ(z80->reg(regDE), 0x0204);
+      EXPECT_EQ(z80->reg(regHL), 0x8000);
+      EXPECT_EQ(z80->reg(regSP), 0xFFF0);
+      EXPECT_EQ(z80->reg(regAF) >> 8, 0x55);
+    }
+  }
+}
+
+// A wait until a moment, from a delay's length to most of a frame, on every machine: run on the emulator it takes
+// the cycles the emitter counts, ends at the moment or less than a NOP after it, and keeps C, DE, HL, SP and A.
+TEST(Wait, EndsAtTheMomentOnEveryMachine) {
+  for (int wait = 0; wait <= Machine::most_m1_wait; ++wait) {
+    for (const int after : {0, 1, 21, 22, 37, 3340, 3341, 10000, 60000}) {
+      SCOPED_TRACE("wait " + std::to_string(wait) + ", after " + std::to_string(after));
+      auto e = std::make_unique<Z80Emitter>();
+      e->set_machine(Machine{.m1_wait = wait});
+      const auto now = [&] { return e->machine().entry_latency + e->n_cycles(); };
+      e->emit(z80::nop);
+      const int moment = now() + after;
+      e->wait_until(moment);
+      EXPECT_GE(now(), moment);
+      EXPECT_LT(now(), moment + e->cycles_of(z80::nop));
+      const Bytes code = code_of(*e);
+
+      Vram vram{};
+      const std::unique_ptr<Z80Machine> z80 = run_from_zero(code, vram, wait);
+      EXPECT_EQ(z80->cycles(), e->n_cycles());
+      EXPECT_EQ(z80->reg(regBC) & 0xFF, 0x34);
       EXPECT_EQ(z80->reg(regDE), 0x0204);
       EXPECT_EQ(z80->reg(regHL), 0x8000);
       EXPECT_EQ(z80->reg(regSP), 0xFFF0);

@@ -46,7 +46,7 @@ int fit_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, co
   EXPECT_LE(c.run.cycles, target.fit_cycles());
   EXPECT_FALSE(c.blank);
   EXPECT_EQ(c.timing.crowded_writes, 0);
-  EXPECT_EQ(c.timing.late_colour_writes, 0);
+  EXPECT_EQ(c.timing.late_shown(true), 0);
   EXPECT_EQ(c.timing.torn_rows, 0);
   const std::vector<std::string> problems = fit_problems(c.layout.header_cycles, c.timing, target);
   EXPECT_TRUE(problems.empty()) << problems.front();
