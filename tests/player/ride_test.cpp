@@ -108,10 +108,10 @@ long figure(const std::string& summary, const std::string& name) {
 
 // With --fit, the start, a cut to the cab and one to wireframe, 10 frames apart ('.' is no key), play with the
 // display on: no frame reaches the blank limit, overruns, crowds the chip, writes a colour late or tears a row;
-// the screen falls behind the exact pictures, the default mode's, for at most 3 display frames at 50 Hz and 4 at
+// the screen falls behind the exact pictures, the default mode's, for at most 2 display frames at 50 Hz and 3 at
 // 60 Hz at each, and the ride ends on the same picture.
 TEST(Ride, FitPlaysEveryCutWithTheDisplayOn) {
-  for (const auto& [machine, catch_up] : {std::pair{"3.58mhz-60hz-m1", 4}, std::pair{"3.58mhz-50hz", 3}}) {
+  for (const auto& [machine, catch_up] : {std::pair{"3.58mhz-60hz-m1", 3}, std::pair{"3.58mhz-50hz", 2}}) {
     SCOPED_TRACE(machine);
     TempDir dir;
     for (const char* mode : {"exact.vdp", "fit.vdp"}) {

@@ -111,6 +111,28 @@ TEST(Fit, ACutArrivesFromTheTopDown) {
   }
 }
 
+// The rows of a cut that cannot beat the beam go out after it, whole: on a 60 Hz machine, whose picture is drawn
+// long before the frame ends, the first frame of a cut writes rows both ways, and the rows written after the VDP
+// drew them show nothing late.
+TEST(Fit, RowsThatMissTheBeamGoOutWholeAfterIt) {
+  std::mt19937 rng(7);
+  for (const Machine& machine : {machine_presets[1].machine, machine_presets[3].machine}) {
+    SCOPED_TRACE(machine.refresh_hz);
+    Vram vram = cleared_vram();
+    VdpTableSet copies;
+    const VdpTableSet tables = healed_tables(noise_picture(rng));
+    std::optional<VdpCompressor> vc;
+    compress_frame_fit(vc, machine, tables.tables(), copies.copies(), nullptr);
+    FrameCheck c;
+    std::string error;
+    ASSERT_TRUE(check_frame(vc->compressed_frame(), vram, machine, c, error)) << error;
+    EXPECT_GT(c.timing.late_after_drawn, 0);
+    EXPECT_EQ(c.timing.late_shown(true), 0);
+    EXPECT_EQ(c.timing.torn_rows, 0);
+    EXPECT_TRUE(same_row(copies, tables, 0)) << "the top row beats the beam";
+  }
+}
+
 // Small changes fit: --fit gives the default mode's frame, byte for byte, and the same copies.
 TEST(Fit, FramesThatFitAreTheDefaultModesFrames) {
   std::mt19937 rng(31337);
