@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "compiler/vdp/compressor/write_spacing.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
@@ -26,6 +27,15 @@ int Z80Emitter::write_fast_run(const z80::Insn& write, int count) {
   end_delay_record();
   last_write_moment_ = first + cycles_of(write) * (count - 1);
   return first;
+}
+
+int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
+  const int count = fast_writes_left(z80::outi, static_cast<int>(bytes.size()));
+  if (n_data_ + count > vc_data_limit) size_limit_exceeded();
+  write_fast_run(z80::outi, count);
+  std::memcpy(data_.data() + n_data_, bytes.data(), static_cast<std::size_t>(count));
+  n_data_ += count;
+  return count;
 }
 
 // OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ

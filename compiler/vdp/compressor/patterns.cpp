@@ -66,18 +66,36 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
     const int len = colours ? run(p + i, p_prev + i, n - i) : run_0xff(p + i, p_prev + i, n - i);
     if (len >= 2) {
       write_run(table, w, h, p, p_prev, i, len, first_row, data8);
-    } else {
-      ++table_counts_.n_lit;
-      const int moment = emitter_.write_data(z80::outi);
-      emitter_.emitdata(p[i]);
-      judge_row(first_row + i / w, moment);
-      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment, first_row);
-      if (moment >= timings().t_fast) emitter_.delay_after_write();
-      p_prev[i] = p[i];
+      vdp_addr += len;
+      i += len;
+      continue;
     }
-    vdp_addr += len;
-    i += len;
+    // Byte i goes out as OUTI data, and so do the bytes after it that this loop would send the same way.
+    int count = 1;
+    while (i + count < n && p_prev[i + count] != p[i + count] &&
+           !(quick && (patnam[(i + count) / 8] >= first_solid_pattern || (!colours && p[i + count] == 0xFF))) &&
+           (colours ? run : run_0xff)(p + i + count, p_prev + i + count, std::min(2, n - i - count)) == 1)
+      ++count;
+    write_literals(table, w, h, p, p_prev, i, count, first_row, data8);
+    vdp_addr += count;
+    i += count;
   }
+}
+
+// Sends bytes i to i + count - 1 as OUTI data: back to back in one block while the VDP takes them before t_fast,
+// then one write spacing apart.
+void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int count,
+                                   int first_row, std::span<Byte> data8) {
+  table_counts_.n_lit += count;
+  // Before t_fast no deadline can come, nor any mark.
+  for (int k = i + emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)}); k < i + count; ++k) {
+    const int moment = emitter_.write_data(z80::outi);
+    emitter_.emitdata(p[k]);
+    judge_row(first_row + k / w, moment);
+    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, w, h, k, moment, first_row);
+    if (moment >= timings().t_fast) emitter_.delay_after_write();
+  }
+  std::copy(p + i, p + i + count, p_prev + i);
 }
 
 // Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then one

@@ -135,6 +135,8 @@ class VdpCompressor {
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          PatternPass pass, std::span<Byte> data8);
+  void write_literals(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int count, int first_row,
+                      std::span<Byte> data8);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                  std::span<Byte> data8);
 
