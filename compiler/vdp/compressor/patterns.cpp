@@ -70,12 +70,15 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
       i += len;
       continue;
     }
-    // Byte i goes out as OUTI data, and so do the bytes after it that this loop would send the same way.
+    // Byte i goes out as OUTI data, and so do the bytes after it that this loop would send the same way: changed,
+    // not left to the full pass, and not the start of a run.
+    const auto literal = [&](int j) {
+      const bool starts_run = j + 1 < n && p[j + 1] == p[j] && p_prev[j + 1] != p[j + 1] && (colours || p[j] != 0xFF);
+      return p_prev[j] != p[j] && !starts_run &&
+             !(quick && (patnam[j / 8] >= first_solid_pattern || (!colours && p[j] == 0xFF)));
+    };
     int count = 1;
-    while (i + count < n && p_prev[i + count] != p[i + count] &&
-           !(quick && (patnam[(i + count) / 8] >= first_solid_pattern || (!colours && p[i + count] == 0xFF))) &&
-           (colours ? run : run_0xff)(p + i + count, p_prev + i + count, std::min(2, n - i - count)) == 1)
-      ++count;
+    while (i + count < n && literal(i + count)) ++count;
     write_literals(table, w, h, p, p_prev, i, count, first_row, data8);
     vdp_addr += count;
     i += count;
@@ -88,11 +91,12 @@ void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byt
                                    int first_row, std::span<Byte> data8) {
   table_counts_.n_lit += count;
   // Before t_fast no deadline can come, nor any mark.
-  for (int k = i + emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)}); k < i + count; ++k) {
+  for (TableByte b(i + emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)}), w); b.i < i + count;
+       b.next(w)) {
     const int moment = emitter_.write_data(z80::outi);
-    emitter_.emitdata(p[k]);
-    judge_row(first_row + k / w, moment);
-    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, w, h, k, moment, first_row);
+    emitter_.emitdata(p[b.i]);
+    judge_row(first_row + b.row, moment);
+    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, h, b, moment, first_row);
     if (moment >= timings().t_fast) emitter_.delay_after_write();
   }
   std::copy(p + i, p + i + count, p_prev + i);
@@ -107,11 +111,13 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
     table_counts_.n_rep += count;
     std::fill(p_prev + k, p_prev + k + count, p[k]);
     // Moments only grow: most runs end before any deadline can come.
-    if (count > 0 && first + step * (count - 1) >= timings().t_safe) {
-      for (int j = 0; j < count; ++j) judge_row(first_row + (k + j) / w, first + step * j);
+    if (count == 0 || first + step * (count - 1) < timings().t_safe) return;
+    const bool colours = table == Table::colour;
+    TableByte b(k, w);
+    for (int j = 0; j < count; ++j, b.next(w)) {
+      judge_row(first_row + b.row, first + step * j);
+      if (colours) mark_time(data8, (w + 3) / 4 * 4, h, b, first + step * j, first_row);
     }
-    if (table != Table::colour) return;
-    for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j, first_row);
   };
 
   emitter_.z80_ld_a(p[i]);

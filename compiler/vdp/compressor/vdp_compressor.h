@@ -10,6 +10,20 @@
 #include "compiler/vdp/vdp_chip.h"
 #include "render/byte.h"
 
+// Byte i of a half of the generator or colour table, w bytes to a character row: its character row of the half and
+// its place in that row. next moves on to the following byte without a division.
+struct TableByte {
+  TableByte(int i, int w) : i(i), row(i / w), col(i % w) {}
+  void next(int w) {
+    ++i;
+    if (++col == w) {
+      col = 0;
+      ++row;
+    }
+  }
+  int i, row, col;
+};
+
 // The two passes over the generator and colour tables: the quick one leaves out the cells shown by solid patterns
 // and the generator bytes 0xFF; the full one sends whatever is still different.
 enum class PatternPass { quick, full };
@@ -57,7 +71,7 @@ class VdpCompressor {
   // data8 (rows stride8 apart; empty marks nothing) if it came after the safe time.
   void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row) {
     // No deadline comes before the safe time: most writes need no more than this.
-    if (moment >= timings().t_safe) judge_late_write(data8, stride8, w, h, i, moment, first_row);
+    if (moment >= timings().t_safe) judge_late_write(data8, stride8, h, TableByte(i, w), moment, first_row);
   }
 
   // Delta compression of one half of a table against its copy of VRAM; the copy is updated byte by byte. Late
@@ -122,9 +136,13 @@ class VdpCompressor {
   void stats_summary() const;
 
  private:
-  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row);
+  // mark_time for a byte whose place is known; the same for a byte of a table of w bytes to a character row.
+  void mark_time(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row) {
+    if (moment >= timings().t_safe) judge_late_write(data8, stride8, h, b, moment, first_row);
+  }
+  void judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row);
   // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
-  void paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
+  void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col);
   // Puts back the pixels painted after the first keep marks.
   void unpaint(std::size_t keep);
   // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
@@ -154,8 +172,8 @@ class VdpCompressor {
   bool keep_painted_ = false;  // a checkpoint was taken: marks may be rewound
 };
 
-// The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.
-std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i);
+// The first two pixels of the 8-pixel run that colour byte b of a half h pixels high colours; mark paints them.
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b);
 void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);
