@@ -90,16 +90,17 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
 void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int count,
                                    int first_row, std::span<Byte> data8) {
   table_counts_.n_lit += count;
+  std::copy(p + i, p + i + count, p_prev + i);
   // Before t_fast no deadline can come, nor any mark.
-  for (TableByte b(i + emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)}), w); b.i < i + count;
-       b.next(w)) {
+  const int fast = emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)});
+  if (fast == count) return;
+  for (TableByte b(i + fast, w); b.i < i + count; b.next(w)) {
     const int moment = emitter_.write_data(z80::outi);
     emitter_.emitdata(p[b.i]);
     judge_row(first_row + b.row, moment);
     if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, h, b, moment, first_row);
-    if (moment >= timings().t_fast) emitter_.delay_after_write();
+    emitter_.delay_after_write();  // every moment from the first after the fast ones is at or after t_fast
   }
-  std::copy(p + i, p + i + count, p_prev + i);
 }
 
 // Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then one
