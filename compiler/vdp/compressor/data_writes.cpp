@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstring>
 
 #include "compiler/vdp/compressor/write_spacing.h"
@@ -9,7 +8,9 @@ int Z80Emitter::fast_writes_left(const z80::Insn& write, int count) const {
   const int before_fast_end = timings_.t_fast - moment_of(write);
   if (before_fast_end <= 0) return 0;
   const int cycles = cycles_of(write);
-  return std::min(count, (before_fast_end + cycles - 1) / cycles);
+  // Most runs end well before t_fast: then they all go, without a division.
+  if (cycles * (count - 1) < before_fast_end) return count;
+  return (before_fast_end + cycles - 1) / cycles;
 }
 
 // At full speed no write needs a delay: the run's code is the one instruction count times.
