@@ -1,5 +1,6 @@
 #include "compiler/vdp/vram.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "compiler/graphics/byte_lanes.h"
@@ -29,14 +30,11 @@ void encode_row(std::uint64_t run, Byte& gen, Byte& col) {
   col = static_cast<Byte>(p0 * 16 + lane(run, first_lane(~same & top_bits)));
 }
 
-// Pattern rows k of characters cn and cn + 1 from the 16 pixels of their row; solid keeps the lanes that still
-// match the characters' top-left colours, tops.
-void encode_pair_row(const Byte* pixels, int k, int cn, Byte* patgen, Byte* patcol, byte_vectors::Vec tops,
-                     unsigned& solid) {
+// Pattern rows k of characters cn and cn + 1 from the 16 pixels of their row.
+void encode_pair_row(const Byte* pixels, int k, int cn, Byte* patgen, Byte* patcol) {
   using namespace byte_vectors;
   const Vec run = load(pixels);
   const unsigned same_as_first = equal_lanes(run, firsts(run));
-  solid &= equal_lanes(run, tops);
   for (int half = 0; half < 2; ++half) {
     const unsigned same = same_as_first >> (8 * half) & 0xFF;
     const Byte* p = pixels + 8 * half;
@@ -66,15 +64,23 @@ void vdp_make_vram(const Byte* data8, int w, int h, Byte* patnam, Byte* patgen, 
   };
   for (int yc = 0; yc < h / 8; ++yc) {
     int xc = 0;
-    // Two characters side by side at a time; one pass over their rows gives both patterns and whether each is
-    // solid.
+    // Two characters side by side at a time.
     for (; xc + 2 <= columns; xc += 2) {
       const int cn = yc * columns + xc;
       const Byte* top = character_top_row(data8, xc, yc, h, stride8);
       const byte_vectors::Vec tops = byte_vectors::firsts(byte_vectors::load(top));
       unsigned solid = byte_vectors::all_lanes;
+      // Most pairs are two solid characters, sky or ground: their rows are all foreground in one colour.
       for (int k = 0; k < 8; ++k)
-        encode_pair_row(top - static_cast<long>(k) * stride8, k, cn, patgen, patcol, tops, solid);
+        solid &= byte_vectors::equal_lanes(byte_vectors::load(top - static_cast<long>(k) * stride8), tops);
+      if (solid == byte_vectors::all_lanes) {
+        std::fill_n(patgen + cn * 8, 16, Byte{0xFF});
+        std::fill_n(patcol + cn * 8, 8, static_cast<Byte>(top[0] * 16 + top[0]));
+        std::fill_n(patcol + cn * 8 + 8, 8, static_cast<Byte>(top[8] * 16 + top[8]));
+      } else {
+        for (int k = 0; k < 8; ++k)
+          encode_pair_row(top - static_cast<long>(k) * stride8, k, cn, patgen, patcol);
+      }
       name(cn, (solid & 0xFF) == 0xFF, top[0]);
       name(cn + 1, solid >> 8 == 0xFF, top[8]);
     }
