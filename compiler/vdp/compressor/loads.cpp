@@ -10,7 +10,7 @@ Byte rlca(Byte b) { return static_cast<Byte>((b << 1) | (b >> 7)); }
 Byte rrca(Byte b) { return static_cast<Byte>((b >> 1) | (b << 7)); }
 
 namespace {
-// Sixteen of the values one-byte instructions make of A = a, each ((a & keep) | set) ^ flip) + add modulo 256, so
+// Sixteen of the values one-byte instructions make of A = a, each (((a & keep) | set) ^ flip) + add modulo 256, so
 // that one vector of lanes holds them all.
 struct LaneLoad {
   Byte keep, set, flip, add;
