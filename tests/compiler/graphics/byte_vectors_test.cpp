@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <utility>
 
 namespace {
 using Lanes = std::array<Byte, byte_vectors::lanes>;
@@ -77,7 +78,9 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
 }
 
 TEST(ByteVectors, LeftmostFirstReversesTheEightBits) {
-  const std::pair<unsigned, Byte> cases[] = {{0x00, 0x00}, {0x01, 0x80}, {0x80, 0x01}, {0x0F, 0xF0}, {0x35, 0xAC}, {0xFF, 0xFF}};
+  const std::pair<unsigned, Byte> cases[] = {
+      {0x00, 0x00}, {0x01, 0x80}, {0x80, 0x01}, {0x0F, 0xF0}, {0x35, 0xAC}, {0xFF, 0xFF},
+  };
   for (const auto& [lanes, pattern] : cases) EXPECT_EQ(byte_vectors::leftmost_first[lanes], pattern) << lanes;
 }
 }  // namespace

@@ -95,7 +95,8 @@ TEST(CreasesProperty, MatchesThePixelRuleOnRandomFaces) {
       reduce(source.row(0), width + 1, h + 1);
       for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= width; ++x)
-          ASSERT_EQ(source.row(y)[x], col2vdpcol[render[static_cast<std::size_t>(y * source.stride() + x)]]) << x << "," << y;
+          ASSERT_EQ(source.row(y)[x], col2vdpcol[render[static_cast<std::size_t>(y * source.stride() + x)]])
+              << x << "," << y;
       creases(source.row(0), picture.row(0), width, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < width; ++x) {
