@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compiler/graphics/byte_lanes.h"
+#include "compiler/graphics/byte_vectors.h"
 #include "render/bitmap.h"
 
 namespace {
@@ -21,30 +22,45 @@ bool has_two_colours_at_most(std::uint64_t run) {
   return (first | other) == top_bits;
 }
 
-// Phase 1: picks each clashing run's two colours and marks its other pixels pending. Appends the offset of every
-// run left with pending pixels to pending, in picture order.
-void mark_clashes(Byte* data8, int stride8, int w, int h, std::vector<long>& pending) {
+// True when both runs of eight from run are uniform in a colour 0 to 15.
+bool is_plain_pair(const Byte* run) {
+  using namespace byte_vectors;
+  const Vec v = load(run);
+  return equal_lanes(v, firsts(v)) == all_lanes && zero_lanes(v & repeat(0xF0)) == all_lanes;
+}
+
+// Phase 1 for one run: picks its two colours if it clashes and marks its other pixels pending; appends the
+// run's offset to pending if any are.
+void mark_run(Byte* data8, Byte* run, std::vector<long>& pending) {
   using namespace byte_lanes;
+  std::uint64_t v = load(run);
+  if (v & high_nibbles) {
+    // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
+    v &= low_nibbles;
+    store(run, v);
+  }
+  if (has_two_colours_at_most(v)) return;
+  const int fav1 = favorite(v, no_colour);
+  const int fav2 = favorite(v, fav1);
+  const Byte marker = static_cast<Byte>(fav1 * 16 + fav2);
+  const std::uint64_t kept = zero_bytes(v ^ repeat(fav1)) | zero_bytes(v ^ repeat(fav2));
+  const std::uint64_t others = ((~kept & top_bits) >> 7) * 0xFF;  // whole bytes
+  v = (v & ~others) | (repeat(marker) & others);
+  store(run, v);
+  if (v & high_nibbles) pending.push_back(run - data8);
+}
+
+// Phase 1 over the picture, the runs in picture order.
+void mark_clashes(Byte* data8, int stride8, int w, int h, std::vector<long>& pending) {
   for (int y = 0; y < h; ++y) {
     Byte* row = data8 + static_cast<long>(y) * stride8;
-    for (int x0 = 0; x0 + 8 <= w; x0 += 8) {
-      Byte* run = row + x0;
-      std::uint64_t v = load(run);
-      if (v & high_nibbles) {
-        // A stray value above 15 would read as a pending pixel that nothing can decide; keep its colour bits.
-        v &= low_nibbles;
-        store(run, v);
-      }
-      if (has_two_colours_at_most(v)) continue;
-      const int fav1 = favorite(v, no_colour);
-      const int fav2 = favorite(v, fav1);
-      const Byte marker = static_cast<Byte>(fav1 * 16 + fav2);
-      const std::uint64_t kept = zero_bytes(v ^ repeat(fav1)) | zero_bytes(v ^ repeat(fav2));
-      const std::uint64_t others = ((~kept & top_bits) >> 7) * 0xFF;  // whole bytes
-      v = (v & ~others) | (repeat(marker) & others);
-      store(run, v);
-      if (v & high_nibbles) pending.push_back(run - data8);
+    int x0 = 0;
+    for (; x0 + byte_vectors::lanes <= w; x0 += byte_vectors::lanes) {
+      if (is_plain_pair(row + x0)) continue;  // most pairs of runs hold one colour each: nothing to heal
+      mark_run(data8, row + x0, pending);
+      mark_run(data8, row + x0 + 8, pending);
     }
+    for (; x0 + 8 <= w; x0 += 8) mark_run(data8, row + x0, pending);
   }
 }
 

@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <cstring>
 
 #include "compiler/vdp/compressor/write_spacing.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
@@ -8,7 +8,9 @@ int Z80Emitter::fast_writes_left(const z80::Insn& write, int count) const {
   const int before_fast_end = timings_.t_fast - moment_of(write);
   if (before_fast_end <= 0) return 0;
   const int cycles = cycles_of(write);
-  return std::min(count, (before_fast_end + cycles - 1) / cycles);
+  // Most runs end well before t_fast: then they all go, without a division.
+  if (cycles * (count - 1) < before_fast_end) return count;
+  return (before_fast_end + cycles - 1) / cycles;
 }
 
 // At full speed no write needs a delay: the run's code is the one instruction count times.
@@ -26,6 +28,15 @@ int Z80Emitter::write_fast_run(const z80::Insn& write, int count) {
   end_delay_record();
   last_write_moment_ = first + cycles_of(write) * (count - 1);
   return first;
+}
+
+int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
+  const int count = fast_writes_left(z80::outi, static_cast<int>(bytes.size()));
+  if (n_data_ + count > vc_data_limit) size_limit_exceeded();
+  write_fast_run(z80::outi, count);
+  std::memcpy(data_.data() + n_data_, bytes.data(), static_cast<std::size_t>(count));
+  n_data_ += count;
+  return count;
 }
 
 // OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ

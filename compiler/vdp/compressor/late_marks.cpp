@@ -9,23 +9,22 @@ constexpr int risky_colour = 13;
 }  // namespace
 
 // Every colour write is judged, in both passes, at the moment the VDP takes it.
-void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment,
+void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment,
                                      int first_row) {
   const VdpTimings& t = timings();
-  // Byte i colours character row i / w of the half.
-  const int deadline = colour_row_deadline(t, first_row + i / w);
+  const int deadline = colour_row_deadline(t, first_row + b.row);
   if (moment >= deadline) {
     timing_error_ = true;
     ++n_late_;
-    if (!data8.empty()) paint(data8, stride8, w, h, i, late_colour);
+    if (!data8.empty()) paint(data8, stride8, h, b, late_colour);
   } else if (moment >= t.t_safe) {
     timing_warning_ = true;
-    if (!data8.empty()) paint(data8, stride8, w, h, i, risky_colour);
+    if (!data8.empty()) paint(data8, stride8, h, b, risky_colour);
   }
 }
 
-void VdpCompressor::paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
-  const std::span<Byte, 2> pixels = marked_pixels(data8, stride8, w, h, i);
+void VdpCompressor::paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col) {
+  const std::span<Byte, 2> pixels = marked_pixels(data8, stride8, h, b);
   if (keep_painted_) painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});
   std::ranges::fill(pixels, static_cast<Byte>(col));
 }
@@ -38,14 +37,14 @@ void VdpCompressor::unpaint(std::size_t keep) {
   }
 }
 
-std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i) {
-  const int cells_per_row = w / 8;
-  const int x = 8 * (i / 8 % cells_per_row);
-  const int y = h - 1 - i % 8 - 8 * (i / 8 / cells_per_row);
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b) {
+  // Byte k of a pattern is its row k from the top; characters go left to right, character rows downwards.
+  const int x = b.col / 8 * 8;
+  const int y = h - 1 - b.col % 8 - 8 * b.row;
   return data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8) + static_cast<std::size_t>(x))
       .first<2>();
 }
 
 void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
-  std::ranges::fill(marked_pixels(data8, stride8, w, h, i), static_cast<Byte>(col));
+  std::ranges::fill(marked_pixels(data8, stride8, h, TableByte(i, w)), static_cast<Byte>(col));
 }

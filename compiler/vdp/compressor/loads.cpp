@@ -1,4 +1,8 @@
 
+#include <array>
+#include <bit>
+
+#include "compiler/graphics/byte_vectors.h"
 #include "compiler/vdp/compressor/z80_emitter.h"
 #include "compiler/vdp/compressor/z80_ops.h"
 
@@ -6,32 +10,59 @@ Byte rlca(Byte b) { return static_cast<Byte>((b << 1) | (b >> 7)); }
 Byte rrca(Byte b) { return static_cast<Byte>((b >> 1) | (b << 7)); }
 
 namespace {
-// The one-byte instruction that turns A = a (A' = a_p; C = c, the data port; D = 2, E = 4) into n, first match
-// in this order; null when none does.
+// Sixteen of the values one-byte instructions make of A = a, each (((a & keep) | set) ^ flip) + add modulo 256, so
+// that one vector of lanes holds them all.
+struct LaneLoad {
+  Byte keep, set, flip, add;
+  const z80::Insn* insn;
+};
+constexpr std::array<LaneLoad, byte_vectors::lanes> lane_loads = {{
+    {0x00, 0, 0, 0, &z80::xor_a},      // 0
+    {0xFF, 0, 0, 1, &z80::inc_a},      // a + 1
+    {0xFF, 0, 0, 0xFF, &z80::dec_a},   // a - 1
+    {0xFF, 0, 0xFF, 0, &z80::cpl},     // ~a
+    {0x00, 2, 0, 0, &z80::ld_a_d},     // 2
+    {0x00, 4, 0, 0, &z80::ld_a_e},     // 4
+    {0xFF, 0, 0, 2, &z80::add_a_d},    // a + 2
+    {0xFF, 0, 0, 4, &z80::add_a_e},    // a + 4
+    {0xFF, 0, 0, 0xFE, &z80::sub_d},   // a - 2
+    {0xFF, 0, 0, 0xFC, &z80::sub_e},   // a - 4
+    {0x02, 0, 0, 0, &z80::and_d},      // a & 2
+    {0x04, 0, 0, 0, &z80::and_e},      // a & 4
+    {0xFF, 2, 0, 0, &z80::or_d},       // a | 2
+    {0xFF, 4, 0, 0, &z80::or_e},       // a | 4
+    {0xFF, 0, 2, 0, &z80::xor_d},      // a ^ 2
+    {0xFF, 0, 4, 0, &z80::xor_e},      // a ^ 4
+}};
+constexpr std::array<Byte, byte_vectors::lanes> lane_bytes(Byte LaneLoad::*field) {
+  std::array<Byte, byte_vectors::lanes> bytes{};
+  for (std::size_t j = 0; j < bytes.size(); ++j) bytes[j] = lane_loads[j].*field;
+  return bytes;
+}
+constexpr auto lane_keep = lane_bytes(&LaneLoad::keep), lane_set = lane_bytes(&LaneLoad::set),
+               lane_flip = lane_bytes(&LaneLoad::flip), lane_add = lane_bytes(&LaneLoad::add);
+
+// Every one-byte load of A in the order it is preferred: bit k of a match mask stands for entry k. The lanes keep
+// their own order: lanes 0 to 3 are entries 1 to 4, lanes 4 to 15 entries 9 to 20.
+constexpr std::array<const z80::Insn*, 21> short_loads_a = {
+    &z80::ex_af_af,        lane_loads[0].insn,  lane_loads[1].insn,  lane_loads[2].insn,  lane_loads[3].insn,
+    &z80::rlca,            &z80::rrca,          &z80::add_a_a,       &z80::ld_a_c,        lane_loads[4].insn,
+    lane_loads[5].insn,    lane_loads[6].insn,  lane_loads[7].insn,  lane_loads[8].insn,  lane_loads[9].insn,
+    lane_loads[10].insn,   lane_loads[11].insn, lane_loads[12].insn, lane_loads[13].insn, lane_loads[14].insn,
+    lane_loads[15].insn,
+};
+
+// The one-byte instruction that turns A = a (A' = a_p; C = c, the data port; D = 2, E = 4) into n, the first of
+// short_loads_a that does; null when none does.
 const z80::Insn* short_load_a(Byte a, Byte a_p, Byte c, Byte n) {
-  const auto is = [n](int value) { return n == static_cast<Byte>(value); };
-  if (is(a_p)) return &z80::ex_af_af;
-  if (is(0)) return &z80::xor_a;
-  if (is(a + 1)) return &z80::inc_a;
-  if (is(a - 1)) return &z80::dec_a;
-  if (is(~a)) return &z80::cpl;
-  if (is(rlca(a))) return &z80::rlca;
-  if (is(rrca(a))) return &z80::rrca;
-  if (is(2 * a)) return &z80::add_a_a;
-  if (is(c)) return &z80::ld_a_c;
-  if (is(2)) return &z80::ld_a_d;
-  if (is(4)) return &z80::ld_a_e;
-  if (is(a + 2)) return &z80::add_a_d;
-  if (is(a + 4)) return &z80::add_a_e;
-  if (is(a - 2)) return &z80::sub_d;
-  if (is(a - 4)) return &z80::sub_e;
-  if (is(a & 2)) return &z80::and_d;
-  if (is(a & 4)) return &z80::and_e;
-  if (is(a | 2)) return &z80::or_d;
-  if (is(a | 4)) return &z80::or_e;
-  if (is(a ^ 2)) return &z80::xor_d;
-  if (is(a ^ 4)) return &z80::xor_e;
-  return nullptr;
+  using namespace byte_vectors;
+  const Vec made = (((repeat(a) & load(lane_keep.data())) | load(lane_set.data())) ^ load(lane_flip.data())) +
+                   load(lane_add.data());
+  const unsigned lanes_matching = equal_lanes(made, repeat(n));
+  const unsigned matches = unsigned{n == a_p} | (lanes_matching & 0xF) << 1 | unsigned{n == rlca(a)} << 5 |
+                           unsigned{n == rrca(a)} << 6 | unsigned{n == static_cast<Byte>(2 * a)} << 7 |
+                           unsigned{n == c} << 8 | (lanes_matching >> 4) << 9;
+  return matches == 0 ? nullptr : short_loads_a[static_cast<std::size_t>(std::countr_zero(matches))];
 }
 
 const z80::Insn* short_load_b(Byte a, Byte c, Byte n) {

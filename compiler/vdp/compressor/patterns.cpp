@@ -67,17 +67,40 @@ void VdpCompressor::compress_patterns(Table table, int w, int h, const Byte* pat
     const int len = colours ? run(p + i, p_prev + i, n - i) : run_0xff(p + i, p_prev + i, n - i);
     if (len >= 2) {
       write_run(table, w, h, p, p_prev, i, len, first_row, data8);
-    } else {
-      ++table_counts_.n_lit;
-      const int moment = emitter_.write_data(z80::outi);
-      emitter_.emitdata(p[i]);
-      judge_row(first_row + i / w, moment);
-      if (colours) mark_time(data8, (w + 3) / 4 * 4, w, h, i, moment, first_row);
-      if (moment >= timings().t_fast) emitter_.delay_after_write();
-      p_prev[i] = p[i];
+      vdp_addr += len;
+      i += len;
+      continue;
     }
-    vdp_addr += len;
-    i += len;
+    // Byte i goes out as OUTI data, and so do the bytes after it that this loop would send the same way: changed,
+    // not left to the full pass, and not the start of a run.
+    const auto literal = [&](int j) {
+      const bool starts_run = j + 1 < n && p[j + 1] == p[j] && p_prev[j + 1] != p[j + 1] && (colours || p[j] != 0xFF);
+      return p_prev[j] != p[j] && !starts_run &&
+             !(quick && (patnam[j / 8] >= first_solid_pattern || (!colours && p[j] == 0xFF)));
+    };
+    int count = 1;
+    while (i + count < n && literal(i + count)) ++count;
+    write_literals(table, w, h, p, p_prev, i, count, first_row, data8);
+    vdp_addr += count;
+    i += count;
+  }
+}
+
+// Sends bytes i to i + count - 1 as OUTI data: back to back in one block while the VDP takes them before t_fast,
+// then one write spacing apart.
+void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int count,
+                                   int first_row, std::span<Byte> data8) {
+  table_counts_.n_lit += count;
+  std::copy(p + i, p + i + count, p_prev + i);
+  // Before t_fast no deadline can come, nor any mark.
+  const int fast = emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)});
+  if (fast == count) return;
+  for (TableByte b(i + fast, w); b.i < i + count; b.next(w)) {
+    const int moment = emitter_.write_data(z80::outi);
+    emitter_.emitdata(p[b.i]);
+    judge_row(first_row + b.row, moment);
+    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, h, b, moment, first_row);
+    emitter_.delay_after_write();  // every moment from the first after the fast ones is at or after t_fast
   }
 }
 
@@ -90,11 +113,13 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
     table_counts_.n_rep += count;
     std::fill(p_prev + k, p_prev + k + count, p[k]);
     // Moments only grow: most runs end before any deadline can come.
-    if (count > 0 && first + step * (count - 1) >= timings().t_safe) {
-      for (int j = 0; j < count; ++j) judge_row(first_row + (k + j) / w, first + step * j);
+    if (count == 0 || first + step * (count - 1) < timings().t_safe) return;
+    const bool colours = table == Table::colour;
+    TableByte b(k, w);
+    for (int j = 0; j < count; ++j, b.next(w)) {
+      judge_row(first_row + b.row, first + step * j);
+      if (colours) mark_time(data8, (w + 3) / 4 * 4, h, b, first + step * j, first_row);
     }
-    if (table != Table::colour) return;
-    for (int j = 0; j < count; ++j) mark_time(data8, (w + 3) / 4 * 4, w, h, k + j, first + step * j, first_row);
   };
 
   emitter_.z80_ld_a(p[i]);

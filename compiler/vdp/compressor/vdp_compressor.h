@@ -11,6 +11,20 @@
 #include "compiler/vdp/vdp_chip.h"
 #include "render/byte.h"
 
+// Byte i of a half of the generator or colour table, w bytes to a character row: its character row of the half and
+// its place in that row. next moves on to the following byte without a division.
+struct TableByte {
+  TableByte(int i, int w) : i(i), row(i / w), col(i % w) {}
+  void next(int w) {
+    ++i;
+    if (++col == w) {
+      col = 0;
+      ++row;
+    }
+  }
+  int i, row, col;
+};
+
 // The two passes over the generator and colour tables: the quick one leaves out the cells shown by solid patterns
 // and the generator bytes 0xFF; the full one sends whatever is still different.
 enum class PatternPass { quick, full };
@@ -58,10 +72,7 @@ class VdpCompressor {
   // written at moment (cycles from the interrupt), against its deadline; counts it and marks it in the picture
   // data8 (rows stride8 apart; empty marks nothing) if it came after the safe time.
   void mark_time(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row) {
-    // No deadline comes before the safe time: most writes need no more than this.
-    if (moment >= timings().t_safe && !rows_after_drawn_) {
-      judge_late_write(data8, stride8, w, h, i, moment, first_row);
-    }
+    mark_time(data8, stride8, h, TableByte(i, w), moment, first_row);
   }
   // From here on the tables are compressed a character row at a time, each row written whole after the VDP has
   // drawn it (--fit): its bytes are due when the row has been drawn, not before it is, and none shows late.
@@ -134,9 +145,14 @@ class VdpCompressor {
   void stats_summary() const;
 
  private:
-  void judge_late_write(std::span<Byte> data8, int stride8, int w, int h, int i, int moment, int first_row);
+  // mark_time for a byte whose place is known; the same for a byte of a table of w bytes to a character row.
+  void mark_time(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row) {
+    // No deadline comes before the safe time: most writes need no more than this.
+    if (moment >= timings().t_safe && !rows_after_drawn_) judge_late_write(data8, stride8, h, b, moment, first_row);
+  }
+  void judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row);
   // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
-  void paint(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
+  void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col);
   // Puts back the pixels painted after the first keep marks.
   void unpaint(std::size_t keep);
   // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
@@ -165,6 +181,8 @@ class VdpCompressor {
   enum class Table { generator, colour };
   void compress_patterns(Table table, int w, int h, const Byte* patnam, const Byte* p, Byte* p_prev, int base_addr,
                          PatternPass pass, std::span<Byte> data8);
+  void write_literals(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int count, int first_row,
+                      std::span<Byte> data8);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                  std::span<Byte> data8);
 
@@ -188,8 +206,8 @@ class VdpCompressor {
   std::optional<Trial> trial_;
 };
 
-// The first two pixels of the 8-pixel run that colour byte i of a w x h half colours; mark paints them.
-std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int w, int h, int i);
+// The first two pixels of the 8-pixel run that colour byte b of a half h pixels high colours; mark paints them.
+std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b);
 void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);

@@ -112,8 +112,11 @@ class Z80Emitter {
     last_write_moment_ = moment;
     return moment;
   }
-  // Emits count writes of A back to back, all before t_fast; returns the moment of the first.
+  // Emits count writes by the instruction back to back, all before t_fast; returns the moment of the first.
   int write_fast_run(const z80::Insn& write, int count);
+  // Emits OUTI for as many of bytes, from the first, as the VDP takes back to back before t_fast, and appends
+  // them to the data; returns how many.
+  int write_fast_literals(std::span<const Byte> bytes);
   // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
   int fast_writes_left(const z80::Insn& write, int count) const;
   // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.

@@ -88,24 +88,29 @@ TEST_F(Dither, BoundaryBetweenFacesIsOneWhiteLine) {
     EXPECT_EQ(white(100, y), pattern_bit(7, 100, y)) << y;
   }
 }
-// The dither rule pixel by pixel, to hold the byte-at-a-time path to it on busy pictures.
-TEST_F(Dither, MatchesThePixelRuleOnRandomFaces) {
+// The dither rule pixel by pixel, to hold the vector path to it on busy pictures; 200 pixels wide, the last run
+// of eight goes alone.
+TEST(DitherProperty, MatchesThePixelRuleOnRandomFaces) {
   std::mt19937 rng(11);
-  std::uniform_int_distribution<int> index(0, 60), coord(0, w), size(1, 30);
-  for (int round = 0; round < 50; ++round) {
-    source.clear(round);
-    for (int i = 0; i < 40; ++i) {
-      const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
-      source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
-    }
-    run();
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const Byte p = source.row(y)[x];
-        const bool outline = p != source.row(y)[x + 1] || p != source.row(y + 1)[x];
-        const bool expected = outline || ((dither_patterns[col2dither[p]][y % 4] >> (7 - x % 8)) & 1);
-        ASSERT_EQ(white(x, y), expected) << x << "," << y << " round " << round;
+  for (const int width : {w, 200}) {
+    std::uniform_int_distribution<int> index(0, 60), coord(0, width), size(1, 30);
+    Bitmap source(width + 1, h + 1, 8), picture(width, h, 1);
+    for (int round = 0; round < 50; ++round) {
+      source.clear(round);
+      for (int i = 0; i < 40; ++i) {
+        const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
+        source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
       }
+      dither(source.row(0), picture.row(0), width, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < width; ++x) {
+          const Byte p = source.row(y)[x];
+          const bool outline = p != source.row(y)[x + 1] || p != source.row(y + 1)[x];
+          const bool expected = outline || ((dither_patterns[col2dither[p]][y % 4] >> (7 - x % 8)) & 1);
+          ASSERT_EQ((picture.row(y)[x / 8] >> (7 - x % 8)) & 1, expected)
+              << x << "," << y << " round " << round << ", " << width << " wide";
+        }
+    }
   }
 }
 }  // namespace

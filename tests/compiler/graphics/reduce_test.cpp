@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 constexpr int w = 192, h = 128;
@@ -77,25 +78,35 @@ TEST_F(Creases, ExtraColumnAndRowAreOnlyNeighbours) {
 }  // namespace
 
 namespace {
-// The crease rule pixel by pixel, to hold the word-at-a-time path to it on busy pictures.
+// The crease rule pixel by pixel, to hold the vector path to it on busy pictures; 200 pixels wide, the last eight
+// go one by one.
 TEST(CreasesProperty, MatchesThePixelRuleOnRandomFaces) {
   std::mt19937 rng(7);
-  std::uniform_int_distribution<int> index(0, 60), coord(0, w), size(1, 12);
-  for (int round = 0; round < 50; ++round) {
-    Bitmap source(w + 1, h + 1, 8), picture(w, h, 8);
-    source.clear(44 + round % 12);
-    for (int i = 0; i < 200; ++i) {
-      const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
-      source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
-    }
-    reduce(source.row(0), w + 1, h + 1);
-    creases(source.row(0), picture.row(0), w, h);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int p = source.row(y)[x], r = source.row(y)[x + 1], a = source.row(y + 1)[x];
-        const bool crease = ((p & 15) == (r & 15) && (p >> 4) != (r >> 4)) || ((p & 15) == (a & 15) && (p >> 4) != (a >> 4));
-        ASSERT_EQ(picture.row(y)[x], crease ? vdpcol_crease[p & 15] : p & 15) << x << "," << y << " round " << round;
+  for (const int width : {w, 200}) {
+    std::uniform_int_distribution<int> index(0, 60), coord(0, width), size(1, 12);
+    for (int round = 0; round < 50; ++round) {
+      Bitmap source(width + 1, h + 1, 8), picture(width, h, 8);
+      source.clear(44 + round % 12);
+      for (int i = 0; i < 200; ++i) {
+        const int x0 = coord(rng), y0 = coord(rng) % (h + 1);
+        source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
       }
+      const std::vector<Byte> render(source.row(0), source.row(0) + static_cast<long>(source.stride()) * (h + 1));
+      reduce(source.row(0), width + 1, h + 1);
+      for (int y = 0; y <= h; ++y)
+        for (int x = 0; x <= width; ++x)
+          ASSERT_EQ(source.row(y)[x], col2vdpcol[render[static_cast<std::size_t>(y * source.stride() + x)]])
+              << x << "," << y;
+      creases(source.row(0), picture.row(0), width, h);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < width; ++x) {
+          const int p = source.row(y)[x], r = source.row(y)[x + 1], a = source.row(y + 1)[x];
+          const bool crease =
+              ((p & 15) == (r & 15) && (p >> 4) != (r >> 4)) || ((p & 15) == (a & 15) && (p >> 4) != (a >> 4));
+          ASSERT_EQ(picture.row(y)[x], crease ? vdpcol_crease[p & 15] : p & 15)
+              << x << "," << y << " round " << round << ", " << width << " wide";
+        }
+    }
   }
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/check/z80_machine.h"
@@ -87,6 +88,44 @@ TEST(LoadA, TakesTheFirstOneByteFormThatFitsElseLdAn) {
     EXPECT_EQ(e->n_cycles() - cycles, c.code.empty() ? 0 : c.code.size() == 1 ? 4 : 7);
     EXPECT_EQ(e->load_counts().n_lit_4 - before.n_lit_4, c.code.size() == 1 ? 1 : 0);
     EXPECT_EQ(e->load_counts().n_lit_null - before.n_lit_null, c.code.empty() ? 1 : 0);
+  }
+}
+
+// Every value of A and every value asked for against the plain rule: the first one-byte form in the order of
+// preference that makes it, else LD A,n (A' holds 0x33; C the data port, 1; D = 2, E = 4).
+TEST(LoadA, EveryPairOfValuesTakesTheFirstFormThatFits) {
+  constexpr Byte a_p = 0x33, c = 1;
+  const auto rot_left = [](int a) { return (a << 1) | (a >> 7); };
+  const auto rot_right = [](int a) { return (a >> 1) | (a << 7); };
+  const auto forms = [&](int a) {
+    return std::vector<std::pair<int, Byte>>{
+        {a_p, 0x08},    {0, 0xAF},      {a + 1, 0x3C},  {a - 1, 0x3D},  {~a, 0x2F},     {rot_left(a), 0x07},
+        {rot_right(a), 0x0F}, {2 * a, 0x87}, {c, 0x79}, {2, 0x7A},      {4, 0x7B},      {a + 2, 0x82},
+        {a + 4, 0x83},  {a - 2, 0x92},  {a - 4, 0x93},  {a & 2, 0xA2},  {a & 4, 0xA3},  {a | 2, 0xB2},
+        {a | 4, 0xB3},  {a ^ 2, 0xAA},  {a ^ 4, 0xAB}};
+  };
+  auto e = std::make_unique<Z80Emitter>();
+  e->z80_ld_a(a_p);
+  e->z80_ld_a(0);  // EX AF,AF': A' takes a_p
+  for (int a = 0; a < 256; ++a) {
+    if (a == a_p) continue;  // loading it would exchange A' away
+    e->z80_ld_a(static_cast<Byte>(a));
+    const Z80Emitter::Checkpoint before = e->checkpoint();
+    const auto a_forms = forms(a);
+    for (int n = 0; n < 256; ++n) {
+      Bytes expected;
+      if (n != a) {
+        expected = {0x3E, static_cast<Byte>(n)};
+        for (const auto& [value, op] : a_forms)
+          if (static_cast<Byte>(value) == n) {
+            expected = {op};
+            break;
+          }
+      }
+      e->z80_ld_a(static_cast<Byte>(n));
+      ASSERT_EQ(code_of(*e, static_cast<std::size_t>(before.n_opcodes)), expected) << "a " << a << ", n " << n;
+      e->rewind(before);
+    }
   }
 }
 
