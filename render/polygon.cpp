@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -121,6 +122,37 @@ struct Poly {
   bool clean;
 };
 
+// The polygons a render filled, in order: picture, colour and pixel corners.
+class Fills {
+ public:
+  void clear() {
+    fills_.clear();
+    corners_.clear();
+  }
+  void add(std::size_t picture, const std::vector<int>& xs, const std::vector<int>& ys, int col) {
+    fills_.push_back({picture, xs.size(), col});
+    corners_.insert(corners_.end(), xs.begin(), xs.end());
+    corners_.insert(corners_.end(), ys.begin(), ys.end());
+  }
+  // Fills the same pixels again.
+  void redo(std::span<Bitmap* const> bitmaps) const {
+    const int* at = corners_.data();
+    for (const Fill& f : fills_) {
+      const int n = static_cast<int>(f.n);
+      bitmaps[f.picture]->polygon(at, at + n, n, f.col);
+      at += 2 * n;
+    }
+  }
+
+ private:
+  struct Fill {
+    std::size_t picture, n;
+    int col;
+  };
+  std::vector<Fill> fills_;
+  std::vector<int> corners_;  // each fill's xs, then its ys
+};
+
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
 // one stack of indices (each list stored last record first, so a list's front is its back), and the
 // work on an explicit stack, so a deep partition needs no call-stack depth.
@@ -131,6 +163,23 @@ class Partition {
   }
 
   bool is_empty() const { return lists_.empty(); }
+
+  // Whether the records added so far are these, bit for bit: then so is all that draw() does.
+  bool same_records(const std::vector<Poly>& polys, const std::vector<Xyz>& pool) const {
+    return polys.size() == polys_.size() && pool.size() == pool_.size() &&
+           std::equal(polys.begin(), polys.end(), polys_.begin(), same_bits) &&
+           std::memcmp(pool.data(), pool_.data(), pool.size() * sizeof(Xyz)) == 0;
+  }
+  void records_into(std::vector<Poly>& polys, std::vector<Xyz>& pool) const {
+    polys = polys_;
+    pool = pool_;
+  }
+
+  // Has draw() also note each fill in fills, to be done again without the partition.
+  void note_fills(Fills& fills) {
+    fills.clear();
+    fills_ = &fills;
+  }
 
   // Puts a record at the front of the working list.
   void add(const std::vector<Xyz>& vertices, const Xyz& normal, double d, int col) {
@@ -287,7 +336,14 @@ class Partition {
         ys_.push_back(to_pixel(s.y + 0.5, t.h - 1));
       }
       t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
+      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_, ys_, p.col);
     }
+  }
+
+  static bool same_bits(const Poly& a, const Poly& b) {
+    return a.first == b.first && a.n == b.n && a.col == b.col && a.clean == b.clean &&
+           std::memcmp(&a.nx, &b.nx, sizeof a.nx) == 0 && std::memcmp(&a.ny, &b.ny, sizeof a.ny) == 0 &&
+           std::memcmp(&a.nz, &b.nz, sizeof a.nz) == 0 && std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
   }
 
   struct Target {
@@ -304,8 +360,56 @@ class Partition {
   std::vector<double> sides_;
   std::vector<Xyz> piece_behind_, piece_front_;
   std::vector<int> xs_, ys_;
+  Fills* fills_ = nullptr;
 };
 }  // namespace
+
+// The records are all that the partition draws from, with the pictures' sizes: the same records give the same
+// fills. The view only tells when they are worth keeping, as a camera that moves changes them every frame; and
+// the fills are kept from a render whose records were the last one's, so that a third alike does them again
+// without transforms of its own to the pixels, or a partition.
+struct KeptFills {
+  void draw(Partition& partition, const Matrix4& v, std::span<Bitmap* const> bitmaps) {
+    std::vector<std::array<int, 2>> sizes;
+    for (const Bitmap* b : bitmaps) sizes.push_back({b->width(), b->height()});
+    const bool same_view = has_view && std::memcmp(&view, &v, sizeof v) == 0 && sizes == sizes_;
+    if (!same_view) {
+      view = v;
+      sizes_ = sizes;
+      has_view = true;
+      has_records = has_fills = false;
+    } else if (!(has_records && partition.same_records(polys, pool))) {
+      partition.records_into(polys, pool);
+      has_records = true;
+      has_fills = false;
+    } else if (has_fills) {
+      fills.redo(bitmaps);
+      return;
+    } else {
+      partition.note_fills(fills);
+      has_fills = true;
+    }
+    if (!partition.is_empty()) partition.draw();
+  }
+
+  Matrix4 view;
+  std::vector<std::array<int, 2>> sizes_;
+  bool has_view = false, has_records = false, has_fills = false;
+  std::vector<Poly> polys;
+  std::vector<Xyz> pool;
+  Fills fills;
+};
+
+KeptRenders::KeptRenders() = default;
+KeptRenders::~KeptRenders() = default;
+KeptRenders::KeptRenders(const KeptRenders&) {}
+KeptRenders& KeptRenders::operator=(const KeptRenders&) { return *this; }
+KeptRenders::KeptRenders(KeptRenders&&) noexcept = default;
+KeptRenders& KeptRenders::operator=(KeptRenders&&) noexcept { return *this; }
+
+void KeptRenders::start() {
+  if (!kept_) kept_ = std::make_unique<KeptFills>();
+}
 
 int PolygonOpList::render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const {
   Bitmap* const one[] = {&bitmap};
@@ -328,12 +432,25 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
   std::vector<Xyz> a, b;
   Partition partition(bitmaps);
   const std::span<const OpRun> all_runs = runs();
-  std::size_t next_run = 0, hidden_until = 0;  // the polygons of a run out of view are passed over
+  std::size_t next_run = 0;
   const std::span<const Op> all_ops = ops();
   for (std::size_t at = 0; at < all_ops.size(); ++at) {
     if (next_run < all_runs.size() && all_runs[next_run].first == at) {
-      if (out_of_view(all_runs[next_run], v)) hidden_until = all_runs[next_run].end;
-      ++next_run;
+      const OpRun& run = all_runs[next_run++];
+      if (out_of_view(run, v)) {
+        // Passed over whole: what follows sees the colour it sets last and its newest vertices.
+        if (run.col) col = *run.col;
+        latest = static_cast<int>((static_cast<std::size_t>(latest) + run.vertices) & 31);
+        const std::size_t newest = std::min<std::size_t>(run.vertices, world.size());
+        for (std::size_t i = run.end, kept = 0; kept < newest && i-- > run.first;)
+          if (all_ops[i].kind() == Op::vertex_kind) {
+            const std::size_t s = (static_cast<std::size_t>(latest) - kept++) & 31;
+            world[s] = all_ops[i].xyz();
+            transformed[s] = false;
+          }
+        at = run.end - 1;
+        continue;
+      }
     }
     const Op& op = all_ops[at];
     if (op.kind() == Op::col_kind) {
@@ -344,7 +461,7 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       transformed[latest] = false;
     } else if (op.kind() == Op::polygon_kind) {
       const std::span<const int> r = refs(op);
-      if (r.size() < 3 || at < hidden_until) continue;
+      if (r.size() < 3) continue;
       auto slot = [&](int k) { return static_cast<std::size_t>((latest - k) & 31); };
       const Xyz &w0 = world[slot(r[0])], &w1 = world[slot(r[1])], &w2 = world[slot(r[2])];
       const Xyz n = (w1 - w0) * (w2 - w1);
@@ -373,6 +490,9 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       partition.add(a, plane, -dot(plane, a[0]), fill);
     }
   }
-  if (!partition.is_empty()) partition.draw();
+  if (KeptFills* kept = kept_.get())
+    kept->draw(partition, v, bitmaps);
+  else if (!partition.is_empty())
+    partition.draw();
   return 1;
 }

@@ -177,8 +177,10 @@ TEST(PolygonRender, SeveralPicturesAtOnceAsEachAlone) {
 }
 
 // Boxes all around the camera, some in view, some beside or behind it, some just across a side of the view,
-// each appended as a run that the renderer may pass over. The same boxes moved by nothing carry no runs, and
-// every polygon of them is clipped on its own: both must draw the same pixels from any camera.
+// each appended as a run that the renderer may pass over; every fifth run is a stack of five boxes (40 vertices,
+// more than a polygon can reach). After some runs come loose triangles, in no run, that take the colour the run
+// set last and join its newest vertices, or those of the run before. The same boxes moved by nothing carry no
+// runs, and every polygon of them is clipped on its own: both must draw the same pixels from any camera.
 TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
   std::mt19937 rng(6);
   std::uniform_real_distribution<double> at(-12, 12), size(0.01, 3);
@@ -186,8 +188,11 @@ TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
   for (int i = 0; i < 300; ++i) {
     PolygonOpList box;
     const double x = at(rng), y = at(rng), z = at(rng) / 4, r = size(rng);
-    cuboid(box, x, x + r, y, y + r, z, z + r, 1 + i % 50, 51 + i % 50, 101 + i % 50);
+    for (int k = 0; k < (i % 5 == 0 ? 5 : 1); ++k)
+      cuboid(box, x, x + r, y, y + r, z + k * r, z + (k + 1) * r, 1 + i % 50, 51 + i % 50, 101 + i % 50);
     boxes += box;
+    if (i % 3 == 1) boxes.polygon(0, 5, 31);
+    if (i % 3 == 2) boxes.polygon(2, 12, 7);
   }
   ASSERT_EQ(boxes.runs().size(), 300u);
   const PolygonOpList no_runs = boxes.trans({0, 0, 0});
