@@ -232,8 +232,8 @@ class PolygonOpList : public OpListOf<PolygonOpList> {
   int render(const View& view, std::span<Bitmap* const> bitmaps, const Xyz& light, double shades) const;
 
   // For a list handed over from frame to frame: from now on its renders keep what they filled, and a render whose
-  // polygons come out the same as the last one's, into pictures of the same sizes, fills the same again without
-  // working it out.
+  // polygons come out the same as the last ones', into pictures of the same sizes, fills the same again without
+  // working it out, or copies what those fills drew where they cover the pictures whole.
   void keep_renders() { kept_.start(); }
 
  private:

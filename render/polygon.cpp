@@ -134,14 +134,14 @@ class Fills {
     corners_.insert(corners_.end(), xs.begin(), xs.end());
     corners_.insert(corners_.end(), ys.begin(), ys.end());
   }
-  // Fills the same pixels again.
+  // Fills the same pixels again: of every picture, or of one into b.
   void redo(std::span<Bitmap* const> bitmaps) const {
-    const int* at = corners_.data();
-    for (const Fill& f : fills_) {
-      const int n = static_cast<int>(f.n);
-      bitmaps[f.picture]->polygon(at, at + n, n, f.col);
-      at += 2 * n;
-    }
+    each([&](const Fill& f, const int* xs) { bitmaps[f.picture]->polygon(xs, xs + f.n, static_cast<int>(f.n), f.col); });
+  }
+  void redo_into(std::size_t picture, Bitmap& b) const {
+    each([&](const Fill& f, const int* xs) {
+      if (f.picture == picture) b.polygon(xs, xs + f.n, static_cast<int>(f.n), f.col);
+    });
   }
 
  private:
@@ -149,6 +149,15 @@ class Fills {
     std::size_t picture, n;
     int col;
   };
+  template <typename Visit>
+  void each(Visit visit) const {
+    const int* at = corners_.data();
+    for (const Fill& f : fills_) {
+      visit(f, at);
+      at += 2 * f.n;
+    }
+  }
+
   std::vector<Fill> fills_;
   std::vector<int> corners_;  // each fill's xs, then its ys
 };
@@ -367,7 +376,9 @@ class Partition {
 // The records are all that the partition draws from, with the pictures' sizes: the same records give the same
 // fills. The view only tells when they are worth keeping, as a camera that moves changes them every frame; and
 // the fills are kept from a render whose records were the last one's, so that a third alike does them again
-// without transforms of its own to the pixels, or a partition.
+// without transforms of its own to the pixels, or a partition. When the fills cover every pixel (the same fills
+// over pictures of all 0 and of all 255 agree), what the pictures held before never shows: the pictures they give
+// are kept and copied.
 struct KeptFills {
   void draw(Partition& partition, const Matrix4& v, std::span<Bitmap* const> bitmaps) {
     std::vector<std::array<int, 2>> sizes;
@@ -377,13 +388,17 @@ struct KeptFills {
       view = v;
       sizes_ = sizes;
       has_view = true;
-      has_records = has_fills = false;
+      has_records = has_fills = cover_tried = has_pictures = false;
     } else if (!(has_records && partition.same_records(polys, pool))) {
       partition.records_into(polys, pool);
       has_records = true;
-      has_fills = false;
+      has_fills = cover_tried = has_pictures = false;
+    } else if (has_pictures) {
+      for (std::size_t k = 0; k < bitmaps.size(); ++k) copy_rows(pictures[k], *bitmaps[k]);
+      return;
     } else if (has_fills) {
       fills.redo(bitmaps);
+      if (!cover_tried) cover_tried = has_pictures = covers(bitmaps);
       return;
     } else {
       partition.note_fills(fills);
@@ -394,10 +409,31 @@ struct KeptFills {
 
   Matrix4 view;
   std::vector<std::array<int, 2>> sizes_;
-  bool has_view = false, has_records = false, has_fills = false;
+  // Whether the fills cover every pixel; if so, keeps the pictures they draw.
+  bool covers(std::span<Bitmap* const> bitmaps) {
+    pictures.clear();
+    for (std::size_t k = 0; k < bitmaps.size(); ++k) {
+      Bitmap on_0(sizes_[k][0], sizes_[k][1], 8), on_255(sizes_[k][0], sizes_[k][1], 8);
+      on_0.clear(0);
+      on_255.clear(255);
+      Bitmap* const pair[] = {&on_0, &on_255};
+      for (Bitmap* b : pair) fills.redo_into(k, *b);
+      for (int y = 0; y < sizes_[k][1]; ++y)
+        if (std::memcmp(on_0.row(y), on_255.row(y), static_cast<std::size_t>(sizes_[k][0])) != 0) return false;
+      pictures.push_back(std::move(on_0));
+    }
+    return true;
+  }
+
+  static void copy_rows(const Bitmap& from, Bitmap& to) {
+    for (int y = 0; y < from.height(); ++y) std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width()));
+  }
+
+  bool has_view = false, has_records = false, has_fills = false, cover_tried = false, has_pictures = false;
   std::vector<Poly> polys;
   std::vector<Xyz> pool;
   Fills fills;
+  std::vector<Bitmap> pictures;
 };
 
 KeptRenders::KeptRenders() = default;

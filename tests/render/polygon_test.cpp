@@ -209,6 +209,59 @@ TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
   }
 }
 
+// A list kept from frame to frame goes through every way of drawing again: a moved camera, other polygons, the
+// same frame several times over, pictures of other sizes or another count, a ground that covers the view whole or
+// polygons that leave the background showing, onto pictures holding anything. Each frame must draw what a copy of
+// the list draws that keeps nothing.
+TEST(PolygonRender, KeptRendersDrawWhatAFreshRenderDraws) {
+  PolygonOpList floating = face({{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, -1}}, 5);
+  floating += face({{-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, 1}}, 6);
+  PolygonOpList ground = square(0, 0, -2, 50, 3);
+  ground += floating;
+  View down, low;
+  down.eye = {0.5, 0.3, 6};
+  low.eye = {0.5, -8, 2};
+  low.forward = {0, 1, -0.1};
+  low.up = {0, 0, 1};
+  const struct Frame {
+    const PolygonOpList* list;
+    const View* view;
+    int background;
+    int pictures;  // the first 1, 2 or 3 of 768 x 512, 193 x 129, 50 x 7
+  } frames[] = {
+      {&ground, &down, 0, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 2},
+      {&ground, &down, 9, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 3},   {&ground, &down, 0, 3},
+      {&ground, &down, 0, 3},   {&ground, &down, 0, 3},   {&ground, &down, 200, 3}, {&floating, &down, 0, 3},
+      {&floating, &down, 0, 3}, {&floating, &down, 5, 3}, {&floating, &down, 5, 3}, {&ground, &low, 0, 2},
+      {&ground, &low, 0, 2},    {&ground, &low, 7, 2},    {&ground, &low, 7, 2},    {&ground, &down, 0, 2},
+  };
+  PolygonOpList kept;
+  kept.keep_renders();
+  int f = 0;
+  for (const Frame& frame : frames) {
+    kept = *frame.list;
+    std::vector<Bitmap> with, without;
+    for (auto [w, h] : {std::pair{768, 512}, {193, 129}, {50, 7}})
+      if (static_cast<int>(with.size()) < frame.pictures) {
+        with.emplace_back(w, h, 8);
+        without.emplace_back(w, h, 8);
+        with.back().clear(frame.background);
+        without.back().clear(frame.background);
+      }
+    std::vector<Bitmap*> into_with, into_without;
+    for (std::size_t k = 0; k < with.size(); ++k) {
+      into_with.push_back(&with[k]);
+      into_without.push_back(&without[k]);
+    }
+    ASSERT_EQ(kept.render(*frame.view, into_with, light, 2), 1);
+    const PolygonOpList fresh = *frame.list;
+    fresh.render(*frame.view, into_without, light, 2);
+    for (std::size_t k = 0; k < with.size(); ++k)
+      ASSERT_EQ(drawn(with[k]), drawn(without[k])) << "frame " << f << " picture " << k;
+    ++f;
+  }
+}
+
 TEST(PolygonRender, NothingToDrawOrNowhereToDraw) {
   EXPECT_TRUE(render(PolygonOpList()).empty());
   PolygonOpList vertices_only;
