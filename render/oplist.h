@@ -76,6 +76,8 @@ class OpList {
   void append_polygon(int n, const int* is);
   // Appends a copy of every operation of other; other may be this list.
   void append(const OpList& other);
+  // Every polygon's references, in order.
+  std::span<const int> ref_store() const { return refs_; }
   template <typename Move>
   void transform_into(OpList& out, Move move) const {
     out.ops_ = ops_;

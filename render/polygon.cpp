@@ -380,31 +380,79 @@ class Partition {
 // over pictures of all 0 and of all 255 agree), what the pictures held before never shows: the pictures they give
 // are kept and copied.
 struct KeptFills {
-  void draw(Partition& partition, const Matrix4& v, std::span<Bitmap* const> bitmaps) {
-    std::vector<std::array<int, 2>> sizes;
-    for (const Bitmap* b : bitmaps) sizes.push_back({b->width(), b->height()});
-    const bool same_view = has_view && std::memcmp(&view, &v, sizeof v) == 0 && sizes == sizes_;
+  // What a render draws from: its list, camera, light and pictures' sizes.
+  struct Input {
+    std::span<const Op> ops;
+    std::span<const int> refs;
+    const Matrix4& v;
+    const Xyz& eye;
+    const Xyz& light;
+    double shades;
+  };
+
+  // Draws again without any work of its own when the input is, byte for byte, that of the render whose fills
+  // are kept: then so are the records.
+  bool redraw(const Input& in, std::span<Bitmap* const> bitmaps) {
+    if (!has_input || !same_sizes(bitmaps) || !same_bytes(in.v, view) || !same_bytes(in.eye, eye) ||
+        !same_bytes(in.light, light) || !same_bytes(in.shades, shades) || !same_elements(in.ops, ops) ||
+        !same_elements(in.refs, refs))
+      return false;
+    redo(bitmaps);
+    return true;
+  }
+
+  void draw(Partition& partition, const Input& in, std::span<Bitmap* const> bitmaps) {
+    const bool same_view = has_view && same_bytes(in.v, view) && same_sizes(bitmaps);
     if (!same_view) {
-      view = v;
-      sizes_ = sizes;
+      view = in.v;
+      sizes_.clear();
+      for (const Bitmap* b : bitmaps) sizes_.push_back({b->width(), b->height()});
       has_view = true;
-      has_records = has_fills = cover_tried = has_pictures = false;
+      has_records = has_fills = has_input = cover_tried = has_pictures = false;
     } else if (!(has_records && partition.same_records(polys, pool))) {
       partition.records_into(polys, pool);
       has_records = true;
-      has_fills = cover_tried = has_pictures = false;
-    } else if (has_pictures) {
-      for (std::size_t k = 0; k < bitmaps.size(); ++k) copy_rows(pictures[k], *bitmaps[k]);
-      return;
+      has_fills = has_input = cover_tried = has_pictures = false;
     } else if (has_fills) {
-      fills.redo(bitmaps);
-      if (!cover_tried) cover_tried = has_pictures = covers(bitmaps);
+      redo(bitmaps);
       return;
     } else {
       partition.note_fills(fills);
-      has_fills = true;
+      has_fills = has_input = true;
+      ops.assign(in.ops.begin(), in.ops.end());
+      refs.assign(in.refs.begin(), in.refs.end());
+      eye = in.eye;
+      light = in.light;
+      shades = in.shades;
     }
     if (!partition.is_empty()) partition.draw();
+  }
+
+  void redo(std::span<Bitmap* const> bitmaps) {
+    if (has_pictures) {
+      for (std::size_t k = 0; k < bitmaps.size(); ++k) copy_rows(pictures[k], *bitmaps[k]);
+      return;
+    }
+    fills.redo(bitmaps);
+    if (!cover_tried) cover_tried = has_pictures = covers(bitmaps);
+  }
+
+  bool same_sizes(std::span<Bitmap* const> bitmaps) const {
+    if (bitmaps.size() != sizes_.size()) return false;
+    for (std::size_t k = 0; k < bitmaps.size(); ++k)
+      if (bitmaps[k]->width() != sizes_[k][0] || bitmaps[k]->height() != sizes_[k][1]) return false;
+    return true;
+  }
+
+  // Byte for byte: values that compare equal but differ in their bytes (0 and -0, or an operation's unused bytes)
+  // count as different, which only costs a render done in full.
+  template <typename T>
+  static bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+  template <typename T>
+  static bool same_elements(std::span<const T> a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
   }
 
   Matrix4 view;
@@ -429,7 +477,12 @@ struct KeptFills {
     for (int y = 0; y < from.height(); ++y) std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width()));
   }
 
-  bool has_view = false, has_records = false, has_fills = false, cover_tried = false, has_pictures = false;
+  bool has_view = false, has_records = false, has_fills = false, has_input = false, cover_tried = false,
+       has_pictures = false;
+  std::vector<Op> ops;  // the input of the render whose fills are kept
+  std::vector<int> refs;
+  Xyz eye, light;
+  double shades = 0;
   std::vector<Poly> polys;
   std::vector<Xyz> pool;
   Fills fills;
@@ -458,6 +511,9 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
     if (b->width() < 1 || b->height() < 1 || b->bpp() != 8) return 0;
   const Xyz l = light.unit();
   const Matrix4 v = view.to_view_volume();
+  KeptFills* const kept = kept_.get();
+  const KeptFills::Input input{ops(), ref_store(), v, view.eye, l, shades};
+  if (kept && kept->redraw(input, bitmaps)) return 1;
 
   // The 32 newest vertices: world positions, and view-volume positions once a front face needs them.
   std::array<Xyz, 32> world{}, seen{};
@@ -526,8 +582,8 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       partition.add(a, plane, -dot(plane, a[0]), fill);
     }
   }
-  if (KeptFills* kept = kept_.get())
-    kept->draw(partition, v, bitmaps);
+  if (kept)
+    kept->draw(partition, input, bitmaps);
   else if (!partition.is_empty())
     partition.draw();
   return 1;
