@@ -434,7 +434,10 @@ struct KeptFills {
       return;
     }
     fills.redo(bitmaps);
-    if (!cover_tried) cover_tried = has_pictures = covers(bitmaps);
+    if (!cover_tried) {
+      cover_tried = true;
+      has_pictures = covers(bitmaps);
+    }
   }
 
   bool same_sizes(std::span<Bitmap* const> bitmaps) const {
