@@ -177,7 +177,7 @@ class Partition {
   bool same_records(const std::vector<Poly>& polys, const std::vector<Xyz>& pool) const {
     return polys.size() == polys_.size() && pool.size() == pool_.size() &&
            std::equal(polys.begin(), polys.end(), polys_.begin(), same_bits) &&
-           std::memcmp(pool.data(), pool_.data(), pool.size() * sizeof(Xyz)) == 0;
+           (pool.empty() || std::memcmp(pool.data(), pool_.data(), pool.size() * sizeof(Xyz)) == 0);
   }
   void records_into(std::vector<Poly>& polys, std::vector<Xyz>& pool) const {
     polys = polys_;
@@ -405,8 +405,8 @@ struct KeptFills {
     const bool same_view = has_view && same_bytes(in.v, view) && same_sizes(bitmaps);
     if (!same_view) {
       view = in.v;
-      sizes_.clear();
-      for (const Bitmap* b : bitmaps) sizes_.push_back({b->width(), b->height()});
+      sizes.clear();
+      for (const Bitmap* b : bitmaps) sizes.push_back({b->width(), b->height()});
       has_view = true;
       has_records = has_fills = has_input = cover_tried = has_pictures = false;
     } else if (!(has_records && partition.same_records(polys, pool))) {
@@ -441,9 +441,9 @@ struct KeptFills {
   }
 
   bool same_sizes(std::span<Bitmap* const> bitmaps) const {
-    if (bitmaps.size() != sizes_.size()) return false;
+    if (bitmaps.size() != sizes.size()) return false;
     for (std::size_t k = 0; k < bitmaps.size(); ++k)
-      if (bitmaps[k]->width() != sizes_[k][0] || bitmaps[k]->height() != sizes_[k][1]) return false;
+      if (bitmaps[k]->width() != sizes[k][0] || bitmaps[k]->height() != sizes[k][1]) return false;
     return true;
   }
 
@@ -458,19 +458,17 @@ struct KeptFills {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
   }
 
-  Matrix4 view;
-  std::vector<std::array<int, 2>> sizes_;
   // Whether the fills cover every pixel; if so, keeps the pictures they draw.
   bool covers(std::span<Bitmap* const> bitmaps) {
     pictures.clear();
     for (std::size_t k = 0; k < bitmaps.size(); ++k) {
-      Bitmap on_0(sizes_[k][0], sizes_[k][1], 8), on_255(sizes_[k][0], sizes_[k][1], 8);
+      Bitmap on_0(sizes[k][0], sizes[k][1], 8), on_255(sizes[k][0], sizes[k][1], 8);
       on_0.clear(0);
       on_255.clear(255);
       Bitmap* const pair[] = {&on_0, &on_255};
       for (Bitmap* b : pair) fills.redo_into(k, *b);
-      for (int y = 0; y < sizes_[k][1]; ++y)
-        if (std::memcmp(on_0.row(y), on_255.row(y), static_cast<std::size_t>(sizes_[k][0])) != 0) return false;
+      for (int y = 0; y < sizes[k][1]; ++y)
+        if (std::memcmp(on_0.row(y), on_255.row(y), static_cast<std::size_t>(sizes[k][0])) != 0) return false;
       pictures.push_back(std::move(on_0));
     }
     return true;
@@ -480,6 +478,8 @@ struct KeptFills {
     for (int y = 0; y < from.height(); ++y) std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width()));
   }
 
+  Matrix4 view;
+  std::vector<std::array<int, 2>> sizes;
   bool has_view = false, has_records = false, has_fills = false, has_input = false, cover_tried = false,
        has_pictures = false;
   std::vector<Op> ops;  // the input of the render whose fills are kept
@@ -537,9 +537,9 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
         if (run.col) col = *run.col;
         latest = static_cast<int>((static_cast<std::size_t>(latest) + run.vertices) & 31);
         const std::size_t newest = std::min<std::size_t>(run.vertices, world.size());
-        for (std::size_t i = run.end, kept = 0; kept < newest && i-- > run.first;)
+        for (std::size_t i = run.end, found = 0; found < newest && i-- > run.first;)
           if (all_ops[i].kind() == Op::vertex_kind) {
-            const std::size_t s = (static_cast<std::size_t>(latest) - kept++) & 31;
+            const std::size_t s = (static_cast<std::size_t>(latest) - found++) & 31;
             world[s] = all_ops[i].xyz();
             transformed[s] = false;
           }
