@@ -63,13 +63,15 @@ BENCHMARK(BM_Render)
     ->ArgsProduct({{0, 1}, {0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
-// All three pictures from one call, as the frame draws them.
-void BM_ThreeRenders(benchmark::State& state) {
+// All three pictures from one call, as the frame draws them; with kept, from a list kept from frame to frame (as
+// the frame loop keeps it) with nothing moving, so that it copies what it drew before.
+void three_renders(benchmark::State& state, bool kept) {
   const Style style = style_arg(state, 0);
   const Camera camera = camera_arg(state, 1);
   const FrameLoop& loop = shared_loop(camera, style);
   const View& view = camera_view(loop, camera);
-  const PolygonOpList polygons = loop.scene().get_polygon();
+  PolygonOpList polygons = loop.scene().get_polygon();
+  if (kept) loop.scene().get_polygon(polygons);
   const WireOpList wires = loop.scene().get_wireframe();
   Bitmap pictures[3] = {Bitmap(768, 512, 8), Bitmap(193, 129, 8), Bitmap(193, 129, 8)};
   Bitmap* const targets[] = {&pictures[0], &pictures[1], &pictures[2]};
@@ -81,7 +83,12 @@ void BM_ThreeRenders(benchmark::State& state) {
       polygons.render(view, targets, {1, 1, 5}, 0);
   }
 }
+
+void BM_ThreeRenders(benchmark::State& state) { three_renders(state, false); }
 BENCHMARK(BM_ThreeRenders)->ArgNames({"wire", "cab"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_ThreeRendersKept(benchmark::State& state) { three_renders(state, true); }
+BENCHMARK(BM_ThreeRendersKept)->ArgNames({"wire", "cab"})->ArgsProduct({{0}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // From the rendered 193 x 129 picture: the monochrome path, the colour path with its tables, and the
 // compressed frame, against the tables of the frame before (the cab camera on its ride) or against zeroed

@@ -48,7 +48,7 @@ void OpList::append(const OpList& other) {
   if (shift != 0)
     for (std::size_t i = at; i < ops_.size(); ++i)
       if (ops_[i].kind_ == Op::polygon_kind) ops_[i].a_ += shift;
-  OpRun run{at, ops_.size(), {}, {}};
+  OpRun run{at, ops_.size(), {}, {}, 0, std::nullopt};
   if (bound(run)) runs_.push_back(run);
 }
 
@@ -66,10 +66,14 @@ bool OpList::bound(OpRun& run) const {
       if (op.a_ < 0 || op.b_ < 0 || static_cast<std::size_t>(std::max(op.a_, op.b_)) >= vertices) return false;
       continue;
     }
-    if (op.kind_ != Op::vertex_kind) continue;
+    if (op.kind_ == Op::col_kind) {
+      run.col = op.a_;
+      continue;
+    }
     const Xyz& p = op.xyz_;
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-    if (vertices++ == 0) {
+    run.vertices = ++vertices;
+    if (vertices == 1) {
       run.low = run.high = p;
       continue;
     }

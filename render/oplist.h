@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -37,10 +39,13 @@ class Op {
 };
 
 // Operations first to end - 1 of a list, appended there as one list, and the box that holds their vertices: a
-// renderer may pass over the shapes of a run that lies wholly out of its view.
+// renderer may pass over a run that lies wholly out of its view, needing only what the run leaves behind for the
+// operations after it: its vertex count and the colour it sets last.
 struct OpRun {
   std::size_t first, end;
   Xyz low, high;
+  std::size_t vertices = 0;
+  std::optional<int> col;
 };
 
 // The operations live in one contiguous array, polygon references in a second one; copies and
@@ -71,6 +76,8 @@ class OpList {
   void append_polygon(int n, const int* is);
   // Appends a copy of every operation of other; other may be this list.
   void append(const OpList& other);
+  // Every polygon's references, in order.
+  std::span<const int> ref_store() const { return refs_; }
   template <typename Move>
   void transform_into(OpList& out, Move move) const {
     out.ops_ = ops_;
@@ -178,6 +185,26 @@ class WireOpList : public OpListOf<WireOpList> {
   int render(const View& view, std::span<Bitmap* const> bitmaps) const;
 };
 
+struct KeptFills;
+
+// What the renders of a list handed over from frame to frame leave for the next one. A copy of a list starts
+// without it, and a list assigned another's contents keeps its own; a list moved from hands it over.
+class KeptRenders {
+ public:
+  KeptRenders();
+  ~KeptRenders();
+  KeptRenders(const KeptRenders&);
+  KeptRenders& operator=(const KeptRenders&);
+  KeptRenders(KeptRenders&&) noexcept;
+  KeptRenders& operator=(KeptRenders&&) noexcept;
+
+  KeptFills* get() const { return kept_.get(); }
+  void start();
+
+ private:
+  std::unique_ptr<KeptFills> kept_;
+};
+
 // A list of polygons, for the filled view. A polygon is drawn only when its vertices, in the order given,
 // run counter-clockwise as seen from the camera.
 class PolygonOpList : public OpListOf<PolygonOpList> {
@@ -206,8 +233,15 @@ class PolygonOpList : public OpListOf<PolygonOpList> {
   // nothing drawn, when any of them has no area.
   int render(const View& view, std::span<Bitmap* const> bitmaps, const Xyz& light, double shades) const;
 
+  // For a list handed over from frame to frame: from now on its renders keep what they filled, and a render whose
+  // polygons come out the same as the last ones', into pictures of the same sizes, fills the same again without
+  // working it out, or copies what those fills drew where they cover the pictures whole.
+  void keep_renders() { kept_.start(); }
+
  private:
   PolygonOpList& polygon(std::initializer_list<int> is) {
     return polygon(static_cast<int>(is.size()), is.begin());
   }
+
+  KeptRenders kept_;
 };

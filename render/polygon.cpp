@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -121,6 +122,46 @@ struct Poly {
   bool clean;
 };
 
+// The polygons a render filled, in order: picture, colour and pixel corners.
+class Fills {
+ public:
+  void clear() {
+    fills_.clear();
+    corners_.clear();
+  }
+  void add(std::size_t picture, const std::vector<int>& xs, const std::vector<int>& ys, int col) {
+    fills_.push_back({picture, xs.size(), col});
+    corners_.insert(corners_.end(), xs.begin(), xs.end());
+    corners_.insert(corners_.end(), ys.begin(), ys.end());
+  }
+  // Fills the same pixels again: of every picture, or of one into b.
+  void redo(std::span<Bitmap* const> bitmaps) const {
+    each([&](const Fill& f, const int* xs) { bitmaps[f.picture]->polygon(xs, xs + f.n, static_cast<int>(f.n), f.col); });
+  }
+  void redo_into(std::size_t picture, Bitmap& b) const {
+    each([&](const Fill& f, const int* xs) {
+      if (f.picture == picture) b.polygon(xs, xs + f.n, static_cast<int>(f.n), f.col);
+    });
+  }
+
+ private:
+  struct Fill {
+    std::size_t picture, n;
+    int col;
+  };
+  template <typename Visit>
+  void each(Visit visit) const {
+    const int* at = corners_.data();
+    for (const Fill& f : fills_) {
+      visit(f, at);
+      at += 2 * f.n;
+    }
+  }
+
+  std::vector<Fill> fills_;
+  std::vector<int> corners_;  // each fill's xs, then its ys
+};
+
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
 // one stack of indices (each list stored last record first, so a list's front is its back), and the
 // work on an explicit stack, so a deep partition needs no call-stack depth.
@@ -131,6 +172,23 @@ class Partition {
   }
 
   bool is_empty() const { return lists_.empty(); }
+
+  // Whether the records added so far are these, bit for bit: then so is all that draw() does.
+  bool same_records(const std::vector<Poly>& polys, const std::vector<Xyz>& pool) const {
+    return polys.size() == polys_.size() && pool.size() == pool_.size() &&
+           std::equal(polys.begin(), polys.end(), polys_.begin(), same_bits) &&
+           (pool.empty() || std::memcmp(pool.data(), pool_.data(), pool.size() * sizeof(Xyz)) == 0);
+  }
+  void records_into(std::vector<Poly>& polys, std::vector<Xyz>& pool) const {
+    polys = polys_;
+    pool = pool_;
+  }
+
+  // Has draw() also note each fill in fills, to be done again without the partition.
+  void note_fills(Fills& fills) {
+    fills.clear();
+    fills_ = &fills;
+  }
 
   // Puts a record at the front of the working list.
   void add(const std::vector<Xyz>& vertices, const Xyz& normal, double d, int col) {
@@ -287,7 +345,14 @@ class Partition {
         ys_.push_back(to_pixel(s.y + 0.5, t.h - 1));
       }
       t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
+      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_, ys_, p.col);
     }
+  }
+
+  static bool same_bits(const Poly& a, const Poly& b) {
+    return a.first == b.first && a.n == b.n && a.col == b.col && a.clean == b.clean &&
+           std::memcmp(&a.nx, &b.nx, sizeof a.nx) == 0 && std::memcmp(&a.ny, &b.ny, sizeof a.ny) == 0 &&
+           std::memcmp(&a.nz, &b.nz, sizeof a.nz) == 0 && std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
   }
 
   struct Target {
@@ -304,8 +369,139 @@ class Partition {
   std::vector<double> sides_;
   std::vector<Xyz> piece_behind_, piece_front_;
   std::vector<int> xs_, ys_;
+  Fills* fills_ = nullptr;
 };
 }  // namespace
+
+// The records are all that the partition draws from, with the pictures' sizes: the same records give the same
+// fills. The view only tells when they are worth keeping, as a camera that moves changes them every frame; and
+// the fills are kept from a render whose records were the last one's, so that a third alike does them again
+// without transforms of its own to the pixels, or a partition. When the fills cover every pixel (the same fills
+// over pictures of all 0 and of all 255 agree), what the pictures held before never shows: the pictures they give
+// are kept and copied.
+struct KeptFills {
+  // What a render draws from: its list, camera, light and pictures' sizes.
+  struct Input {
+    std::span<const Op> ops;
+    std::span<const int> refs;
+    const Matrix4& v;
+    const Xyz& eye;
+    const Xyz& light;
+    double shades;
+  };
+
+  // Draws again without any work of its own when the input is, byte for byte, that of the render whose fills
+  // are kept: then so are the records.
+  bool redraw(const Input& in, std::span<Bitmap* const> bitmaps) {
+    if (!has_input || !same_sizes(bitmaps) || !same_bytes(in.v, view) || !same_bytes(in.eye, eye) ||
+        !same_bytes(in.light, light) || !same_bytes(in.shades, shades) || !same_elements(in.ops, ops) ||
+        !same_elements(in.refs, refs))
+      return false;
+    redo(bitmaps);
+    return true;
+  }
+
+  void draw(Partition& partition, const Input& in, std::span<Bitmap* const> bitmaps) {
+    const bool same_view = has_view && same_bytes(in.v, view) && same_sizes(bitmaps);
+    if (!same_view) {
+      view = in.v;
+      sizes.clear();
+      for (const Bitmap* b : bitmaps) sizes.push_back({b->width(), b->height()});
+      has_view = true;
+      has_records = has_fills = has_input = cover_tried = has_pictures = false;
+    } else if (!(has_records && partition.same_records(polys, pool))) {
+      partition.records_into(polys, pool);
+      has_records = true;
+      has_fills = has_input = cover_tried = has_pictures = false;
+    } else if (has_fills) {
+      redo(bitmaps);
+      return;
+    } else {
+      partition.note_fills(fills);
+      has_fills = has_input = true;
+      ops.assign(in.ops.begin(), in.ops.end());
+      refs.assign(in.refs.begin(), in.refs.end());
+      eye = in.eye;
+      light = in.light;
+      shades = in.shades;
+    }
+    if (!partition.is_empty()) partition.draw();
+  }
+
+  void redo(std::span<Bitmap* const> bitmaps) {
+    if (has_pictures) {
+      for (std::size_t k = 0; k < bitmaps.size(); ++k) copy_rows(pictures[k], *bitmaps[k]);
+      return;
+    }
+    fills.redo(bitmaps);
+    if (!cover_tried) {
+      cover_tried = true;
+      has_pictures = covers(bitmaps);
+    }
+  }
+
+  bool same_sizes(std::span<Bitmap* const> bitmaps) const {
+    if (bitmaps.size() != sizes.size()) return false;
+    for (std::size_t k = 0; k < bitmaps.size(); ++k)
+      if (bitmaps[k]->width() != sizes[k][0] || bitmaps[k]->height() != sizes[k][1]) return false;
+    return true;
+  }
+
+  // Byte for byte: values that compare equal but differ in their bytes (0 and -0, or an operation's unused bytes)
+  // count as different, which only costs a render done in full.
+  template <typename T>
+  static bool same_bytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+  template <typename T>
+  static bool same_elements(std::span<const T> a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+  }
+
+  // Whether the fills cover every pixel; if so, keeps the pictures they draw.
+  bool covers(std::span<Bitmap* const> bitmaps) {
+    pictures.clear();
+    for (std::size_t k = 0; k < bitmaps.size(); ++k) {
+      Bitmap on_0(sizes[k][0], sizes[k][1], 8), on_255(sizes[k][0], sizes[k][1], 8);
+      on_0.clear(0);
+      on_255.clear(255);
+      Bitmap* const pair[] = {&on_0, &on_255};
+      for (Bitmap* b : pair) fills.redo_into(k, *b);
+      for (int y = 0; y < sizes[k][1]; ++y)
+        if (std::memcmp(on_0.row(y), on_255.row(y), static_cast<std::size_t>(sizes[k][0])) != 0) return false;
+      pictures.push_back(std::move(on_0));
+    }
+    return true;
+  }
+
+  static void copy_rows(const Bitmap& from, Bitmap& to) {
+    for (int y = 0; y < from.height(); ++y) std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width()));
+  }
+
+  Matrix4 view;
+  std::vector<std::array<int, 2>> sizes;
+  bool has_view = false, has_records = false, has_fills = false, has_input = false, cover_tried = false,
+       has_pictures = false;
+  std::vector<Op> ops;  // the input of the render whose fills are kept
+  std::vector<int> refs;
+  Xyz eye, light;
+  double shades = 0;
+  std::vector<Poly> polys;
+  std::vector<Xyz> pool;
+  Fills fills;
+  std::vector<Bitmap> pictures;
+};
+
+KeptRenders::KeptRenders() = default;
+KeptRenders::~KeptRenders() = default;
+KeptRenders::KeptRenders(const KeptRenders&) {}
+KeptRenders& KeptRenders::operator=(const KeptRenders&) { return *this; }
+KeptRenders::KeptRenders(KeptRenders&&) noexcept = default;
+KeptRenders& KeptRenders::operator=(KeptRenders&&) noexcept { return *this; }
+
+void KeptRenders::start() {
+  if (!kept_) kept_ = std::make_unique<KeptFills>();
+}
 
 int PolygonOpList::render(const View& view, Bitmap& bitmap, const Xyz& light, double shades) const {
   Bitmap* const one[] = {&bitmap};
@@ -318,6 +514,9 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
     if (b->width() < 1 || b->height() < 1 || b->bpp() != 8) return 0;
   const Xyz l = light.unit();
   const Matrix4 v = view.to_view_volume();
+  KeptFills* const kept = kept_.get();
+  const KeptFills::Input input{ops(), ref_store(), v, view.eye, l, shades};
+  if (kept && kept->redraw(input, bitmaps)) return 1;
 
   // The 32 newest vertices: world positions, and view-volume positions once a front face needs them.
   std::array<Xyz, 32> world{}, seen{};
@@ -328,12 +527,25 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
   std::vector<Xyz> a, b;
   Partition partition(bitmaps);
   const std::span<const OpRun> all_runs = runs();
-  std::size_t next_run = 0, hidden_until = 0;  // the polygons of a run out of view are passed over
+  std::size_t next_run = 0;
   const std::span<const Op> all_ops = ops();
   for (std::size_t at = 0; at < all_ops.size(); ++at) {
     if (next_run < all_runs.size() && all_runs[next_run].first == at) {
-      if (out_of_view(all_runs[next_run], v)) hidden_until = all_runs[next_run].end;
-      ++next_run;
+      const OpRun& run = all_runs[next_run++];
+      if (out_of_view(run, v)) {
+        // Passed over whole: what follows sees the colour it sets last and its newest vertices.
+        if (run.col) col = *run.col;
+        latest = static_cast<int>((static_cast<std::size_t>(latest) + run.vertices) & 31);
+        const std::size_t newest = std::min<std::size_t>(run.vertices, world.size());
+        for (std::size_t i = run.end, found = 0; found < newest && i-- > run.first;)
+          if (all_ops[i].kind() == Op::vertex_kind) {
+            const std::size_t s = (static_cast<std::size_t>(latest) - found++) & 31;
+            world[s] = all_ops[i].xyz();
+            transformed[s] = false;
+          }
+        at = run.end - 1;
+        continue;
+      }
     }
     const Op& op = all_ops[at];
     if (op.kind() == Op::col_kind) {
@@ -344,7 +556,7 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       transformed[latest] = false;
     } else if (op.kind() == Op::polygon_kind) {
       const std::span<const int> r = refs(op);
-      if (r.size() < 3 || at < hidden_until) continue;
+      if (r.size() < 3) continue;
       auto slot = [&](int k) { return static_cast<std::size_t>((latest - k) & 31); };
       const Xyz &w0 = world[slot(r[0])], &w1 = world[slot(r[1])], &w2 = world[slot(r[2])];
       const Xyz n = (w1 - w0) * (w2 - w1);
@@ -373,6 +585,9 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       partition.add(a, plane, -dot(plane, a[0]), fill);
     }
   }
-  if (!partition.is_empty()) partition.draw();
+  if (kept)
+    kept->draw(partition, input, bitmaps);
+  else if (!partition.is_empty())
+    partition.draw();
   return 1;
 }

@@ -27,7 +27,8 @@ class Scene : public Thing {
   // The whole scene in world coordinates, the locomotive included; the polygon list also has the ground.
   WireOpList get_wireframe() const override;
   PolygonOpList get_polygon() const override;
-  // The same into a list the caller keeps from frame to frame, so that its storage is reused.
+  // The same into a list the caller keeps from frame to frame, so that its storage is reused and a render where
+  // nothing has moved can copy the last one's pictures.
   void get_wireframe(WireOpList& out) const;
   void get_polygon(PolygonOpList& out) const;
 

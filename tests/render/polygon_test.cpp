@@ -177,8 +177,10 @@ TEST(PolygonRender, SeveralPicturesAtOnceAsEachAlone) {
 }
 
 // Boxes all around the camera, some in view, some beside or behind it, some just across a side of the view,
-// each appended as a run that the renderer may pass over. The same boxes moved by nothing carry no runs, and
-// every polygon of them is clipped on its own: both must draw the same pixels from any camera.
+// each appended as a run that the renderer may pass over; every fifth run is a stack of five boxes (40 vertices,
+// more than a polygon can reach). After some runs come loose triangles, in no run, that take the colour the run
+// set last and join its newest vertices, or those of the run before. The same boxes moved by nothing carry no
+// runs, and every polygon of them is clipped on its own: both must draw the same pixels from any camera.
 TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
   std::mt19937 rng(6);
   std::uniform_real_distribution<double> at(-12, 12), size(0.01, 3);
@@ -186,8 +188,11 @@ TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
   for (int i = 0; i < 300; ++i) {
     PolygonOpList box;
     const double x = at(rng), y = at(rng), z = at(rng) / 4, r = size(rng);
-    cuboid(box, x, x + r, y, y + r, z, z + r, 1 + i % 50, 51 + i % 50, 101 + i % 50);
+    for (int k = 0; k < (i % 5 == 0 ? 5 : 1); ++k)
+      cuboid(box, x, x + r, y, y + r, z + k * r, z + (k + 1) * r, 1 + i % 50, 51 + i % 50, 101 + i % 50);
     boxes += box;
+    if (i % 3 == 1) boxes.polygon(0, 5, 31);
+    if (i % 3 == 2) boxes.polygon(2, 12, 7);
   }
   ASSERT_EQ(boxes.runs().size(), 300u);
   const PolygonOpList no_runs = boxes.trans({0, 0, 0});
@@ -201,6 +206,59 @@ TEST(PolygonRender, RunsOutOfViewDrawWhatTheirPolygonsWould) {
     boxes.render(view, with, light, 0);
     no_runs.render(view, without, light, 0);
     ASSERT_EQ(drawn(with), drawn(without)) << "camera " << c;
+  }
+}
+
+// A list kept from frame to frame goes through every way of drawing again: a moved camera, other polygons, the
+// same frame several times over, pictures of other sizes or another count, a ground that covers the view whole or
+// polygons that leave the background showing, onto pictures holding anything. Each frame must draw what a copy of
+// the list draws that keeps nothing.
+TEST(PolygonRender, KeptRendersDrawWhatAFreshRenderDraws) {
+  PolygonOpList floating = face({{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, -1}}, 5);
+  floating += face({{-1, -1, 1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, 1}}, 6);
+  PolygonOpList ground = square(0, 0, -2, 50, 3);
+  ground += floating;
+  View down, low;
+  down.eye = {0.5, 0.3, 6};
+  low.eye = {0.5, -8, 2};
+  low.forward = {0, 1, -0.1};
+  low.up = {0, 0, 1};
+  const struct Frame {
+    const PolygonOpList* list;
+    const View* view;
+    int background;
+    int pictures;  // the first 1, 2 or 3 of 768 x 512, 193 x 129, 50 x 7
+  } frames[] = {
+      {&ground, &down, 0, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 2},
+      {&ground, &down, 9, 2},   {&ground, &down, 0, 2},   {&ground, &down, 0, 3},   {&ground, &down, 0, 3},
+      {&ground, &down, 0, 3},   {&ground, &down, 0, 3},   {&ground, &down, 200, 3}, {&floating, &down, 0, 3},
+      {&floating, &down, 0, 3}, {&floating, &down, 5, 3}, {&floating, &down, 5, 3}, {&ground, &low, 0, 2},
+      {&ground, &low, 0, 2},    {&ground, &low, 7, 2},    {&ground, &low, 7, 2},    {&ground, &down, 0, 2},
+  };
+  PolygonOpList kept;
+  kept.keep_renders();
+  int f = 0;
+  for (const Frame& frame : frames) {
+    kept = *frame.list;
+    std::vector<Bitmap> with, without;
+    for (auto [w, h] : {std::pair{768, 512}, {193, 129}, {50, 7}})
+      if (static_cast<int>(with.size()) < frame.pictures) {
+        with.emplace_back(w, h, 8);
+        without.emplace_back(w, h, 8);
+        with.back().clear(frame.background);
+        without.back().clear(frame.background);
+      }
+    std::vector<Bitmap*> into_with, into_without;
+    for (std::size_t k = 0; k < with.size(); ++k) {
+      into_with.push_back(&with[k]);
+      into_without.push_back(&without[k]);
+    }
+    ASSERT_EQ(kept.render(*frame.view, into_with, light, 2), 1);
+    const PolygonOpList fresh = *frame.list;
+    fresh.render(*frame.view, into_without, light, 2);
+    for (std::size_t k = 0; k < with.size(); ++k)
+      ASSERT_EQ(drawn(with[k]), drawn(without[k])) << "frame " << f << " picture " << k;
+    ++f;
   }
 }
 

@@ -47,6 +47,8 @@ void Scene::get_wireframe(WireOpList& out) const {
 void Scene::get_polygon(PolygonOpList& out) const {
   out = fixed_.polygon;
   append_train(*this, out, train_model_.polygon);
+  // Its caller keeps it from frame to frame: where nothing has moved, the next render copies this one's pictures.
+  out.keep_renders();
 }
 
 WireOpList Scene::get_wireframe() const {
@@ -56,7 +58,7 @@ WireOpList Scene::get_wireframe() const {
 }
 
 PolygonOpList Scene::get_polygon() const {
-  PolygonOpList ol;
-  get_polygon(ol);
+  PolygonOpList ol = fixed_.polygon;
+  append_train(*this, ol, train_model_.polygon);
   return ol;
 }
