@@ -121,8 +121,8 @@ bool FrameLoop::step() {
 // The same frames as step's, in the same order of keys and outputs: a frame's key is acted on while the frame is
 // still to be compressed, and the next frame renders meanwhile, unless the key needs the frame finished first.
 int FrameLoop::run_two_threads(const std::function<bool()>& stop) {
-  if (rendered_[1].main.width() != rendered_[0].main.width())
-    rendered_[1] = {main_picture(), path_picture(), {}};
+  // The second set of pictures is made by the first run that needs it.
+  if (rendered_[1].main.width() != rendered_[0].main.width()) rendered_[1] = {main_picture(), path_picture(), {}};
   SecondThread renderer([this](int slot) { render_picture(rendered_[slot]); });
   int slot = 0;
   bool rendered = false;  // the frame in rendered_[slot] was rendered ahead

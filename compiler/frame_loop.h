@@ -38,8 +38,8 @@ class FrameLoop {
   // Frames compiled in the compressor's --fit mode (compress_fit.h) instead of the default one.
   void set_fit(bool fit) { fit_ = fit; }
   // 2 or more: run renders each frame on a second thread while the frame before it is converted and compressed;
-  // 1: everything on this thread. Only loops of scripted keys that go flat out (headless runs) take a second
-  // thread; their outputs are the same either way.
+  // 1: everything on this thread. Only loops of scripted keys that go flat out (headless runs, whose windows show
+  // nothing: the main window's picture is one of two) take a second thread; their outputs are the same either way.
   void set_threads(int threads) { threads_ = threads; }
 
   // Stops the loop after this many frames, before the last frame's key is read; 0: no limit. A script that runs

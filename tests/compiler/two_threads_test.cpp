@@ -1,16 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <span>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "compiler/frame_loop.h"
 #include "support/scripted_loop.h"
 
 namespace {
+
+// What make returns, made in a child process: routes and points take their ids from process-wide counters, so
+// each ride must be the first of its process for their reports and pictures to name the same ids.
+std::string in_child(const std::function<std::string()>& make) {
+  int pipe_ends[2];
+  if (pipe(pipe_ends) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipe_ends[0]);
+    const std::string made = make();
+    for (std::size_t at = 0; at < made.size();) {
+      const ssize_t n = write(pipe_ends[1], made.data() + at, made.size() - at);
+      if (n <= 0) _exit(1);
+      at += static_cast<std::size_t>(n);
+    }
+    _exit(0);
+  }
+  close(pipe_ends[1]);
+  std::string got;
+  char buffer[65536];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? got : "child failed";
+}
 
 // All a ride shows of itself: per frame its number, train report, code and tables, with the console's lines
 // where they fall among the frames; then the last frame's pictures, controls and hacks.
@@ -57,7 +85,8 @@ TEST(TwoThreads, RidesAreTheSameAsOnOneThread) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("keys \"" + c.keys + "\", frames " + std::to_string(c.frames));
-    const std::string one = ride(c.keys, c.frames, 1), two = ride(c.keys, c.frames, 2);
+    const std::string one = in_child([&] { return ride(c.keys, c.frames, 1); }),
+                      two = in_child([&] { return ride(c.keys, c.frames, 2); });
     EXPECT_EQ(one.size(), two.size());
     EXPECT_TRUE(one == two) << "first difference at byte "
                             << std::mismatch(one.begin(), one.end(), two.begin(), two.end()).first - one.begin();
@@ -67,19 +96,18 @@ TEST(TwoThreads, RidesAreTheSameAsOnOneThread) {
 // Stopped between frames, a two-thread ride has finished exactly the frames a one-thread ride would have, and shows
 // the last of them, not the one rendered ahead.
 TEST(TwoThreads, AStopEndsAfterTheFrameDoneAndShowsIt) {
-  std::vector<Bitmap> shown[2];
-  for (const int threads : {1, 2}) {
+  auto stopped = [](int threads) {
     ScriptedLoop s("G", 100);
     s.loop->set_threads(threads);
     long polls = 0;
-    EXPECT_EQ(s.loop->run([&] { return ++polls > 7; }), 0);
-    EXPECT_EQ(s.loop->frames(), 7);
-    for (const Bitmap& b : s.loop->displayed()) shown[threads - 1].push_back(b);
-  }
-  for (int i = 0; i < 5; ++i) {
-    SCOPED_TRACE("picture " + std::to_string(i));
-    const Bitmap &a = shown[0][i], &b = shown[1][i];
-    EXPECT_EQ(std::memcmp(a.row(0), b.row(0), static_cast<std::size_t>(a.stride()) * a.height()), 0);
-  }
+    const int status = s.loop->run([&] { return ++polls > 7; });
+    std::string shown = "status " + std::to_string(status) + " frames " + std::to_string(s.loop->frames()) + '\n';
+    for (const Bitmap& b : s.loop->displayed())
+      shown.append(reinterpret_cast<const char*>(b.row(0)), static_cast<std::size_t>(b.stride()) * b.height());
+    return shown;
+  };
+  const std::string one = in_child([&] { return stopped(1); }), two = in_child([&] { return stopped(2); });
+  EXPECT_EQ(one.rfind("status 0 frames 7\n", 0), 0u) << one.substr(0, 40);
+  EXPECT_TRUE(one == two);
 }
 }  // namespace
