@@ -114,9 +114,12 @@ TEST_P(ViewerPictureTest, AZoomedWindowShowsThePictureEnlarged) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) small.set_pixel(x, y, (x + y / 2 + (y == 3 && x == w - 1)) % (bpp == 1 ? 2 : 4));
     ASSERT_EQ(zef_simple_scale(small.row(0), w, h, big.row(0), w * zoom, h * zoom, bpp), 0);
-    ViewerXWin zoomed(small, 4, "zoomed", nullptr, nullptr, zoom);
-    ViewerXWin enlarged(big, 4, "enlarged");
-    const Capture z = refreshed(zoomed, probe()), e = refreshed(enlarged, probe());
+    // One window at a time: a window opened over another hides it.
+    auto show = [&](Bitmap& bitmap, int window_zoom) {
+      ViewerXWin viewer(bitmap, 4, "zoom", nullptr, nullptr, window_zoom);
+      return refreshed(viewer, probe());
+    };
+    const Capture z = show(small, zoom), e = show(big, 1);
     ASSERT_EQ(z.w, w * zoom);
     ASSERT_EQ(z.h, h * zoom);
     for (int y = 0; y < h * zoom; ++y)
