@@ -105,15 +105,13 @@ void BM_Refresh(benchmark::State& state) {
   const int last = state.range(0) == 5 ? 4 : first;
   for (int i = first; i <= last; ++i) {
     const WindowSpec& spec = windows[i];
-    Bitmap& bitmap = bitmaps.emplace_back(spec.w, spec.h, spec.bpp);
+    // The x4 windows enlarge their small picture as they show it, as the frame loop's do.
+    const int zoom = spec.enlarged ? 4 : 1;
+    Bitmap& bitmap = bitmaps.emplace_back(spec.w / zoom, spec.h / zoom, spec.bpp);
     spec.palette(bitmap);
-    // The x4 windows show their small picture enlarged, as the frame loop's do.
-    const int factor = spec.enlarged ? 4 : 1;
-    Bitmap small(spec.w / factor, spec.h / factor, spec.bpp);
-    for (int y = 0; y < small.height(); ++y)
-      for (int x = 0; x < small.stride(); ++x) small.row(y)[x] = static_cast<Byte>(x ^ y);
-    zef_simple_scale(small.row(0), small.width(), small.height(), bitmap.row(0), spec.w, spec.h, spec.bpp);
-    viewers.push_back(std::make_unique<ViewerXWinInternal>(bitmap, spec.title, nullptr, nullptr));
+    for (int y = 0; y < bitmap.height(); ++y)
+      for (int x = 0; x < bitmap.stride(); ++x) bitmap.row(y)[x] = static_cast<Byte>(x ^ y);
+    viewers.push_back(std::make_unique<ViewerXWinInternal>(bitmap, spec.title, nullptr, nullptr, zoom));
   }
   for (auto _ : state) {
     for (auto& viewer : viewers) viewer->refresh();
@@ -131,8 +129,8 @@ void BM_RideUnderX(benchmark::State& state) {
   }
   const bool pace = state.range(0) != 0;
   // Windows on the display, keys from a script: the loop in "G" mode as the interactive tool runs it.
-  auto make_viewer = [](Bitmap& bitmap, int, const char* title) -> std::unique_ptr<Viewer> {
-    return std::make_unique<ViewerXWin>(bitmap, 0, title);
+  auto make_viewer = [](Bitmap& bitmap, int, const char* title, int zoom) -> std::unique_ptr<Viewer> {
+    return std::make_unique<ViewerXWin>(bitmap, 0, title, nullptr, nullptr, zoom);
   };
   auto loop = std::make_unique<FrameLoop>(make_viewer, KeySource::script("cG"), pace, nullptr);
   frame_bench::keep_stepping(*loop);

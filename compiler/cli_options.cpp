@@ -29,6 +29,10 @@ const char* const cli_usage =
     "                  digit keys, no progress\n"
     "  --fit           (with or without --headless) every frame keeps within its display frame, none torn:\n"
     "                  what does not fit is written by the next frames, rows from the top down\n"
+    "  --threads N     (with or without --headless) a headless run renders each frame on a second thread while\n"
+    "                  the one before it is compressed, with the same outputs; 1 keeps it to one thread. By\n"
+    "                  default two where the machine has two cores or more; more than two work as two. The\n"
+    "                  interactive tool keeps to one\n"
     "       velmora --help | --version\n";
 
 namespace {
@@ -50,6 +54,9 @@ std::optional<std::string> unescape_keys(std::string_view s, std::string& error)
   }
   return keys;
 }
+
+// A bound on the value only: a frame has two stages to run side by side, so more threads work as two.
+constexpr long max_threads = 1024;
 
 // At least 1, at most what a long holds.
 std::optional<long> parse_count(std::string_view s) { return whole_number(s, 1, LONG_MAX); }
@@ -117,6 +124,16 @@ std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::stri
       }
       latency = static_cast<int>(*n);
       o.machine.entry_latency = *latency;
+    } else if (arg == "--threads") {
+      const auto v = value();
+      if (!v) return std::nullopt;
+      const auto n = whole_number(*v, 1, max_threads);
+      if (!n) {
+        error = "velmora: --threads needs a whole number from 1 to " + std::to_string(max_threads) + ", not \"" +
+                std::string(*v) + "\"";
+        return std::nullopt;
+      }
+      o.threads = static_cast<int>(*n);
     } else if (arg == "--quiet") {
       o.quiet = true;
     } else if (arg == "--fit") {

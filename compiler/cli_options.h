@@ -18,6 +18,7 @@ struct CliOptions {
   Machine machine;       // the target the frames are compiled for, entry latency included
   bool quiet = false;    // no start-up listing, no lines from the digit keys, no progress
   bool fit = false;      // the compressor's --fit mode (compress_fit.h)
+  int threads = 0;       // threads of a headless run; 0: two where the machine has two cores or more, else one
 };
 
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.

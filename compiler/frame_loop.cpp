@@ -10,6 +10,7 @@
 #include "compiler/graphics/reduce.h"
 #include "compiler/graphics/scene_colours.h"
 #include "compiler/pacing.h"
+#include "compiler/second_thread.h"
 #include "compiler/vdp/compressor/compress_fit.h"
 #include "compiler/vdp/compressor/compress_frame.h"
 #include "compiler/vdp/convert.h"
@@ -39,6 +40,26 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
   if (palette) palette(b);
   return b;
 }
+
+// The main window's picture, and the picture either path starts from: a line and a column more than the path's.
+Bitmap main_picture() { return make_bitmap(768, 512, 8, palette8); }
+Bitmap path_picture() { return make_bitmap(193, 129, 8, nullptr); }
+
+// Keys whose action needs the frame before them finished: they save or discard its code, or write a line that
+// follows its trace. The rest change only what the next render reads.
+bool waits_for_frame(int k) {
+  switch (k) {
+    case 27:
+    case 'q':
+    case 'x':
+    case -1:
+    case 'V':
+    case 'v':
+      return true;
+    default:
+      return k >= '0' && k <= '9';
+  }
+}
 }  // namespace
 
 FrameLoop::FrameLoop(const ViewerFactory& make_viewer, KeySource keys, bool pace, std::ostream* console,
@@ -47,20 +68,17 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, KeySource keys, bool pace
       pacing_(pace),
       console_(console),
       keys_(std::move(keys)),
-      bitmap_main_(make_bitmap(768, 512, 8, palette8)),
-      bitmap_bw_prep_(make_bitmap(193, 129, 8, nullptr)),
+      rendered_{{{main_picture(), path_picture(), {}}, {}}},
       bitmap_bw_(make_bitmap(picture_width, picture_height, 1, palette1)),
-      bitmap_bw_by4_(make_bitmap(768, 512, 1, palette1)),
-      bitmap_col_prep_(make_bitmap(193, 129, 8, nullptr)),
-      bitmap_col_(make_bitmap(picture_width, picture_height, 8, palette4)),
-      bitmap_col_by4_(make_bitmap(768, 512, 8, palette4)) {
+      bitmap_col_prep_(path_picture()),
+      bitmap_col_(make_bitmap(picture_width, picture_height, 8, palette4)) {
   // The routes come out before any window opens, so that they precede whatever opening one may report.
   if (console_) list_paths(scene_.get_paths(), *console_);
-  viewer_main_ = make_viewer(bitmap_main_, 256, "VM Main");
-  viewer_bw_ = make_viewer(bitmap_bw_, 2, "VM B/W");
-  viewer_bw_by4_ = make_viewer(bitmap_bw_by4_, 2, "VM B/W x4");
-  viewer_col_ = make_viewer(bitmap_col_, 16, "VM Colour");
-  viewer_col_by4_ = make_viewer(bitmap_col_by4_, 16, "VM Colour x4");
+  viewer_main_ = make_viewer(rendered_[0].main, 256, "VM Main", 1);
+  viewer_bw_ = make_viewer(bitmap_bw_, 2, "VM B/W", 1);
+  viewer_bw_by4_ = make_viewer(bitmap_bw_, 2, "VM B/W x4", 4);
+  viewer_col_ = make_viewer(bitmap_col_, 16, "VM Colour", 1);
+  viewer_col_by4_ = make_viewer(bitmap_col_, 16, "VM Colour x4", 4);
   ms_last_ = get_millis();
   controls_.turn = deg5;
   for (View* v : {&view_, &view_train_}) {
@@ -70,6 +88,15 @@ FrameLoop::FrameLoop(const ViewerFactory& make_viewer, KeySource keys, bool pace
   reset_free_camera();
 }
 
+std::array<Bitmap, 5> FrameLoop::displayed() const {
+  auto by4 = [](const Bitmap& b, void (*palette)(Bitmap&)) {
+    Bitmap big = make_bitmap(4 * b.width(), 4 * b.height(), b.bpp(), palette);
+    zef_simple_scale(b.row(0), b.width(), b.height(), big.row(0), big.width(), big.height(), b.bpp());
+    return big;
+  };
+  return {rendered_[shown_].main, bitmap_bw_, by4(bitmap_bw_, palette1), bitmap_col_, by4(bitmap_col_, palette4)};
+}
+
 void FrameLoop::reset_free_camera() {
   view_.eye = {10, 10, 5};
   view_.forward = {0, 0, -1};
@@ -77,42 +104,80 @@ void FrameLoop::reset_free_camera() {
 }
 
 int FrameLoop::run(const std::function<bool()>& stop) {
+  if (threads_ > 1 && keys_.scripted && !pacing_) return run_two_threads(stop);
   while (!(stop && stop()) && step()) {
   }
   return save_failed_ ? 1 : 0;
 }
 
 bool FrameLoop::step() {
-  render_frame();
+  render_picture(rendered_[0]);
+  finish_frame(0);
   pace();
   if (frame_limit_ > 0 && frames_ >= frame_limit_) return false;
-  if (!act_on_key(next_key())) return false;
-  // After the key, so that the "G" that starts the train also moves it.
-  if (controls_.go) scene_.move_train(controls_.fast);
-  ms_last_ = ms_;
-  return true;
+  return take_key(next_key());
 }
 
-void FrameLoop::render_frame() {
-  ++frames_;
-  bitmap_main_.clear(0);
-  bitmap_bw_prep_.clear(0);
-  place_cab_camera();
-  render_scene();
-  overlay_text();
-  viewer_main_->refresh();
+// The same frames as step's, in the same order of keys and outputs: a frame's key is acted on while the frame is
+// still to be compressed, and the next frame renders meanwhile, unless the key needs the frame finished first.
+int FrameLoop::run_two_threads(const std::function<bool()>& stop) {
+  // The second set of pictures is made by the first run that needs it.
+  if (rendered_[1].main.width() != rendered_[0].main.width()) rendered_[1] = {main_picture(), path_picture(), {}};
+  SecondThread renderer([this](int slot) { render_picture(rendered_[slot]); });
+  int slot = 0;
+  bool rendered = false;  // the frame in rendered_[slot] was rendered ahead
+  while (!(stop && stop())) {
+    if (!rendered) render_picture(rendered_[slot]);
+    const bool last = frame_limit_ > 0 && frames_ + 1 >= frame_limit_;
+    const int k = last ? 0 : next_key();
+    rendered = !last && !waits_for_frame(k);
+    if (rendered) {
+      take_key(k);
+      renderer.start(slot ^ 1);
+    }
+    finish_frame(slot);
+    pace();
+    if (rendered) renderer.wait();
+    if (last || (!rendered && !take_key(k))) break;
+    slot ^= 1;
+  }
+  return save_failed_ ? 1 : 0;
+}
 
+void FrameLoop::render_picture(Rendered& r) {
+  r.main.clear(0);
+  r.bw_prep.clear(0);
+  place_cab_camera();
+  render_scene(r);
+  overlay_text(r);
+}
+
+void FrameLoop::finish_frame(int slot) {
+  ++frames_;
+  shown_ = slot;
+  viewer_main_->refresh();
   show_bw();
+  // The colour path's picture has the same size, camera and colours as the monochrome path's: a copy serves.
+  const Bitmap& prep = rendered_[slot].bw_prep;
+  std::memcpy(bitmap_col_prep_.row(0), prep.row(0),
+              static_cast<std::size_t>(prep.stride()) * static_cast<std::size_t>(prep.height()));
   vdp_convert(bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(), patgen_.data(), patcol_.data());
   compress();
   show_colour();
   if (observer_) observer_(*this);
 }
 
+bool FrameLoop::take_key(int k) {
+  if (!act_on_key(k)) return false;
+  // After the key, so that the "G" that starts the train also moves it.
+  if (controls_.go) scene_.move_train(controls_.fast);
+  ms_last_ = ms_;
+  return true;
+}
+
 void FrameLoop::show_bw() {
-  dither(bitmap_bw_prep_.row(0), bitmap_bw_.row(0), picture_width, picture_height);
+  dither(rendered_[shown_].bw_prep.row(0), bitmap_bw_.row(0), picture_width, picture_height);
   viewer_bw_->refresh();
-  zef_simple_scale(bitmap_bw_.row(0), picture_width, picture_height, bitmap_bw_by4_.row(0), 768, 512, 1);
   viewer_bw_by4_->refresh();
 }
 
@@ -154,11 +219,10 @@ void FrameLoop::place_cab_camera() {
 }
 
 // One list of the whole scene, drawn through the chosen camera into the main picture and the picture that feeds
-// the monochrome path. With no shading every polygon keeps its colour index. The colour path's picture has the
-// same size, camera and colours, so it is drawn alike: a copy serves.
-void FrameLoop::render_scene() {
+// both paths. With no shading every polygon keeps its colour index.
+void FrameLoop::render_scene(Rendered& r) {
   const View& v = camera();
-  Bitmap* const targets[] = {&bitmap_main_, &bitmap_bw_prep_};
+  Bitmap* const targets[] = {&r.main, &r.bw_prep};
   if (controls_.style) {
     scene_.get_wireframe(wire_list_);
     wire_list_.render(v, targets);
@@ -166,11 +230,9 @@ void FrameLoop::render_scene() {
     scene_.get_polygon(polygon_list_);
     polygon_list_.render(v, targets, light, 0);
   }
-  std::memcpy(bitmap_col_prep_.row(0), bitmap_bw_prep_.row(0),
-              static_cast<std::size_t>(bitmap_bw_prep_.stride()) * static_cast<std::size_t>(bitmap_bw_prep_.height()));
 }
 
-void FrameLoop::overlay_text() {
+void FrameLoop::overlay_text(Rendered& r) {
   const View& v = camera();
   char line[128];
   const struct {
@@ -178,18 +240,18 @@ void FrameLoop::overlay_text() {
     char name;
     const Xyz& xyz;
   } rows[] = {{16, 'e', v.eye}, {8, 'f', v.forward}, {0, 'u', v.up}};
-  for (const auto& r : rows) {
-    std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", r.name, r.xyz.x, r.xyz.y, r.xyz.z);
-    bitmap_main_.print_clipped(0, r.y, line, colour::text, colour::text_background);
+  for (const auto& row : rows) {
+    std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", row.name, row.xyz.x, row.xyz.y, row.xyz.z);
+    r.main.print_clipped(0, row.y, line, colour::text, colour::text_background);
   }
-  Report ahead;
-  scene_.ahead_of_train(ahead);
-  bitmap_main_.print_clipped(0, 504, ahead.data(), colour::text, colour::text_background);
+  r.train = {scene_.get_p_train(), scene_.get_q_train(), static_cast<int>(scene_.get_hexdir_train()),
+             scene_.get_steps_train(), {}};
+  scene_.ahead_of_train(r.train.ahead);
+  r.main.print_clipped(0, 504, r.train.ahead.data(), colour::text, colour::text_background);
 }
 
 void FrameLoop::show_colour() {
   viewer_col_->refresh();
-  zef_simple_scale(bitmap_col_.row(0), picture_width, picture_height, bitmap_col_by4_.row(0), 768, 512, 8);
   viewer_col_by4_->refresh();
 }
 

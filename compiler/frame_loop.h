@@ -24,7 +24,9 @@ struct KeySource {
 // frames until a quit key.
 class FrameLoop {
  public:
-  using ViewerFactory = std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title)>;
+  // zoom: the window shows each pixel of the bitmap as a square of zoom by zoom.
+  using ViewerFactory =
+      std::function<std::unique_ptr<Viewer>(Bitmap& bitmap, int n_colours, const char* title, int zoom)>;
 
   // pace: sleep between frames as the interactive tool does; headless runs go flat out. console: where the
   // start-up listing of the routes and the digit keys' lines go; null for nowhere.
@@ -35,6 +37,10 @@ class FrameLoop {
   void set_machine(const Machine& machine) { machine_ = machine; }
   // Frames compiled in the compressor's --fit mode (compress_fit.h) instead of the default one.
   void set_fit(bool fit) { fit_ = fit; }
+  // 2 or more: run renders each frame on a second thread while the frame before it is converted and compressed;
+  // 1: everything on this thread. Only loops of scripted keys that go flat out (headless runs, whose windows show
+  // nothing: the main window's picture is one of two) take a second thread; their outputs are the same either way.
+  void set_threads(int threads) { threads_ = threads; }
 
   // Stops the loop after this many frames, before the last frame's key is read; 0: no limit. A script that runs
   // out of keys before the limit leaves the frames up to it without keys; without a limit its end quits.
@@ -43,8 +49,8 @@ class FrameLoop {
   // Runs frames until a quit key, or until stop says so before a frame; returns the exit status: 0, or 1 when a
   // frame asked for could not be saved.
   int run(const std::function<bool()>& stop = {});
-  // One frame: render and show, pace, then take one key and act on it. False once the key quits or the frame
-  // limit is reached.
+  // One frame on this thread: render and show, pace, then take one key and act on it. False once the key quits or
+  // the frame limit is reached.
   bool step();
 
   struct Controls {
@@ -60,6 +66,13 @@ class FrameLoop {
   const View& free_camera() const { return view_; }
   const View& cab_camera() const { return view_train_; }
   const Scene& scene() const { return scene_; }
+  // Where the train was, and the report line, when the frame on the screen was rendered: the train may have
+  // moved on since, while the frame was compressed.
+  struct TrainReport {
+    int p = 0, q = 0, hexdir = 0, steps = 0;
+    Report ahead{};
+  };
+  const TrainReport& train_report() const { return rendered_[shown_].train; }
   long frames() const { return frames_; }
   // Keys the main window lost because they were typed while its queue was full.
   long dropped_keys() const { return viewer_main_->dropped_keys(); }
@@ -69,21 +82,32 @@ class FrameLoop {
   // The compressed frame on the screen; valid once a frame has been rendered.
   const VdpCompressor& compressed() const { return *vc_; }
 
-  // Called at the end of every frame's rendering, before its key is read (batch tracing and recording).
+  // Called at the end of every frame's compression (batch tracing and recording), on the loop's own thread. It may
+  // read the frame's tables, code, pictures and train report; the scene may have moved on to the next frame.
   using FrameObserver = std::function<void(const FrameLoop&)>;
   void on_frame(FrameObserver observer) { observer_ = std::move(observer); }
 
-  // The five displayed pictures, in window order: main, B/W, B/W x4, colour, colour x4.
-  std::array<Bitmap, 5> displayed() const {
-    return {bitmap_main_, bitmap_bw_, bitmap_bw_by4_, bitmap_col_, bitmap_col_by4_};
-  }
+  // The five displayed pictures, in window order: main, B/W, B/W x4, colour, colour x4. The x4 windows enlarge
+  // their pictures as they show them, so their pictures are made here, afresh.
+  std::array<Bitmap, 5> displayed() const;
 
  private:
-  void render_frame();
+  // What a frame's renders make, and what its trace reports: two of them, so that one frame renders while the one
+  // before it is compressed.
+  struct Rendered {
+    Bitmap main;
+    Bitmap bw_prep;
+    TrainReport train;
+  };
+
+  int run_two_threads(const std::function<bool()>& stop);
+  void render_picture(Rendered& r);  // reads the scene, the cameras and the controls; writes r alone
+  void finish_frame(int slot);       // shows, converts and compresses the frame rendered into rendered_[slot]
+  bool take_key(int k);              // acts on k, then moves a running train; false on a quit key
   void place_cab_camera();
   const View& camera() const { return controls_.view_flag ? view_train_ : view_; }
-  void render_scene();
-  void overlay_text();
+  void render_scene(Rendered& r);
+  void overlay_text(Rendered& r);
   void show_bw();           // dither, then the picture and its x4 enlargement
   void compress();          // the tables' changes (with --fit, those that fit) into timed Z80 code; late colour
                             // writes marked
@@ -100,17 +124,16 @@ class FrameLoop {
   KeySource keys_;
   std::size_t next_scripted_key_ = 0;
   long frame_limit_ = 0;
-  Bitmap bitmap_main_;
+  int threads_ = 1;
+  std::array<Rendered, 2> rendered_;  // the main window shows the first one's picture
+  int shown_ = 0;                     // the one of the frame on the screen
   std::unique_ptr<Viewer> viewer_main_;
-  Bitmap bitmap_bw_prep_;
   Bitmap bitmap_bw_;
   std::unique_ptr<Viewer> viewer_bw_;
-  Bitmap bitmap_bw_by4_;
   std::unique_ptr<Viewer> viewer_bw_by4_;
   Bitmap bitmap_col_prep_;
   Bitmap bitmap_col_;
   std::unique_ptr<Viewer> viewer_col_;
-  Bitmap bitmap_col_by4_;
   std::unique_ptr<Viewer> viewer_col_by4_;
 
   // The scene's lists, kept so that their storage serves every frame.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compiler/frame_loop.h"
@@ -41,15 +42,13 @@ bool write_numbered_pictures(const FrameLoop& loop, const std::string& dir, long
 std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
 
 void print_trace(const FrameLoop& loop) {
-  const Scene& scene = loop.scene();
-  char ahead[101];
-  scene.ahead_of_train(ahead);
+  const FrameLoop::TrainReport& train = loop.train_report();
   const VdpCompressor& vc = loop.compressed();
   const std::string flags = frame_timing_flags(vc.plays_blank(), vc.timing_warning(), vc.timing_error());
   char line[512];  // ahead holds at most 100 characters
   std::snprintf(line, sizeof line, "frame=%ld train=%d,%d,%d,%d ahead=\"%s\" bytes=%d cycles=%d late=%d%s\n",
-                loop.frames(), scene.get_p_train(), scene.get_q_train(), static_cast<int>(scene.get_hexdir_train()),
-                scene.get_steps_train(), ahead, vc.get_compressed_data_length(), vc.header_cycles(), vc.n_late(),
+                loop.frames(), train.p, train.q, train.hexdir, train.steps, train.ahead.data(),
+                vc.get_compressed_data_length(), vc.header_cycles(), vc.n_late(),
                 flags.c_str());
   write_standard_output(line);
 }
@@ -71,7 +70,7 @@ bool outputs_writable(const CliOptions& options) {
 }  // namespace
 
 FrameLoop::ViewerFactory hidden_viewers() {
-  return [](Bitmap&, int, const char*) -> std::unique_ptr<Viewer> { return std::make_unique<HiddenViewer>(); };
+  return [](Bitmap&, int, const char*, int) -> std::unique_ptr<Viewer> { return std::make_unique<HiddenViewer>(); };
 }
 
 int run_headless(const CliOptions& options, Layout layout) {
@@ -90,6 +89,7 @@ int run_headless(const CliOptions& options, Layout layout) {
                  std::move(layout));
   loop.set_machine(options.machine);
   loop.set_fit(options.fit);
+  loop.set_threads(options.threads ? options.threads : std::thread::hardware_concurrency() >= 2 ? 2 : 1);
   loop.set_frame_limit(options.frames);
   bool pictures_ok = true;  // after a failed picture, no more are tried
   loop.on_frame([&](const FrameLoop& l) {

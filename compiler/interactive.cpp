@@ -10,8 +10,8 @@
 
 int run_interactive(const CliOptions& options, Layout layout) {
   set_no_display_advice("try velmora --headless");
-  auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title) -> std::unique_ptr<Viewer> {
-    return std::make_unique<ViewerXWin>(bitmap, n_colours, title);
+  auto make_viewer = [](Bitmap& bitmap, int n_colours, const char* title, int zoom) -> std::unique_ptr<Viewer> {
+    return std::make_unique<ViewerXWin>(bitmap, n_colours, title, nullptr, nullptr, zoom);
   };
   FrameLoop loop(make_viewer, KeySource::main_window(), true, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));

@@ -1,5 +1,7 @@
 #include "compiler/interruption.h"
 
+#include <pthread.h>
+
 #include <csignal>
 
 namespace {
@@ -41,3 +43,12 @@ const char* stop_signal_name(int signal) {
   }
   return "a signal";
 }
+
+StopSignalsHeld::StopSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const StopSignal& s : stop_signals) sigaddset(&held, s.number);
+  pthread_sigmask(SIG_BLOCK, &held, &old_);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }

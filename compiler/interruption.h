@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 
 // From the call on, SIGINT, SIGTERM, SIGHUP and SIGQUIT only note that the run should stop, so that a long run
 // ends after its current frame and still writes what it made: outputs being written are finished, never left
@@ -15,3 +16,16 @@ const char* stop_signal_name(int signal);
 
 // The exit status of a run stopped by a signal: 128 + its number, as the shell shows a process the signal ended.
 inline int interrupted_status(int signal) { return 128 + signal; }
+
+// While it lives, the stop signals wait in this thread's mask: a thread started meanwhile inherits the mask and
+// leaves them to the threads that read stop_signal.
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_{};
+};

@@ -25,6 +25,12 @@ std::vector<T> buffer(std::size_t n) {
 
 std::size_t rows_size(int w, int h, int bpp) { return static_cast<std::size_t>(bitmap_stride(w, bpp)) * h; }
 
+// Each of the w pixels of line, pixel_bytes long, zoom times into out.
+void repeat_pixels(const Byte* line, Byte* out, int w, std::size_t pixel_bytes, int zoom) {
+  for (int x = 0; x < w; ++x, line += pixel_bytes)
+    for (int k = 0; k < zoom; ++k, out += pixel_bytes) std::memcpy(out, line, pixel_bytes);
+}
+
 }  // namespace
 
 ImageFormat image_format_for(const Visual& visual) {
@@ -47,20 +53,26 @@ void ViewerXWinInternal::ImageDeleter::operator()(XImage* image) const {
 }
 
 ViewerXWinInternal::ViewerXWinInternal(const Bitmap& bitmap, const char* title, const char* display_name,
-                                       const char* geometry)
-    : XWin(bitmap.width(), bitmap.height(), title ? title : "Bitmap Veiwer", display_name, geometry),
-      bitmap_(bitmap) {
+                                       const char* geometry, int zoom)
+    : XWin(bitmap.width() * zoom, bitmap.height() * zoom, title ? title : "Bitmap Veiwer", display_name, geometry),
+      bitmap_(bitmap),
+      zoom_(zoom),
+      width_(bitmap.width() * zoom),
+      height_(bitmap.height() * zoom) {
   bitmap_.get_zef_internals(zef_, zefrgb_, data_);
   Display* dpy = xdpy->dpy;
-  const int w = zef_->w, h = zef_->h;
+  const int w = width_, h = height_;
   format_ = image_format_for(*xdpy->visual);
   if (format_ == ImageFormat::cube64) {
     open_cube();
     image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h);
     image_.reset(XCreateImage(dpy, xdpy->visual, 8, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 8, 0));
-  } else if (!open_shared_image()) {
+  } else {
+    if (zoom_ > 1) zoom_line_ = buffer<Byte>(static_cast<std::size_t>(zef_->w) * 4);
+    if (!open_shared_image()) {
     image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h * 4);
     image_.reset(XCreateImage(dpy, xdpy->visual, 24, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 32, 0));
+    }
   }
   if (!image_) fatal("out of memory");
   image_->byte_order = LSBFirst;  // pixel values are written least significant byte first
@@ -82,8 +94,8 @@ bool ViewerXWinInternal::open_shared_image() {
   Display* dpy = xdpy->dpy;
   if (!XShmQueryExtension(dpy)) return false;
   std::unique_ptr<XImage, ImageDeleter> image(
-      XShmCreateImage(dpy, xdpy->visual, 24, ZPixmap, nullptr, &shm_, static_cast<unsigned>(zef_->w),
-                      static_cast<unsigned>(zef_->h)));
+      XShmCreateImage(dpy, xdpy->visual, 24, ZPixmap, nullptr, &shm_, static_cast<unsigned>(width_),
+                      static_cast<unsigned>(height_)));
   if (!image || image->bits_per_pixel != 32) return false;
   shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
   if (shm_.shmid < 0) return false;
@@ -107,12 +119,13 @@ bool ViewerXWinInternal::open_shared_image() {
 }
 
 void ViewerXWinInternal::open_cube() {
-  const int w = zef_->w, h = zef_->h;
-  if (zef_->bpp == 24) {
+  const int w = width_, h = height_;
+  if (zef_->bpp == 24 && zoom_ == 1) {
     data24_ = data_;
   } else {
     own_data24_ = buffer<Byte>(rows_size(w, h, 24));
     data24_ = own_data24_.data();
+    if (zoom_ > 1) zoom_line_ = buffer<Byte>(static_cast<std::size_t>(zef_->w) * 3);
   }
   data8_ = buffer<Byte>(rows_size(w, h, 8));
   try {
@@ -153,28 +166,42 @@ void ViewerXWinInternal::redraw() {
                            format_ == ImageFormat::bgr32 ? RowColours::Order::bgr : RowColours::Order::rgb);
   const std::size_t stride = static_cast<std::size_t>(bitmap_stride(zef_->w, zef_->bpp));
   const std::size_t pixel_bytes = (static_cast<std::size_t>(zef_->w) * static_cast<std::size_t>(zef_->bpp) + 7) / 8;
-  const std::size_t line_bytes = static_cast<std::size_t>(zef_->w) * 4;
+  const std::size_t line_bytes = static_cast<std::size_t>(width_) * 4;
+  const std::size_t image_stride = static_cast<std::size_t>(image_->bytes_per_line);
   Byte* const image = reinterpret_cast<Byte*>(image_->data);
-  // Rows are stored bottom-up; the image runs top-down. A row equal to the one below it (every row of an
-  // enlarged picture but one in each block, the sky) is a copy of the line already made from that one.
+  // Rows are stored bottom-up; the image runs top-down, zoom lines a row. A line equal to the one below it (all
+  // but the first of a row's lines, every line of a row equal to the row below it, the sky) is a copy of it.
   for (int y = 0; y < zef_->h; ++y) {
     const Byte* src = data_ + static_cast<std::size_t>(y) * stride;
-    Byte* line = image + static_cast<std::size_t>(zef_->h - 1 - y) * static_cast<std::size_t>(image_->bytes_per_line);
-    if (y > 0 && std::memcmp(src, src - stride, pixel_bytes) == 0)
-      std::memcpy(line, line + image_->bytes_per_line, line_bytes);
-    else
+    Byte* line = image + static_cast<std::size_t>(height_ - 1 - y * zoom_) * image_stride;
+    if (y > 0 && std::memcmp(src, src - stride, pixel_bytes) == 0) {
+      std::memcpy(line, line + image_stride, line_bytes);
+    } else if (zoom_ == 1) {
       colours.expand4(src, line);
+    } else {
+      colours.expand4(src, zoom_line_.data());
+      repeat_pixels(zoom_line_.data(), line, zef_->w, 4, zoom_);
+    }
+    for (int k = 1; k < zoom_; ++k) std::memcpy(line - k * image_stride, line, line_bytes);
   }
 }
 
 void ViewerXWinInternal::redraw_cube() {
-  const int w = zef_->w, h = zef_->h;
+  const int w = width_, h = height_;
   if (data24_ != data_) {
     const RowColours colours(*zef_, zefrgb_, RowColours::Order::bgr);
-    const int stride = bitmap_stride(w, zef_->bpp), stride24 = bitmap_stride(w, 24);
-    for (int y = 0; y < h; ++y)
-      colours.expand(data_ + static_cast<std::size_t>(y) * stride, data24_ + static_cast<std::size_t>(y) * stride24,
-                     3);
+    const int stride = bitmap_stride(zef_->w, zef_->bpp), stride24 = bitmap_stride(w, 24);
+    for (int y = 0; y < zef_->h; ++y) {
+      const Byte* src = data_ + static_cast<std::size_t>(y) * stride;
+      Byte* row24 = data24_ + static_cast<std::size_t>(y) * zoom_ * stride24;
+      if (zoom_ == 1) {
+        colours.expand(src, row24, 3);
+        continue;
+      }
+      colours.expand(src, zoom_line_.data(), 3);
+      repeat_pixels(zoom_line_.data(), row24, zef_->w, 3, zoom_);
+      for (int k = 1; k < zoom_; ++k) std::memcpy(row24 + k * stride24, row24, static_cast<std::size_t>(w) * 3);
+    }
   }
   dither_->run(data24_, data8_.data());
   const int stride8 = bitmap_stride(w, 8);
@@ -192,7 +219,7 @@ void ViewerXWinInternal::refresh() {
 }
 
 void ViewerXWinInternal::put_image() {
-  const unsigned w = static_cast<unsigned>(zef_->w), h = static_cast<unsigned>(zef_->h);
+  const unsigned w = static_cast<unsigned>(width_), h = static_cast<unsigned>(height_);
   if (shm_attached_) {
     XShmPutImage(xdpy->dpy, w_inner, gc, image_.get(), 0, 0, 0, 0, w, h, False);
     XSync(xdpy->dpy, False);  // the server has read the image before the next redraw writes it
@@ -239,8 +266,8 @@ void ViewerXWinInternal::keypress(char ch) {
 void ViewerXWinInternal::close() { closed_ = true; }
 
 ViewerXWin::ViewerXWin(Bitmap& bitmap, int /*n_colours*/, const char* title, const char* display_name,
-                       const char* geometry)
-    : internal_(std::make_unique<ViewerXWinInternal>(bitmap, title, display_name, geometry)) {}
+                       const char* geometry, int zoom)
+    : internal_(std::make_unique<ViewerXWinInternal>(bitmap, title, display_name, geometry, zoom)) {}
 
 ViewerXWin::~ViewerXWin() = default;
 

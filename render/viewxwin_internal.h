@@ -17,13 +17,14 @@ enum class ImageFormat { bgr32, rgb32, cube64 };
 // The format for a visual; fatal when the viewer can't work with it.
 ImageFormat image_format_for(const Visual& visual);
 
-// The window of a ViewerXWin: converts the bitmap into a client-side image, repaints from it on exposure and
-// queues the keys typed into the window.
+// The window of a ViewerXWin: converts the bitmap into a client-side image, each pixel zoom by zoom pixels,
+// repaints from it on exposure and queues the keys typed into the window.
 class ViewerXWinInternal : public XWin {
  public:
   static constexpr int max_keys = 50;
 
-  ViewerXWinInternal(const Bitmap& bitmap, const char* title, const char* display_name, const char* geometry);
+  ViewerXWinInternal(const Bitmap& bitmap, const char* title, const char* display_name, const char* geometry,
+                     int zoom = 1);
   ~ViewerXWinInternal() override;
 
   void refresh();
@@ -50,6 +51,9 @@ class ViewerXWinInternal : public XWin {
   void put_image();  // the whole image into the window
 
   Bitmap bitmap_;  // shares the store, so the rows stay valid while the window lives
+  int zoom_;
+  int width_, height_;  // the window's, zoom times the bitmap's
+  std::vector<Byte> zoom_line_;  // one bitmap row's colours before each is repeated zoom times
   ZEF* zef_ = nullptr;
   ZEFRGB* zefrgb_ = nullptr;
   Byte* data_ = nullptr;
@@ -64,7 +68,7 @@ class ViewerXWinInternal : public XWin {
   // 8-bit screens only.
   std::array<unsigned long, 64> pixels_{};  // the X pixel allocated for each cube colour
   bool colours_allocated_ = false;
-  std::vector<Byte> own_data24_;  // the picture as 24-bit rows, unless the bitmap is 24 bpp already
+  std::vector<Byte> own_data24_;  // the window's picture as 24-bit rows, unless the bitmap's rows serve
   Byte* data24_ = nullptr;
   std::vector<Byte> data8_;  // cube index of every pixel
   std::optional<CubeDither> dither_;

@@ -15,6 +15,8 @@ RunResult velmora(const std::vector<std::string>& args, const std::string& dir =
 TEST(Cli, HeadlessRunsQuitWithStatusZero) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--headless", "--keys", "ST", "--frames", "3"},
+           {"--headless", "--keys", "GW", "--threads", "1"},
+           {"--headless", "--keys", "Gq", "--threads", "0002"},
            {"--headless", "--keys", "q"},
            {"--headless", "--keys", "\\e"},
            {"--headless", "--keys", "ab\\\\"},
@@ -45,6 +47,9 @@ TEST(Cli, BadOptionsSayOneLineAndExitTwo) {
            {"--headless", "--machine", "3.58mhz-60hz,free=120"},
            {"--headless", "--machine"},
            {"--headless", "--entry-latency", "-1"},
+           {"--headless", "--threads", "0"},
+           {"--headless", "--threads", "1025"},
+           {"--headless", "--threads"},
            {"--headless", "--layout"},
            {"--layout", ""},
            {"--headless", "--print-layout"},

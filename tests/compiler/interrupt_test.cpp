@@ -58,15 +58,17 @@ TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
   const struct {
     int signal;
     const char* name;
-  } cases[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGQUIT, "SIGQUIT"}};
+    const char* threads;
+  } cases[] = {{SIGINT, "SIGINT", "1"},  {SIGTERM, "SIGTERM", "1"}, {SIGHUP, "SIGHUP", "1"},
+               {SIGQUIT, "SIGQUIT", "1"}, {SIGINT, "SIGINT", "2"},  {SIGTERM, "SIGTERM", "2"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + ", threads " + c.threads);
     TempDir dir;
     const std::string ride = dir.path() + "/ride.vdp", pictures = dir.path() + "/pictures";
-    const RunResult r = run_program_interrupted(
-        test_paths::velmora_bin(),
-        {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace", "--record", ride, "--out", pictures},
-        c.signal, "\nframe=3 ");
+    const RunResult r = run_program_interrupted(test_paths::velmora_bin(),
+                                                {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace",
+                                                 "--record", ride, "--out", pictures, "--threads", c.threads},
+                                                c.signal, "\nframe=3 ");
     EXPECT_EQ(r.status, 128 + c.signal) << r.err;
     const long frames = trace_lines(r.out);
     EXPECT_GE(frames, 3);

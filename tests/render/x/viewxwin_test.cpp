@@ -102,6 +102,33 @@ TEST_P(ViewerPictureTest, RowsLikeTheOneBelowAndRowsThatDifferInOnePixel) {
   }
 }
 
+// A zoomed window shows what a window of the same picture enlarged shows, on either kind of screen: every pixel a
+// square, the bottom row at the bottom, rows equal to the row below and a row that differs in one pixel alike.
+TEST_P(ViewerPictureTest, AZoomedWindowShowsThePictureEnlarged) {
+  for (const int bpp : {1, 8}) {
+    SCOPED_TRACE("bpp " + std::to_string(bpp));
+    const int w = 21, h = 6, zoom = 4;
+    Bitmap small(w, h, bpp), big(w * zoom, h * zoom, bpp);
+    for (Bitmap* b : {&small, &big})
+      for (int i = 0; i < 4; ++i) set_palette(*b, bpp == 1 ? i % 2 : i, cube_colours[bpp == 1 ? i % 2 * 3 : i]);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) small.set_pixel(x, y, (x + y / 2 + (y == 3 && x == w - 1)) % (bpp == 1 ? 2 : 4));
+    ASSERT_EQ(zef_simple_scale(small.row(0), w, h, big.row(0), w * zoom, h * zoom, bpp), 0);
+    // One window at a time: a window opened over another hides it.
+    auto show = [&](Bitmap& bitmap, int window_zoom) {
+      ViewerXWin viewer(bitmap, 4, "zoom", nullptr, nullptr, window_zoom);
+      return refreshed(viewer, probe());
+    };
+    const Capture z = show(small, zoom), e = show(big, 1);
+    ASSERT_EQ(z.w, w * zoom);
+    ASSERT_EQ(z.h, h * zoom);
+    for (int y = 0; y < h * zoom; ++y)
+      for (int x = 0; x < w * zoom; ++x) ASSERT_EQ(z.at(x, y), e.at(x, y)) << "window pixel " << x << "," << y;
+    EXPECT_EQ(z.at(w * zoom - 1, (h - 1 - 3) * zoom), z.at(w * zoom - 1, (h - 1 - 3) * zoom + zoom - 1));
+    EXPECT_NE(z.at(w * zoom - 1, (h - 1 - 3) * zoom), z.at(w * zoom - 1, (h - 1 - 2) * zoom));
+  }
+}
+
 TEST_P(ViewerPictureTest, PaletteRedIsShownRed) {
   Bitmap bitmap(8, 8, 8);
   set_palette(bitmap, 0, {255, 0, 0});
