@@ -1,0 +1,50 @@
+#include "compiler/encode/stability.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The root-mean-square Oklab distance between the runs of 8 pixels at a and b.
+float run_distance(const Lab* a, const Lab* b) {
+  float sum = 0;
+  for (int i = 0; i < 8; ++i) sum += distance2(a[i], b[i]);
+  return std::sqrt(sum / 8);
+}
+
+// A source change below this the eye does not see as a change.
+constexpr float barely = 0.01f;
+}  // namespace
+
+int keep_still_runs(const std::vector<Lab>& ok, std::vector<Lab>& reference, const ChipPicture& previous,
+                    ChipPicture& next, float threshold) {
+  int kept = 0;
+  for (int y = 0; y < picture_height; ++y) {
+    const Byte* old_line = previous.line(y);
+    Byte* new_line = next.line(y);
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      const std::size_t at = static_cast<std::size_t>(y) * picture_width + x0;
+      if (run_distance(&ok[at], &reference[at]) >= threshold) {
+        std::copy_n(&ok[at], 8, &reference[at]);
+        continue;
+      }
+      kept += !std::equal(old_line + x0, old_line + x0 + 8, new_line + x0);
+      std::copy_n(old_line + x0, 8, new_line + x0);
+    }
+  }
+  return kept;
+}
+
+int flickering_runs(const std::vector<Lab>& ok_before, const std::vector<Lab>& ok, const ChipPicture& before,
+                    const ChipPicture& now) {
+  int runs = 0;
+  for (int y = 0; y < picture_height; ++y) {
+    const Byte* a = before.line(y);
+    const Byte* b = now.line(y);
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (std::equal(a + x0, a + x0 + 8, b + x0)) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * picture_width + x0;
+      runs += run_distance(&ok_before[at], &ok[at]) < barely;
+    }
+  }
+  return runs;
+}
