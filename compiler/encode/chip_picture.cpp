@@ -1,33 +1,33 @@
 #include "compiler/encode/chip_picture.h"
 
+#include <cstdint>
+
 #include "compiler/graphics/palette.h"
 #include "render/png.h"
 
 namespace {
-constexpr int lookup_bits = 6;
-constexpr int lookup_shift = 8 - lookup_bits;
+// Colours recently converted, by a hash of their RGB: a picture repeats its colours far more often than not, and
+// each costs three cube roots otherwise.
+struct CachedColour {
+  std::uint32_t rgb = ~0u;  // no colour
+  Lab ok;
+};
+constexpr int cache_bits = 16;
 
-const std::vector<Lab>& oklab_lookup() {
-  static const std::vector<Lab> table = [] {
-    std::vector<Lab> t(std::size_t{1} << (3 * lookup_bits));
-    const auto centre = [](int q) { return static_cast<Byte>((q << lookup_shift) | (1 << (lookup_shift - 1))); };
-    for (int r = 0; r < 1 << lookup_bits; ++r)
-      for (int g = 0; g < 1 << lookup_bits; ++g)
-        for (int b = 0; b < 1 << lookup_bits; ++b)
-          t[(r << 2 * lookup_bits) | (g << lookup_bits) | b] = oklab(centre(r), centre(g), centre(b));
-    return t;
-  }();
-  return table;
+Lab cached_oklab(std::vector<CachedColour>& cache, Byte r, Byte g, Byte b) {
+  const std::uint32_t rgb = static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+  CachedColour& slot = cache[(rgb * 2654435761u) >> (32 - cache_bits)];
+  if (slot.rgb != rgb) slot = {rgb, oklab(r, g, b)};
+  return slot.ok;
 }
 }  // namespace
 
 void source_oklab(const SourcePicture& source, std::vector<Lab>& ok) {
-  const std::vector<Lab>& table = oklab_lookup();
+  static thread_local std::vector<CachedColour> cache(std::size_t{1} << cache_bits);
   ok.resize(picture_pixels);
   const Byte* p = source.rgb.data();
   for (Lab& lab : ok) {
-    lab = table[((p[0] >> lookup_shift) << 2 * lookup_bits) | ((p[1] >> lookup_shift) << lookup_bits) |
-                (p[2] >> lookup_shift)];
+    lab = cached_oklab(cache, p[0], p[1], p[2]);
     p += 3;
   }
 }

@@ -16,8 +16,7 @@ struct ChipPicture {
   bool operator==(const ChipPicture&) const = default;
 };
 
-// The source in Oklab, one value a pixel, top line first. Colours are looked up at 6 bits a channel, closer than
-// any two of the chip's colours are apart.
+// The source in Oklab, one value a pixel, top line first.
 void source_oklab(const SourcePicture& source, std::vector<Lab>& ok);
 
 // Writes the picture as a PNG in the chip's palette: false, with a reason, when it can't.

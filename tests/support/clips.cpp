@@ -3,10 +3,13 @@
 #include "support/run.h"
 
 bool make_clip(const std::string& graph, double seconds, const std::string& path) {
-  const bool pictures = path.find('%') != std::string::npos;
   std::vector<std::string> args = {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", graph,
                                    "-t", std::to_string(seconds)};
-  if (!pictures) args.insert(args.end(), {"-c:v", "mpeg4", "-q:v", "4", "-pix_fmt", "yuv420p"});
+  const bool numbered = path.find('%') != std::string::npos;
+  if (!numbered && path.ends_with(".png")) args.insert(args.end(), {"-frames:v", "1", "-update", "1"});
+  if (!numbered && !path.ends_with(".png")) {
+    args.insert(args.end(), {"-c:v", "mpeg4", "-q:v", "4", "-pix_fmt", "yuv420p"});
+  }
   args.push_back(path);
   return run_program("/usr/bin/ffmpeg", args).status == 0;
 }

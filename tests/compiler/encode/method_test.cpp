@@ -48,10 +48,10 @@ TEST_P(EveryMethod, APictureInTheChipsColoursComesOutAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Encode, EveryMethod, testing::ValuesIn(methods),
                          [](const auto& info) { return std::string(method_name(info.param)); });
 
-// A flat grey half way between black (1) and the light grey (14) is mixed of the two by the perceptual methods,
-// about evenly; the baseline shows one flat colour.
+// A flat grey half way between black (1) and the light grey (14) in Oklab is mixed of the two by the perceptual
+// methods, about evenly; the baseline shows one flat colour.
 TEST(Method, AGreyBetweenTwoColoursIsMixedOfThem) {
-  const SourcePicture grey = painted([](int, int) { return Rgb8{119, 119, 119}; });
+  const SourcePicture grey = painted([](int, int) { return Rgb8{77, 77, 77}; });
   for (const Method method : {Method::ordered, Method::diffusion}) {
     const ChipPicture out = converted(method, grey);
     long light = 0;
@@ -59,7 +59,7 @@ TEST(Method, AGreyBetweenTwoColoursIsMixedOfThem) {
       ASSERT_TRUE(c == 1 || c == 14) << method_name(method) << " shows colour " << int(c);
       light += c == 14;
     }
-    EXPECT_NEAR(static_cast<double>(light) / picture_pixels, 0.5, 0.2) << method_name(method);
+    EXPECT_NEAR(static_cast<double>(light) / picture_pixels, 0.5, 0.1) << method_name(method);
   }
   const ChipPicture flat = converted(Method::baseline, grey);
   EXPECT_EQ(std::set<Byte>(flat.colours.begin(), flat.colours.end()).size(), 1u);

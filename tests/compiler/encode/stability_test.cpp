@@ -33,13 +33,13 @@ long changed_runs(const ChipPicture& a, const ChipPicture& b) {
   return runs;
 }
 
-// Noise of 3 levels a channel changes runs of the error-diffused picture all over; kept still, none changes. A
+// Noise of a level a channel changes runs of the error-diffused picture all over; kept still, none changes. A
 // change the eye sees (the gradient turned around) comes through whole, and becomes the runs' new reference.
 TEST(Stability, StillAreasKeepTheirRunsAndRealChangesComeThrough) {
-  const Frame first = converted(Method::diffusion, gradient(0, 3));
-  Frame noisy = converted(Method::diffusion, gradient(1, 3));
-  ASSERT_GT(changed_runs(first.chip, noisy.chip), 100);
-  EXPECT_GT(flickering_runs(first.ok, noisy.ok, first.chip, noisy.chip), 100);
+  const Frame first = converted(Method::diffusion, gradient(0, 1));
+  Frame noisy = converted(Method::diffusion, gradient(1, 1));
+  ASSERT_GT(changed_runs(first.chip, noisy.chip), 20);
+  EXPECT_GT(flickering_runs(first.ok, noisy.ok, first.chip, noisy.chip), 20);
   std::vector<Lab> reference = first.ok;
   keep_still_runs(noisy.ok, reference, first.chip, noisy.chip, 0.02f);
   EXPECT_EQ(changed_runs(first.chip, noisy.chip), 0);

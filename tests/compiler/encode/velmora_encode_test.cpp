@@ -20,13 +20,13 @@ RunResult encode(const std::vector<std::string>& args, const std::string& dir = 
 }
 RunResult check(const std::vector<std::string>& args) { return run_program(test_paths::velmora_check_bin(), args); }
 
-// A figure of velmora-check's summary line, such as "blank=0": its value.
+// A figure of velmora-check's summary line, the last, such as "blank=0": its value.
 std::string figure(const std::string& out, const std::string& name) {
-  const std::size_t line = out.rfind("frames=");
-  const std::size_t at = out.find(" " + name + "=", line);
-  if (line == std::string::npos || at == std::string::npos) return "missing";
+  const std::string line = " " + out.substr(out.rfind('\n', out.size() - 2) + 1);
+  const std::size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return "missing";
   const std::size_t from = at + name.size() + 2;
-  return out.substr(from, out.find_first_of(" \n", from) - from);
+  return line.substr(from, line.find_first_of(" \n", from) - from);
 }
 
 // Clips made once for every test here: small, so that the tests stay quick.
