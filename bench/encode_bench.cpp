@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "compiler/encode/encoder.h"
@@ -55,5 +56,5 @@ void BM_EncodePipeline640x480(benchmark::State& state) {
   state.SetLabel(method_name(settings.method));
   state.SetItemsProcessed(frames);
 }
-BENCHMARK(BM_EncodePipeline640x480)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodePipeline640x480)->DenseRange(0, std::size(methods) - 1)->Unit(benchmark::kMillisecond);
 }  // namespace

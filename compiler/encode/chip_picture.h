@@ -16,6 +16,9 @@ struct ChipPicture {
   bool operator==(const ChipPicture&) const = default;
 };
 
+// Runs of 8 pixels, each showing two colours, in a line of the picture.
+inline constexpr int runs_per_line = picture_width / 8;
+
 // The source in Oklab, one value a pixel, top line first.
 void source_oklab(const SourcePicture& source, std::vector<Lab>& ok);
 

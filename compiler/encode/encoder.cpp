@@ -12,10 +12,13 @@ void Encoder::add(const SourcePicture& source) {
   std::swap(picture_, before_);
   std::swap(ok_, ok_before_);
   source_oklab(source, ok_);
-  convert_picture(settings_.method, source, ok_, picture_);
-  if (frames_ == 0) reference_ = ok_;
-  if (frames_ > 0 && settings_.stability > 0) {
-    keep_still_runs(ok_, reference_, before_, picture_, settings_.stability);
+  if (frames_ == 0 || settings_.stability <= 0) {
+    reference_ = ok_;
+    convert_picture(settings_.method, source, ok_, picture_);
+  } else {
+    find_still_runs(ok_, reference_, settings_.stability, still_);
+    const StillRuns keep{still_, before_};
+    convert_picture(settings_.method, source, ok_, picture_, &keep);
   }
   vdp_make_picture_vram(picture_.colours.data(), tables_.names.data(), tables_.patterns.data(),
                         tables_.colours.data());

@@ -41,6 +41,7 @@ class Encoder {
   long frames_ = 0;
   std::vector<Lab> ok_, ok_before_;
   std::vector<Lab> reference_;  // the source each run of the picture was made for
+  std::vector<bool> still_;
   ChipPicture picture_, before_;
   Tables tables_, fit_copies_, exact_copies_;  // the copies stand for the target's VRAM
   std::optional<VdpCompressor> fit_, exact_;

@@ -8,7 +8,7 @@
 #include "compiler/vdp/heal.h"
 
 namespace {
-constexpr const char* names[] = {"baseline", "ordered", "diffusion"};
+constexpr const char* names[] = {"baseline", "nearest", "ordered", "diffusion"};
 
 // The 8 x 8 ordered dither: a pixel takes the second colour of its pair where it lies past its threshold.
 constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
@@ -23,7 +23,14 @@ constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
 }};
 float threshold(int x, int y) { return (bayer[y % 8][x % 8] + 0.5f) / 64.0f; }
 
-void baseline(const SourcePicture& source, ChipPicture& out) {
+// Whether the run from (x0, y) keeps last frame's pixels, which it then takes into line.
+bool kept(const StillRuns* keep, int x0, int y, Byte* line) {
+  if (!keep || !keep->still[static_cast<std::size_t>(y) * runs_per_line + x0 / 8]) return false;
+  std::copy_n(keep->previous.line(y) + x0, 8, line + x0);
+  return true;
+}
+
+void baseline(const SourcePicture& source, ChipPicture& out, const StillRuns* keep) {
   const auto& rgb = chip_colours().rgb;
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
@@ -39,14 +46,21 @@ void baseline(const SourcePicture& source, ChipPicture& out) {
     }
   }
   vdp_heal(out.colours.data(), picture_width, picture_height);
+  for (int y = 0; keep && y < picture_height; ++y)
+    for (int x0 = 0; x0 < picture_width; x0 += 8) kept(keep, x0, y, out.line(y));
 }
 
-void ordered(const std::vector<Lab>& ok, ChipPicture& out) {
+// Each run by its best pair: with dither, each pixel by where it lies between the two; else the nearer.
+void by_pairs(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep, bool dither) {
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
     for (int x0 = 0; x0 < picture_width; x0 += 8) {
-      const RunPair pair = best_pair(&ok[static_cast<std::size_t>(y) * picture_width + x0]);
-      for (int i = 0; i < 8; ++i) line[x0 + i] = pair.t[i] > threshold(x0 + i, y) ? pair.b : pair.a;
+      if (kept(keep, x0, y, line)) continue;
+      const Lab* run = &ok[static_cast<std::size_t>(y) * picture_width + x0];
+      const RunPair pair = best_pair(run, dither);
+      for (int i = 0; i < 8; ++i) {
+        line[x0 + i] = dither ? (pair.t[i] > threshold(x0 + i, y) ? pair.b : pair.a) : nearer(run[i], pair.a, pair.b);
+      }
     }
   }
 }
@@ -64,7 +78,7 @@ void add(Lab& to, const Lab& e, float share) {
   to.b += e.b * share;
 }
 
-void diffusion(const std::vector<Lab>& ok, ChipPicture& out) {
+void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
   const auto& chip = chip_colours().ok;
   // One spare entry each side, so that the edges need no tests.
   std::vector<Lab> here(picture_width + 2), below(picture_width + 2);
@@ -77,12 +91,13 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out) {
         const Lab& e = here[x0 + i + 1];
         run[i] = {src[x0 + i].l + e.l, src[x0 + i].a + e.a, src[x0 + i].b + e.b};
       }
-      const RunPair pair = best_pair(run.data());
+      const bool still = kept(keep, x0, y, line);
+      const RunPair pair = still ? RunPair{} : best_pair(run.data(), true);
       for (int i = 0; i < 8; ++i) {
         const int x = x0 + i;
         const Lab& e = here[x + 1];
         const Lab want{src[x].l + e.l, src[x].a + e.a, src[x].b + e.b};
-        const Byte c = nearer(want, pair.a, pair.b);
+        const Byte c = still ? line[x] : nearer(want, pair.a, pair.b);
         line[x] = c;
         const Lab error = bounded({want.l - chip[c].l, want.a - chip[c].a, want.b - chip[c].b});
         add(here[x + 2], error, 7.0f / 16);
@@ -105,10 +120,12 @@ std::optional<Method> method_named(std::string_view name) {
   return std::nullopt;
 }
 
-void convert_picture(Method method, const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out) {
+void convert_picture(Method method, const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out,
+                     const StillRuns* keep) {
   switch (method) {
-    case Method::baseline: return baseline(source, out);
-    case Method::ordered: return ordered(ok, out);
-    case Method::diffusion: return diffusion(ok, out);
+    case Method::baseline: return baseline(source, out, keep);
+    case Method::nearest: return by_pairs(ok, out, keep, false);
+    case Method::ordered: return by_pairs(ok, out, keep, true);
+    case Method::diffusion: return diffusion(ok, out, keep);
   }
 }

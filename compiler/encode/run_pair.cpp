@@ -93,20 +93,25 @@ int segment_index(int a, int b) {
 }
 }  // namespace
 
-RunPair best_pair(const Lab* run) {
+RunPair best_pair(const Lab* run, bool mixes) {
+  const auto& ok = chip_colours().ok;
   RunPair best;
   float best_cost = std::numeric_limits<float>::max();
-  std::array<float, 8> t;
+  std::array<float, 8> t{};
   const auto consider = [&](const Segment& s) {
     float cost = 0;
-    for (int i = 0; i < 8 && cost < best_cost; ++i) cost += mix_cost(run[i], s, t[i]);
+    for (int i = 0; i < 8 && cost < best_cost; ++i) {
+      cost += mixes ? mix_cost(run[i], s, t[i]) : std::min(distance2(run[i], ok[s.a]), distance2(run[i], ok[s.b]));
+    }
     if (cost >= best_cost) return;
     best_cost = cost;
     best.a = static_cast<Byte>(s.a);
     best.b = static_cast<Byte>(s.b);
     best.t = t;
   };
-  for (const Segment* s : best_for_mean(run)) consider(*s);
+  if (mixes) {
+    for (const Segment* s : best_for_mean(run)) consider(*s);
+  }
   const unsigned mask = candidate_colours(run);
   for (unsigned am = mask; am; am &= am - 1) {
     for (unsigned bm = am; bm; bm &= bm - 1) {

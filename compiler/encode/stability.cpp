@@ -15,20 +15,17 @@ float run_distance(const Lab* a, const Lab* b) {
 constexpr float barely = 0.01f;
 }  // namespace
 
-int keep_still_runs(const std::vector<Lab>& ok, std::vector<Lab>& reference, const ChipPicture& previous,
-                    ChipPicture& next, float threshold) {
+int find_still_runs(const std::vector<Lab>& ok, std::vector<Lab>& reference, float threshold,
+                    std::vector<bool>& still) {
+  still.assign(picture_height * runs_per_line, false);
   int kept = 0;
-  for (int y = 0; y < picture_height; ++y) {
-    const Byte* old_line = previous.line(y);
-    Byte* new_line = next.line(y);
-    for (int x0 = 0; x0 < picture_width; x0 += 8) {
-      const std::size_t at = static_cast<std::size_t>(y) * picture_width + x0;
-      if (run_distance(&ok[at], &reference[at]) >= threshold) {
-        std::copy_n(&ok[at], 8, &reference[at]);
-        continue;
-      }
-      kept += !std::equal(old_line + x0, old_line + x0 + 8, new_line + x0);
-      std::copy_n(old_line + x0, 8, new_line + x0);
+  for (std::size_t run = 0; run < still.size(); ++run) {
+    const std::size_t at = 8 * run;
+    if (run_distance(&ok[at], &reference[at]) < threshold) {
+      still[run] = true;
+      ++kept;
+    } else {
+      std::copy_n(&ok[at], 8, &reference[at]);
     }
   }
   return kept;
