@@ -137,13 +137,11 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  open_standard_descriptors();
-  take_closed_pipes_as_write_errors();
-  int status;
-  try {
-    status = run(argc, argv);
-  } catch (const CompressorError& e) {
-    status = fail(e.what(), 2);
-  }
-  return exit_status_with_output(program, status);
+  return program_main(program, [&] {
+    try {
+      return run(argc, argv);
+    } catch (const CompressorError& e) {
+      return fail(e.what(), 2);
+    }
+  });
 }
