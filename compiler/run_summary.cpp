@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 // A run shorter than this says nothing until it ends; a longer one updates its progress this often.
 constexpr auto progress_after = std::chrono::seconds(2);
@@ -15,8 +17,10 @@ double seconds_between(RunSummary::Clock::time_point from, RunSummary::Clock::ti
 }
 }  // namespace
 
-RunSummary::RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out, Clock::time_point start)
+RunSummary::RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out, Clock::time_point start,
+                       std::string program)
     : frame_limit_(frame_limit),
+      program_(std::move(program)),
       recorded_(recorded),
       progress_(progress),
       out_(out),
@@ -35,7 +39,7 @@ void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
   next_progress_ = now + progress_every;
   progress_shown_ = true;
   // Carriage return and erase to the end of the line: the line is rewritten in place.
-  std::fprintf(out_, "\rvelmora: frame %ld", frames_);
+  std::fprintf(out_, "\r%s: frame %ld", program_.c_str(), frames_);
   if (frame_limit_ > 0) std::fprintf(out_, " of %ld", frame_limit_);
   std::fprintf(out_, ", %.0f s\x1b[K", seconds_between(start_, now));
   std::fflush(out_);
@@ -44,7 +48,7 @@ void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
 void RunSummary::finish(Clock::time_point now) {
   if (progress_shown_) std::fputs("\r\x1b[K", out_);
   const double seconds = seconds_between(start_, now);
-  std::fputs("velmora: ", out_);
+  std::fprintf(out_, "%s: ", program_.c_str());
   if (!stopped_by_.empty()) std::fprintf(out_, "stopped by %s: ", stopped_by_.c_str());
   const long bytes = bytes_ + (recorded_ ? stream_length_bytes * frames_ : 0);
   std::fprintf(out_, "%ld frame%s, %ld bytes %s, %.2f s, %.0f frames/s\n", frames_,

@@ -10,9 +10,9 @@ class RunSummary {
   using Clock = std::chrono::steady_clock;
 
   // frame_limit 0: the run ends when its keys do. recorded: the frames go to a stream file, and the bytes
-  // counted are the file's; otherwise they are the compressed frames'.
+  // counted are the file's; otherwise they are the compressed frames'. program begins every line.
   RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out = stderr,
-             Clock::time_point start = Clock::now());
+             Clock::time_point start = Clock::now(), std::string program = "velmora");
 
   // Progress is for a person watching stderr: it is a terminal, and no per-frame lines share it.
   static bool progress_wanted(bool quiet, bool per_frame_lines_on_stdout);
@@ -28,6 +28,7 @@ class RunSummary {
 
  private:
   long frame_limit_;
+  std::string program_;
   bool recorded_;
   bool progress_;
   std::FILE* out_;

@@ -76,3 +76,9 @@ int exit_status_with_output(const char* program, int status) {
   std::fprintf(stderr, "%s: can't write standard output: %s\n", program, first_output_error().c_str());
   return status != 0 ? status : 1;
 }
+
+int program_main(const char* program, const std::function<int()>& run) {
+  open_standard_descriptors();
+  take_closed_pipes_as_write_errors();
+  return exit_status_with_output(program, run());
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,3 +26,7 @@ bool flush_standard_output();
 // The status to exit with after a last flush of standard output: status, or, when output was lost, 1 (unless
 // status already says failure) after a one-line message on standard error naming program.
 int exit_status_with_output(const char* program, int status);
+
+// A program's main around its run: the standard descriptors opened, closed pipes taken as write errors, then run's
+// status after a last flush of standard output (exit_status_with_output).
+int program_main(const char* program, const std::function<int()>& run);

@@ -51,15 +51,13 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  open_standard_descriptors();
-  keep_freed_memory();
-  take_closed_pipes_as_write_errors();
-  int status;
-  try {
-    status = run(argc, argv);
-  } catch (const CompressorError& e) {
-    std::fprintf(stderr, "velmora: %s\n", e.what());
-    status = 2;
-  }
-  return exit_status_with_output("velmora", status);
+  return program_main("velmora", [&] {
+    keep_freed_memory();
+    try {
+      return run(argc, argv);
+    } catch (const CompressorError& e) {
+      std::fprintf(stderr, "velmora: %s\n", e.what());
+      return 2;
+    }
+  });
 }

@@ -426,15 +426,13 @@ int run_check(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  open_standard_descriptors();
-  take_closed_pipes_as_write_errors();
-  int status;
-  try {
-    status = run_check(argc, argv);
-  } catch (const std::bad_alloc&) {
-    // The emulator and the GIF writer can fail to start for want of memory.
-    std::fprintf(stderr, "velmora-check: out of memory\n");
-    status = 1;
-  }
-  return exit_status_with_output("velmora-check", status);
+  return program_main("velmora-check", [&] {
+    try {
+      return run_check(argc, argv);
+    } catch (const std::bad_alloc&) {
+      // The emulator and the GIF writer can fail to start for want of memory.
+      std::fprintf(stderr, "velmora-check: out of memory\n");
+      return 1;
+    }
+  });
 }

@@ -1,6 +1,9 @@
 #include "compiler/graphics/palette.h"
 
+#include <algorithm>
+
 #include "compiler/graphics/scene_colours.h"
+#include "compiler/vdp/vdp_chip.h"
 
 void palette8(Bitmap& bitmap) {
   for (const SceneColour& c : scene_colours) bitmap.set_pal(c.name, c.rgb);
@@ -22,4 +25,13 @@ void palette4(Bitmap& bitmap) {
   // The two greys are given as fractions; 0.8 stores 204.
   bitmap.set_pal(14, {0.8, 0.8, 0.8});
   bitmap.set_pal(15, {1.0, 1.0, 1.0});
+}
+
+Bitmap picture_bitmap(std::span<const Byte> picture) {
+  Bitmap bitmap(picture_width, picture_height, 8);
+  palette4(bitmap);
+  for (int y = 0; y < picture_height; ++y) {
+    std::copy_n(picture.begin() + y * picture_width, picture_width, bitmap.row(y));
+  }
+  return bitmap;
 }

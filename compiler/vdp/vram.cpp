@@ -98,3 +98,10 @@ void vdp_make_vram(const Byte* data8, int w, int h, Byte* patnam, Byte* patgen, 
     }
   }
 }
+
+void vdp_make_picture_vram(const Byte* col, Byte* patnam, Byte* patgen, Byte* patcol) {
+  constexpr int w = picture_width;
+  // The top half starts at stored row 64 (12288 bytes in): rows are stored bottom-up.
+  vdp_make_vram(col + static_cast<long>(half_height) * bitmap_stride(w, 8), w, half_height, patnam, patgen, patcol);
+  vdp_make_vram(col, w, half_height, patnam + half_names, patgen + half_pattern_bytes, patcol + half_pattern_bytes);
+}

@@ -8,5 +8,9 @@
 // Writes w / 8 * h / 8 names and eight times as many generator and colour bytes.
 void vdp_make_vram(const Byte* data8, int w, int h, Byte* patnam, Byte* patgen, Byte* patcol);
 
+// The tables of both halves of the 192 x 128 picture col (bottom row first), top half first: names 0 and 192,
+// generator and colour bytes 0 and 1536.
+void vdp_make_picture_vram(const Byte* col, Byte* patnam, Byte* patgen, Byte* patcol);
+
 // The colour of character (xc, yc) when all its 64 pixels share it, else 255.
 int solid_square(const Byte* data8, int xc, int yc, int h, int stride8);

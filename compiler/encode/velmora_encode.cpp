@@ -1,0 +1,147 @@
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "compiler/encode/encode_options.h"
+#include "compiler/encode/frame_times.h"
+#include "compiler/encode/video_input.h"
+#include "compiler/interruption.h"
+#include "compiler/run_summary.h"
+#include "compiler/standard_streams.h"
+#include "compiler/stream_record.h"
+#include "compiler/vdp/compressor/compressor_error.h"
+
+namespace {
+constexpr const char* program = "velmora-encode";
+
+int fail(const std::string& why, int status) {
+  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  return status;
+}
+
+std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+// Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
+// status.
+int check_outputs(const EncodeOptions& o) {
+  const std::pair<const char*, const std::string*> outputs[] = {{"-o", &o.output}, {"--png", &o.png},
+                                                                {"--exact", &o.exact}};
+  if (o.output == "-" && o.exact == "-") return fail("-o and --exact can't both be standard output", 2);
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const std::string& path = *outputs[i].second;
+    if (path.empty() || path == "-") continue;
+    if (same_file_written(o.input, path)) {
+      return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (same_file_written(*outputs[j].second, path)) {
+        return fail(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path, 2);
+      }
+    }
+    std::string error;
+    if (!prepare_output_file(path, error)) return fail("can't write " + path + ": " + error, 1);
+  }
+  return 0;
+}
+
+int encode(const EncodeOptions& o) {
+  if (const int failed = check_outputs(o)) return failed;
+  VideoInput input;
+  std::string error;
+  if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  SourcePicture current, next;
+  double current_seconds = 0, next_seconds = 0;
+  if (!input.next(current, current_seconds)) {
+    return fail("can't read " + o.input + ": " + (input.error().empty() ? "no video frames" : input.error()), 2);
+  }
+  bool more = input.next(next, next_seconds);
+  const FrameTimes times(o.settings.machine.refresh_hz, o.start);
+  // Takes the source frames due by display frame n.
+  const auto advance = [&](long n) {
+    while (more && times.due(next_seconds, n)) {
+      std::swap(current, next);
+      current_seconds = next_seconds;
+      more = input.next(next, next_seconds);
+    }
+  };
+  advance(0);
+  if (!more && input.error().empty() && times.due(current_seconds + input.frame_seconds(), 0)) {
+    return fail("can't read " + o.input + ": no video frames after --start", 2);
+  }
+  // Before any temporary file exists, so that none is left behind.
+  stop_on_signals();
+  StreamRecord record, exact;
+  if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
+  if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
+  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
+  RunSummary summary(o.frames, true, RunSummary::progress_wanted(o.quiet, false), stderr,
+                     RunSummary::Clock::now(), program);
+  Encoder encoder(o.settings);
+  bool ok = true;
+  for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
+    advance(n);
+    if (!more && !input.error().empty()) {
+      fail(o.input + ": " + input.error(), 1);
+      ok = false;
+      break;
+    }
+    // Without a count the last source frame shows for as long as it lasts.
+    if (o.frames == 0 && !more && n > 0 && times.due(current_seconds + input.frame_seconds(), n)) break;
+    encoder.add(current);
+    record.append(encoder.frame());
+    if (!o.exact.empty()) exact.append(encoder.exact_frame());
+    summary.frame_done(static_cast<int>(encoder.frame().size()));
+  }
+  if (!record.finish(error)) {
+    fail("can't write " + output_name(o.output) + ": " + error, 1);
+    summary.record_lost();
+    ok = false;
+  }
+  if (!o.exact.empty() && !exact.finish(error)) {
+    fail("can't write " + o.exact + ": " + error, 1);
+    ok = false;
+  }
+  if (!o.png.empty() && !write_chip_png(encoder.picture(), o.png, error)) {
+    fail("can't write " + o.png + ": " + error, 1);
+    ok = false;
+  }
+  const int signal = stop_signal();
+  if (signal) summary.stopped_by(stop_signal_name(signal));
+  summary.finish();
+  if (o.settings.measure) {
+    const std::string line = encoder.quality().line() + "\n";
+    if (stream_on_stdout) std::fputs(line.c_str(), stderr);
+    else write_standard_output(line);
+  }
+  if (!ok) return 1;
+  return signal ? interrupted_status(signal) : 0;
+}
+
+int run(int argc, char** argv) {
+  std::string error;
+  const auto options = parse_encode_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  switch (options->mode) {
+    case EncodeOptions::Mode::help: std::fputs(encode_usage, stdout); return 0;
+    case EncodeOptions::Mode::version: std::printf("velmora-encode %s\n", VELMORA_VERSION); return 0;
+    case EncodeOptions::Mode::encode: break;
+  }
+  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) {
+    std::fprintf(stderr, "%s: warning: %s\n", program, why->c_str());
+  }
+  return encode(*options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  return program_main(program, [&] {
+    try {
+      return run(argc, argv);
+    } catch (const CompressorError& e) {
+      return fail(e.what(), 2);
+    }
+  });
+}
