@@ -22,7 +22,8 @@ RunResult check(const std::vector<std::string>& args) { return run_program(test_
 
 // A figure of velmora-check's summary line, the last, such as "blank=0": its value.
 std::string figure(const std::string& out, const std::string& name) {
-  const std::string line = " " + out.substr(out.rfind('\n', out.size() - 2) + 1);
+  std::string line(1, ' ');
+  line.append(out, out.rfind('\n', out.size() - 2) + 1);
   const std::size_t at = line.find(" " + name + "=");
   if (at == std::string::npos) return "missing";
   const std::size_t from = at + name.size() + 2;
