@@ -44,7 +44,3 @@ std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, cons
   return data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8) + static_cast<std::size_t>(x))
       .first<2>();
 }
-
-void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col) {
-  std::ranges::fill(marked_pixels(data8, stride8, h, TableByte(i, w)), static_cast<Byte>(col));
-}

@@ -206,9 +206,8 @@ class VdpCompressor {
   std::optional<Trial> trial_;
 };
 
-// The first two pixels of the 8-pixel run that colour byte b of a half h pixels high colours; mark paints them.
+// The first two pixels of the 8-pixel run that colour byte b of a half h pixels high colours: a mark paints them.
 std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b);
-void mark(std::span<Byte> data8, int stride8, int w, int h, int i, int col);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);
 int run_0xff(const Byte* p, const Byte* p_prev, int n);
