@@ -16,7 +16,8 @@ const char* const encode_usage =
     "  --machine DESC   compile for another machine: a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz,\n"
     "                   3.58mhz-60hz-m1, 3.58mhz-50hz-m1) and/or KEY=VALUE items, as velmora takes them;\n"
     "                   its rate is the display rate the source is taken at\n"
-    "  --method M       nearest (the default: best pair of colours per run by Oklab distance, each pixel\n"
+    "  --method M       blended (the default: best pair of colours and pattern per run by CIELAB and\n"
+    "                   Oklab distance together), nearest (best pair per run by Oklab distance, each pixel\n"
     "                   the nearer), ordered (best pair for mixing, ordered dither), diffusion (the same\n"
     "                   pair, error diffusion across runs) or baseline (nearest colour per pixel by RGB,\n"
     "                   the two most frequent per run)\n"
@@ -112,7 +113,9 @@ std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* a
       o.settings.machine = *machine;
     } else if (arg == "--method") {
       const std::optional<Method> method = method_named(v);
-      if (!method) return fail("--method is nearest, ordered, diffusion or baseline, not \"" + std::string(v) + "\"");
+      if (!method) {
+        return fail("--method is blended, nearest, ordered, diffusion or baseline, not \"" + std::string(v) + "\"");
+      }
       o.settings.method = *method;
     } else if (arg == "--stability") {
       const auto n = whole(0, 1000);

@@ -4,11 +4,12 @@
 #include <array>
 #include <limits>
 
+#include "compiler/encode/blended_run.h"
 #include "compiler/encode/run_pair.h"
 #include "compiler/vdp/heal.h"
 
 namespace {
-constexpr const char* names[] = {"baseline", "nearest", "ordered", "diffusion"};
+constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion"};
 
 // The 8 x 8 ordered dither: a pixel takes the second colour of its pair where it lies past its threshold.
 constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
@@ -61,6 +62,17 @@ void by_pairs(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* kee
       for (int i = 0; i < 8; ++i) {
         line[x0 + i] = dither ? (pair.t[i] > threshold(x0 + i, y) ? pair.b : pair.a) : nearer(run[i], pair.a, pair.b);
       }
+    }
+  }
+}
+
+void blended(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (kept(keep, x0, y, line)) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * picture_width + x0;
+      blended_run(&source.rgb[3 * at], &ok[at], line + x0);
     }
   }
 }
@@ -125,6 +137,7 @@ void convert_picture(Method method, const SourcePicture& source, const std::vect
   switch (method) {
     case Method::baseline: return baseline(source, out, keep);
     case Method::nearest: return by_pairs(ok, out, keep, false);
+    case Method::blended: return blended(source, ok, out, keep);
     case Method::ordered: return by_pairs(ok, out, keep, true);
     case Method::diffusion: return diffusion(ok, out, keep);
   }
