@@ -1,8 +1,19 @@
 #pragma once
+#include <atomic>
 #include <exception>
 #include <functional>
-#include <semaphore>
 #include <thread>
+
+// A flag one thread raises and another waits for and lowers. The waiter spins a while before it sleeps: in a ride
+// the other side raises it within microseconds, and a sleeping thread takes tens of them to wake, each frame.
+class Handoff {
+ public:
+  void raise();
+  void wait_and_lower();
+
+ private:
+  std::atomic<bool> raised_{false};
+};
 
 // One job run again and again on a thread of its own: the owner starts it with an argument, does work of its own
 // meanwhile, and waits for it. Everything the owner wrote before start is seen by the job, and everything the job
@@ -28,7 +39,7 @@ class SecondThread {
   bool quit_ = false;
   bool running_ = false;  // the owner's own view: started and not yet awaited
   std::exception_ptr failure_;
-  std::binary_semaphore go_{0};
-  std::binary_semaphore done_{0};
+  Handoff go_;
+  Handoff done_;
   std::jthread thread_;  // last: it starts once everything it uses exists
 };
