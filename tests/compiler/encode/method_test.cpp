@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
 #include "compiler/encode/method.h"
 #include "compiler/encode/pictures.h"
+#include "compiler/encode/quality.h"
 
 namespace {
 ChipPicture converted(Method method, const SourcePicture& source) {
@@ -63,5 +66,23 @@ TEST(Method, AGreyBetweenTwoColoursIsMixedOfThem) {
   }
   const ChipPicture flat = converted(Method::baseline, grey);
   EXPECT_EQ(std::set<Byte>(flat.colours.begin(), flat.colours.end()).size(), 1u);
+}
+
+// The default method is chosen because it shows pictures better than the baseline by both measures: here
+// saturated bars far outside the chip's colours above, a sweep of hues darkening downwards below.
+TEST(Method, TheDefaultBeatsTheBaselineOnBothMeasures) {
+  constexpr Rgb8 bars[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {191, 0, 192}};
+  const SourcePicture source = painted([&](int x, int y) {
+    if (y < picture_height / 2) return bars[x * std::size(bars) / picture_width];
+    const double hue = 6.0 * x / picture_width, light = 1.0 - 0.8 * (y - picture_height / 2) / (picture_height / 2);
+    const auto channel = [&](double centre) {
+      const double d = std::min(std::abs(hue - centre), 6.0 - std::abs(hue - centre));
+      return static_cast<Byte>(255 * light * std::clamp(2.0 - d, 0.0, 1.0));
+    };
+    return Rgb8{channel(0), channel(2), channel(4)};
+  });
+  const ChipPicture chosen = converted(default_method, source), baseline = converted(Method::baseline, source);
+  EXPECT_GT(luminance_ssim(source, chosen), luminance_ssim(source, baseline));
+  EXPECT_LT(mean_delta_e(source, chosen), mean_delta_e(source, baseline));
 }
 }  // namespace
