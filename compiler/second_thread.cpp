@@ -6,14 +6,8 @@
 #include "compiler/interruption.h"
 
 namespace {
-// Longer than a ride's frame, so that a waiter for the other's part of it never sleeps.
-constexpr auto spin_for = std::chrono::microseconds(500);
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+// About a ride's frame: a waiter for the other's part of it then seldom sleeps.
+constexpr auto spin_for = std::chrono::microseconds(200);
 }  // namespace
 
 void Handoff::raise() {
@@ -21,11 +15,11 @@ void Handoff::raise() {
   raised_.notify_one();
 }
 
+// Spins by yielding, so that on a busy machine the other side, or anyone, may have the core meanwhile.
 void Handoff::wait_and_lower() {
   const auto until = std::chrono::steady_clock::now() + spin_for;
-  for (int i = 1; !raised_.load(std::memory_order_acquire); ++i) {
-    relax();
-    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+  while (!raised_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
+    std::this_thread::yield();
   }
   while (!raised_.exchange(false, std::memory_order_acquire)) raised_.wait(false, std::memory_order_acquire);
 }
