@@ -170,21 +170,29 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
 namespace {
 using Span = std::array<int, 2>;
 
-// Most spans are short: two overlapping stores fill up to 16 bytes without a call.
+// Most spans are short: up to 32 bytes take overlapping stores without a call (a call to memset costs more than
+// the few bytes of the small picture's spans).
 void fill_span(Byte* p, std::size_t n, Byte c) {
-  if (n >= 4 && n <= 16) {
-    const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
-    if (n >= 8) {
-      std::memcpy(p, &v, 8);
-      std::memcpy(p + n - 8, &v, 8);
-    } else {
-      const auto v4 = static_cast<std::uint32_t>(v);
-      std::memcpy(p, &v4, 4);
-      std::memcpy(p + n - 4, &v4, 4);
-    }
-    return;
+  const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
+  if (n > 32) {
+    std::memset(p, c, n);
+  } else if (n >= 16) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + 8, &v, 8);
+    std::memcpy(p + n - 16, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 8) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const auto v4 = static_cast<std::uint32_t>(v);
+    std::memcpy(p, &v4, 4);
+    std::memcpy(p + n - 4, &v4, 4);
+  } else if (n > 0) {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
   }
-  std::memset(p, c, n);
 }
 
 void widen(Span& s, int lo, int hi) {
@@ -225,7 +233,8 @@ void x_major_spans(Span* s, int sy, int x0, int x1, int adx, int ady) {
 // pixel, at the walk's x.
 void edge_spans(Span* spans, int x0, int y0, int x1, int y1) {
   const int dx = x1 - x0, dy = y1 - y0;
-  const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+  // The signs without a branch: an arithmetic shift gives -1 or 0.
+  const int sx = (dx >> 31) | 1, sy = (dy >> 31) | 1;
   const int adx = dx * sx, ady = dy * sy;
   Span* s = spans + y0;
   if (adx >= ady) {
