@@ -227,8 +227,7 @@ void FrameLoop::render_scene(Rendered& r) {
     scene_.get_wireframe(wire_list_);
     wire_list_.render(v, targets);
   } else {
-    scene_.get_polygon(polygon_list_);
-    polygon_list_.render(v, targets, light, 0);
+    scene_.polygon_list().render(v, targets, light, 0);
   }
 }
 

@@ -136,9 +136,8 @@ class FrameLoop {
   std::unique_ptr<Viewer> viewer_col_;
   std::unique_ptr<Viewer> viewer_col_by4_;
 
-  // The scene's lists, kept so that their storage serves every frame.
+  // The wireframe list, kept so that its storage serves every frame (the scene keeps the polygon list).
   WireOpList wire_list_;
-  PolygonOpList polygon_list_;
 
   View view_;
   View view_train_;

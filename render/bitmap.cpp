@@ -96,7 +96,8 @@ void Bitmap::rect_clipped(int x0, int y0, int x1, int y1, int col) {
     rect(std::max(x0, 0), std::max(y0, 0), std::min(x1, width()), std::min(y1, height()), col);
 }
 
-// The Bresenham walk shared by lines and polygon edges: visit(x, y) for each of the M + 1 pixels.
+// The Bresenham walk of lines (polygon edges take its pixels a row at a time): visit(x, y) for each of the M + 1
+// pixels.
 template <typename Visit>
 static void bresenham(int x0, int y0, int x1, int y1, Visit visit) {
   const int dx = x1 - x0, dy = y1 - y0;
@@ -167,63 +168,93 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
 }
 
 namespace {
-using Spans = std::vector<std::array<int, 2>>;
+using Span = std::array<int, 2>;
 
-// Most spans are short: two overlapping stores fill up to 16 bytes without a call.
+// Most spans are short: up to 32 bytes take overlapping stores without a call (a call to memset costs more than
+// the few bytes of the small picture's spans).
 void fill_span(Byte* p, std::size_t n, Byte c) {
-  if (n >= 4 && n <= 16) {
-    const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
-    if (n >= 8) {
-      std::memcpy(p, &v, 8);
-      std::memcpy(p + n - 8, &v, 8);
-    } else {
-      const auto v4 = static_cast<std::uint32_t>(v);
-      std::memcpy(p, &v4, 4);
-      std::memcpy(p + n - 4, &v4, 4);
-    }
-    return;
+  const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
+  if (n > 32) {
+    std::memset(p, c, n);
+  } else if (n >= 16) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + 8, &v, 8);
+    std::memcpy(p + n - 16, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 8) {
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else if (n >= 4) {
+    const auto v4 = static_cast<std::uint32_t>(v);
+    std::memcpy(p, &v4, 4);
+    std::memcpy(p + n - 4, &v4, 4);
+  } else if (n > 0) {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
   }
-  std::memset(p, c, n);
 }
 
-void widen(std::array<int, 2>& s, int lo, int hi) {
+void widen(Span& s, int lo, int hi) {
   s[0] = std::min(s[0], lo);
   s[1] = std::max(s[1], hi);
+}
+
+// The x-major walk's rows, Sx its direction: on minor step k it sets the steps from `start` to `end`, which never
+// run backwards, so which end is leftmost is known. Ends carried as quotient and remainder, without branches: the
+// carry goes either way from row to row.
+template <int Sx>
+void x_major_spans(Span* s, int sy, int x0, int x1, int adx, int ady) {
+  // end = (adx (2k + 1)) / (2 ady); one division: adx / (2 ady) is (adx / ady) / 2.
+  const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
+  int end = step_q / 2, rem = adx - two_ady * end;
+  int start = 0;
+  for (int k = 0; k < ady; ++k, s += sy) {
+    if constexpr (Sx > 0)
+      widen(*s, x0 + start, x0 + end);
+    else
+      widen(*s, x0 - end, x0 - start);
+    start = end + 1;
+    end += step_q;
+    rem += step_r;
+    const int carry = rem >= two_ady;
+    end += carry;
+    rem -= carry * two_ady;
+  }
+  if constexpr (Sx > 0)
+    widen(*s, x0 + start, x1);
+  else
+    widen(*s, x1, x0 - start);
 }
 
 // Widens the spans of the rows an edge crosses to the pixels its Bresenham walk from (x0, y0) to (x1, y1)
 // sets, a row at a time. With x the major axis, step i of adx lies on minor step ceil((2 ady i - adx) / 2 adx),
 // so the run on minor step k ends at step (adx (2k + 1)) / (2 ady); with y the major axis each row holds one
 // pixel, at the walk's x.
-void edge_spans(Spans& spans, int x0, int y0, int x1, int y1) {
+void edge_spans(Span* spans, int x0, int y0, int x1, int y1) {
   const int dx = x1 - x0, dy = y1 - y0;
-  const int sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? 1 : -1;
+  // The signs without a branch: an arithmetic shift gives -1 or 0.
+  const int sx = (dx >> 31) | 1, sy = (dy >> 31) | 1;
   const int adx = dx * sx, ady = dy * sy;
+  Span* s = spans + y0;
   if (adx >= ady) {
-    if (ady == 0) {
-      widen(spans[y0], std::min(x0, x1), std::max(x0, x1));
-      return;
-    }
-    // end = (adx (2k + 1)) / (2 ady), carried as quotient and remainder from row to row.
-    // One division: adx / (2 ady) is (adx / ady) / 2.
-    const int two_ady = 2 * ady, step_q = adx / ady, step_r = 2 * (adx % ady);
-    int end = step_q / 2, rem = adx - two_ady * end;
-    int start = 0, y = y0;
-    for (int k = 0; k < ady; ++k, y += sy) {
-      const int a = x0 + sx * start, b = x0 + sx * end;
-      widen(spans[y], std::min(a, b), std::max(a, b));
-      start = end + 1;
-      end += step_q;
-      rem += step_r;
-      if (rem >= two_ady) {
-        ++end;
-        rem -= two_ady;
-      }
-    }
-    const int a = x0 + sx * start;
-    widen(spans[y], std::min(a, x1), std::max(a, x1));
-  } else {
-    bresenham(x0, y0, x1, y1, [&](int x, int y) { widen(spans[y], x, x); });
+    if (ady == 0)
+      widen(*s, std::min(x0, x1), std::max(x0, x1));
+    else if (sx > 0)
+      x_major_spans<1>(s, sy, x0, x1, adx, ady);
+    else
+      x_major_spans<-1>(s, sy, x0, x1, adx, ady);
+    return;
+  }
+  // The walk's decision, taken without a branch.
+  int x = x0, d = 2 * adx - ady;
+  widen(*s, x, x);
+  for (int i = 0; i < ady; ++i) {
+    s += sy;
+    const bool step = d > 0;
+    x += step ? sx : 0;
+    d += (step ? -2 * ady : 0) + 2 * adx;
+    widen(*s, x, x);
   }
 }
 }  // namespace
@@ -237,8 +268,8 @@ void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   const auto [low, high] = std::minmax_element(ys, ys + n);
   const int ymin = *low, ymax = *high;
   for (int y = ymin; y <= ymax; ++y) spans[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-  edge_spans(spans, xs[n - 1], ys[n - 1], xs[0], ys[0]);
-  for (int i = 0; i + 1 < n; ++i) edge_spans(spans, xs[i], ys[i], xs[i + 1], ys[i + 1]);
+  edge_spans(spans.data(), xs[n - 1], ys[n - 1], xs[0], ys[0]);
+  for (int i = 0; i + 1 < n; ++i) edge_spans(spans.data(), xs[i], ys[i], xs[i + 1], ys[i + 1]);
   const Byte c = static_cast<Byte>(col);
   for (int y = ymin; y <= ymax; ++y) {
     const auto& s = spans[y];

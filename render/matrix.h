@@ -44,6 +44,19 @@ inline Xyz operator*(const Matrix4& a, const Xyz& v) {
           (a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z + a.m[2][3]) / w};
 }
 
+// Whether the last row is (0, 0, 0, 1), as a camera's is.
+inline bool is_affine(const Matrix4& a) {
+  return a.m[3][0] == 0 && a.m[3][1] == 0 && a.m[3][2] == 0 && a.m[3][3] == 1;
+}
+
+// a * v for an affine a and a finite v, to the last bit and without its divisions: the fourth coordinate comes out
+// as exactly 1, and a division by 1 changes no double.
+inline Xyz times_affine(const Matrix4& a, const Xyz& v) {
+  return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z + a.m[0][3],
+          a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z + a.m[1][3],
+          a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z + a.m[2][3]};
+}
+
 // Perspective division: (x, y, z) becomes (x / z, y / z, 1).
 inline constexpr Matrix4 div_z{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0};
 

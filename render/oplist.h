@@ -68,6 +68,17 @@ class OpList {
     refs_.clear();
     runs_.clear();
   }
+  // Where the list ends now: back_to(mark()) after appending drops what was appended, keeping the storage.
+  struct Mark {
+    std::size_t ops, refs, runs;
+  };
+  Mark mark() const { return {ops_.size(), refs_.size(), runs_.size()}; }
+  // Only for a mark of this list, with nothing but appending since.
+  void back_to(const Mark& m) {
+    ops_.resize(m.ops);
+    refs_.resize(m.refs);
+    runs_.resize(m.runs);
+  }
 
  protected:
   void append_col(int index);

@@ -94,14 +94,23 @@ void clip(std::vector<Xyz>& a, std::vector<Xyz>& b, unsigned outside_any, unsign
 // Whether every vertex of the run lies outside one bound of the view volume, so that clipping leaves nothing of
 // any of its polygons. The corners of its box, taken to the view volume, must be outside by a margin far above
 // the rounding of the transform and of the clipping passes before that bound.
-bool out_of_view(const OpRun& run, const Matrix4& v) {
-  std::array<Xyz, 8> corners;
+// A run's box is finite, so a camera's corners need no division.
+template <typename Transform>
+double box_corners(const OpRun& run, std::array<Xyz, 8>& corners, Transform transform) {
   double largest = 0;
   for (std::size_t k = 0; k < corners.size(); ++k) {
-    const Xyz c = v * Xyz(k & 1 ? run.high.x : run.low.x, k & 2 ? run.high.y : run.low.y, k & 4 ? run.high.z : run.low.z);
+    const Xyz c =
+        transform(Xyz(k & 1 ? run.high.x : run.low.x, k & 2 ? run.high.y : run.low.y, k & 4 ? run.high.z : run.low.z));
     corners[k] = c;
     largest = std::max({largest, std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
   }
+  return largest;
+}
+
+bool out_of_view(const OpRun& run, const Matrix4& v, bool affine) {
+  std::array<Xyz, 8> corners;
+  const double largest = affine ? box_corners(run, corners, [&](const Xyz& p) { return times_affine(v, p); })
+                                : box_corners(run, corners, [&](const Xyz& p) { return v * p; });
   const double m = 1e-9 * (1 + largest);
   unsigned outside_all = 31;
   for (const Xyz& c : corners)
@@ -514,6 +523,7 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
     if (b->width() < 1 || b->height() < 1 || b->bpp() != 8) return 0;
   const Xyz l = light.unit();
   const Matrix4 v = view.to_view_volume();
+  const bool affine = is_affine(v);
   KeptFills* const kept = kept_.get();
   const KeptFills::Input input{ops(), ref_store(), v, view.eye, l, shades};
   if (kept && kept->redraw(input, bitmaps)) return 1;
@@ -532,7 +542,7 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
   for (std::size_t at = 0; at < all_ops.size(); ++at) {
     if (next_run < all_runs.size() && all_runs[next_run].first == at) {
       const OpRun& run = all_runs[next_run++];
-      if (out_of_view(run, v)) {
+      if (out_of_view(run, v, affine)) {
         // Passed over whole: what follows sees the colour it sets last and its newest vertices.
         if (run.col) col = *run.col;
         latest = static_cast<int>((static_cast<std::size_t>(latest) + run.vertices) & 31);

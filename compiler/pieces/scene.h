@@ -31,6 +31,10 @@ class Scene : public Thing {
   // nothing has moved can copy the last one's pictures.
   void get_wireframe(WireOpList& out) const;
   void get_polygon(PolygonOpList& out) const;
+  // The same list as get_polygon(out)'s, kept by the scene: its fixed part stays from call to call and only the
+  // locomotive is appended again. Changes nothing else of the scene, so it may be called while another thread
+  // reads the rest.
+  const PolygonOpList& polygon_list();
 
   // Layout.
   const std::vector<std::unique_ptr<HexAt>>& get_hexs() const { return hexs; }
@@ -100,4 +104,6 @@ class Scene : public Thing {
   };
   Lists fixed_;
   Lists train_model_;
+  PolygonOpList whole_;          // polygon_list()'s: fixed_.polygon, then the locomotive
+  PolygonOpList::Mark fixed_end_{};  // where fixed_.polygon ends in it
 };

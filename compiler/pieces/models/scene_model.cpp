@@ -51,6 +51,18 @@ void Scene::get_polygon(PolygonOpList& out) const {
   out.keep_renders();
 }
 
+const PolygonOpList& Scene::polygon_list() {
+  if (whole_.is_empty()) {
+    whole_ = fixed_.polygon;
+    fixed_end_ = whole_.mark();
+    whole_.keep_renders();
+  } else {
+    whole_.back_to(fixed_end_);
+  }
+  append_train(*this, whole_, train_model_.polygon);
+  return whole_;
+}
+
 WireOpList Scene::get_wireframe() const {
   WireOpList ol;
   get_wireframe(ol);

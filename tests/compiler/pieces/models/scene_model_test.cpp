@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <memory>
 
 #include "compiler/pieces/models/rolling_stock.h"
@@ -105,6 +108,33 @@ TEST_F(SceneModel, NoLocomotiveWhereNoPieceIs) {
   scene->position_train(0, 0, HexDir_A, 0);
   EXPECT_EQ(scene->get_polygon().size(), 6 + hexes_size(true));  // after the colour and square of the ground
   EXPECT_EQ(scene->get_wireframe().size(), hexes_size(false));
+}
+
+// The list the scene keeps drops the last frame's locomotive before appending this frame's: at every step it is
+// the list made afresh, also after a frame with no locomotive.
+TEST_F(SceneModel, KeptPolygonListIsTheFreshListEveryFrame) {
+  Scene own;  // a scene of its own, whose kept list starts empty
+  auto same = [](const PolygonOpList& got, const PolygonOpList& want) {
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_EQ(std::memcmp(got.ops().data(), want.ops().data(), want.size() * sizeof(Op)), 0);
+    ASSERT_EQ(got.runs().size(), want.runs().size());
+    for (std::size_t i = 0; i < want.runs().size(); ++i) {
+      const OpRun &g = got.runs()[i], &w = want.runs()[i];
+      EXPECT_EQ(std::tie(g.first, g.end, g.vertices, g.col, g.low, g.high),
+                std::tie(w.first, w.end, w.vertices, w.col, w.low, w.high));
+    }
+    for (std::size_t i = 0; i < want.size(); ++i)
+      if (want.ops()[i].kind() == Op::polygon_kind) {
+        const auto g = got.refs(got.ops()[i]), w = want.refs(want.ops()[i]);
+        EXPECT_TRUE(std::equal(g.begin(), g.end(), w.begin(), w.end())) << "operation " << i;
+      }
+  };
+  for (int frame = 0; frame < 6; ++frame) {
+    if (frame == 3) own.position_train(0, 0, HexDir_A, 0);  // no piece there: no locomotive
+    if (frame == 4) own.restart_train();
+    same(own.polygon_list(), own.get_polygon());
+    own.move_train(frame % 2 == 0);
+  }
 }
 
 }  // namespace
