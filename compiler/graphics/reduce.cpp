@@ -8,14 +8,28 @@
 
 namespace {
 // One run of eight: most lie inside one face, so one look-up serves all eight.
-void reduce_run(Byte* run) {
+void reduce_run(const Byte* in, Byte* out) {
   using namespace byte_lanes;
-  const Byte first = run[0];
-  if (load(run) == repeat(first)) {
-    store(run, repeat(col2vdpcol[first]));
+  const Byte first = in[0];
+  if (load(in) == repeat(first)) {
+    store(out, repeat(col2vdpcol[first]));
   } else {
-    for (int i = 0; i < 8; ++i) run[i] = col2vdpcol[run[i]];
+    for (int i = 0; i < 8; ++i) out[i] = col2vdpcol[in[i]];
   }
+}
+
+// Sixteen pixels that are not all one: each distinct index is looked up once and set in all its lanes.
+void reduce_lanes(const Byte* in, Byte* out) {
+  using namespace byte_vectors;
+  const Vec pixels = load(in);
+  Vec reduced = repeat(0);
+  for (unsigned todo = all_lanes; todo != 0;) {
+    const Byte index = in[std::countr_zero(todo)];
+    const Vec same = equal_mask(pixels, repeat(index));
+    reduced = reduced | (same & repeat(col2vdpcol[index]));
+    todo &= ~lane_bits(same);
+  }
+  store(out, reduced);
 }
 
 // The output pixel at x: on a crease when its right or upper neighbour has the same VDP colour in another group.
@@ -29,23 +43,23 @@ Byte crease_pixel(const Byte* row, const Byte* above, int x) {
 }
 }  // namespace
 
-void reduce(Byte* data8, int w, int h) {
+void reduce(const Byte* in, Byte* out, int w, int h) {
   using namespace byte_vectors;
   const int stride8 = bitmap_stride(w, 8);
   for (int y = 0; y < h; ++y) {
-    Byte* row = data8 + static_cast<long>(y) * stride8;
+    const Byte* row = in + static_cast<long>(y) * stride8;
+    Byte* to = out + static_cast<long>(y) * stride8;
     int x = 0;
     for (; x + lanes <= w; x += lanes) {
       const Byte first = row[x];
       if (equal_lanes(load(row + x), repeat(first)) == all_lanes) {
-        store(row + x, repeat(col2vdpcol[first]));
+        store(to + x, repeat(col2vdpcol[first]));
       } else {
-        reduce_run(row + x);
-        reduce_run(row + x + 8);
+        reduce_lanes(row + x, to + x);
       }
     }
-    for (; x + 8 <= w; x += 8) reduce_run(row + x);
-    for (; x < w; ++x) row[x] = col2vdpcol[row[x]];
+    for (; x + 8 <= w; x += 8) reduce_run(row + x, to + x);
+    for (; x < w; ++x) to[x] = col2vdpcol[row[x]];
   }
 }
 

@@ -185,6 +185,8 @@ class VdpCompressor {
                       std::span<Byte> data8);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                  std::span<Byte> data8);
+  void judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                    std::span<Byte> data8);
 
   Z80Emitter emitter_;
   TableCounts table_counts_;
