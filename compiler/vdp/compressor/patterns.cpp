@@ -100,19 +100,6 @@ void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byt
   judge_writes(table, w, h, i + fast, count - fast, m.first, m.step, first_row, data8);
 }
 
-// Bytes k to k + count - 1 went out at moments first, first + step, ...: each is judged against its row's deadline.
-void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
-                                 std::span<Byte> data8) {
-  // Moments only grow: most writes end before any deadline can come.
-  if (count == 0 || first + step * (count - 1) < timings().t_safe) return;
-  const bool colours = table == Table::colour;
-  TableByte b(k, w);
-  for (int j = 0; j < count; ++j, b.next(w)) {
-    judge_row(first_row + b.row, first + step * j);
-    if (colours) mark_time(data8, (w + 3) / 4 * 4, h, b, first + step * j, first_row);
-  }
-}
-
 // Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then one
 // write spacing apart.
 void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
