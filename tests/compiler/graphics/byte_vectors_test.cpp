@@ -10,16 +10,18 @@ namespace {
 using Lanes = std::array<Byte, byte_vectors::lanes>;
 
 // What each operation gives, lane by lane, from two vectors a and b: the bytes of a + b, a | b, a & b, a ^ b,
-// firsts(a) and equal_mask(a, b), and the masks of equal_lanes(a, b), zero_lanes(a) and lane_bits(a).
+// firsts(a), halves(a[0], a[8]) and equal_mask(a, b), and the masks of equal_lanes(a, b), zero_lanes(a) and
+// lane_bits(a).
 struct Results {
-  Lanes sum, either, both, differ, firsts, same;
+  Lanes sum, either, both, differ, firsts, halves, same;
   unsigned equal, zero, tops;
   bool operator==(const Results&) const = default;
 };
 
-template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts, typename Mask, typename Bits>
+template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts, typename Halves, typename Mask,
+          typename Bits>
 Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal equal_lanes, Firsts firsts,
-                   Mask equal_mask, Bits lane_bits) {
+                   Halves halves, Mask equal_mask, Bits lane_bits) {
   Results r{};
   const Vec va = load(a.data()), vb = load(b.data());
   store(r.sum.data(), va + vb);
@@ -27,6 +29,7 @@ Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal
   store(r.both.data(), va & vb);
   store(r.differ.data(), va ^ vb);
   store(r.firsts.data(), firsts(va));
+  store(r.halves.data(), halves(a[0], a[8]));
   store(r.same.data(), equal_mask(va, vb));
   r.equal = equal_lanes(va, vb);
   r.zero = equal_lanes(va, load(Lanes{}.data()));
@@ -42,6 +45,7 @@ Results rule(const Lanes& a, const Lanes& b) {
     r.both[j] = a[j] & b[j];
     r.differ[j] = a[j] ^ b[j];
     r.firsts[j] = a[j / 8 * 8];
+    r.halves[j] = a[j / 8 * 8];
     r.same[j] = a[j] == b[j] ? 0xFF : 0x00;
     r.equal |= unsigned{a[j] == b[j]} << j;
     r.zero |= unsigned{a[j] == 0} << j;
@@ -68,6 +72,7 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
       using namespace byte_vectors;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
                                  [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); },
                                  [](Vec x, Vec y) { return equal_mask(x, y); }, [](Vec x) { return lane_bits(x); })),
                 expected)
           << "round " << round;
@@ -76,6 +81,7 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
       using namespace byte_vectors::portable;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
                                  [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); },
                                  [](Vec x, Vec y) { return equal_mask(x, y); }, [](Vec x) { return lane_bits(x); })),
                 expected)
           << "portable, round " << round;
