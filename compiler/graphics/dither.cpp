@@ -67,8 +67,11 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
       // Two runs at once: each lane against its right and upper neighbours.
       const Vec run = load(row + x0);
       const unsigned inside = equal_lanes(run, load(row + x0 + 1)) & equal_lanes(run, load(above + x0));
+      // Every lane the same as its right neighbour: the sixteen lie inside one face, as most do.
       const unsigned bits =
-          textured(row + x0, texture, inside, all_lanes, [&](Byte index) { return equal_lanes(run, repeat(index)); });
+          inside == all_lanes
+              ? texture[row[x0]]
+              : textured(row + x0, texture, inside, all_lanes, [&](Byte index) { return equal_lanes(run, repeat(index)); });
       out[x0 / 8] = leftmost_first[bits & 0xFF];
       out[x0 / 8 + 1] = leftmost_first[bits >> 8];
     }

@@ -80,10 +80,10 @@ void creases(const Byte* data8i, Byte* data8o, int w, int h) {
     int x = 0;
     for (; x + lanes <= w; x += lanes) {
       // The colours are the low nibbles, sixteen at a time; the few pixels on a crease are then put right.
-      const Vec p = load(row + x);
+      const Vec p = load(row + x), right = load(row + x + 1), up = load(above + x);
       store(out + x, p & colour_bits);
-      for (unsigned creased = crease_lanes(p, load(row + x + 1)) | crease_lanes(p, load(above + x)); creased != 0;
-           creased &= creased - 1) {
+      if ((equal_lanes(p, right) & equal_lanes(p, up)) == all_lanes) continue;  // inside one face, as most are
+      for (unsigned creased = crease_lanes(p, right) | crease_lanes(p, up); creased != 0; creased &= creased - 1) {
         const int i = x + std::countr_zero(creased);
         out[i] = vdpcol_crease[row[i] & 0x0F];
       }
