@@ -60,13 +60,6 @@ inline std::uint64_t add_lanes(std::uint64_t a, std::uint64_t b) {
 inline Vec operator+(Vec a, Vec b) { return {add_lanes(a.lo, b.lo), add_lanes(a.hi, b.hi)}; }
 // Bit j set where lane j of a equals lane j of b.
 inline unsigned equal_lanes(Vec a, Vec b) { return equal_lanes(a.lo, b.lo) | equal_lanes(a.hi, b.hi) << 8; }
-// 0xFF in the lanes where a equals b, 0 in the others.
-inline Vec equal_mask(Vec a, Vec b) {
-  const auto whole = [](std::uint64_t x, std::uint64_t y) { return (byte_lanes::zero_bytes(x ^ y) >> 7) * 0xFF; };
-  return {whole(a.lo, b.lo), whole(a.hi, b.hi)};
-}
-// Bit j set where lane j's top bit is.
-inline unsigned lane_bits(Vec v) { return lane_bits(v.lo) | lane_bits(v.hi) << 8; }
 }  // namespace portable
 
 #if defined(__SSE2__)
@@ -89,9 +82,9 @@ inline Vec operator&(Vec a, Vec b) { return {_mm_and_si128(a.v, b.v)}; }
 inline Vec operator^(Vec a, Vec b) { return {_mm_xor_si128(a.v, b.v)}; }
 inline Vec operator|(Vec a, Vec b) { return {_mm_or_si128(a.v, b.v)}; }
 inline Vec operator+(Vec a, Vec b) { return {_mm_add_epi8(a.v, b.v)}; }
-inline Vec equal_mask(Vec a, Vec b) { return {_mm_cmpeq_epi8(a.v, b.v)}; }
-inline unsigned lane_bits(Vec v) { return static_cast<unsigned>(_mm_movemask_epi8(v.v)); }
-inline unsigned equal_lanes(Vec a, Vec b) { return lane_bits(equal_mask(a, b)); }
+inline unsigned equal_lanes(Vec a, Vec b) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a.v, b.v)));
+}
 #else
 using namespace portable;
 #endif

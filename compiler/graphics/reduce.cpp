@@ -18,20 +18,6 @@ void reduce_run(const Byte* in, Byte* out) {
   }
 }
 
-// Sixteen pixels that are not all one: each distinct index is looked up once and set in all its lanes.
-void reduce_lanes(const Byte* in, Byte* out) {
-  using namespace byte_vectors;
-  const Vec pixels = load(in);
-  Vec reduced = repeat(0);
-  for (unsigned todo = all_lanes; todo != 0;) {
-    const Byte index = in[std::countr_zero(todo)];
-    const Vec same = equal_mask(pixels, repeat(index));
-    reduced = reduced | (same & repeat(col2vdpcol[index]));
-    todo &= ~lane_bits(same);
-  }
-  store(out, reduced);
-}
-
 // The output pixel at x: on a crease when its right or upper neighbour has the same VDP colour in another group.
 Byte crease_pixel(const Byte* row, const Byte* above, int x) {
   const auto is_crease = [](Byte p, Byte q) {
@@ -55,7 +41,8 @@ void reduce(const Byte* in, Byte* out, int w, int h) {
       if (equal_lanes(load(row + x), repeat(first)) == all_lanes) {
         store(to + x, repeat(col2vdpcol[first]));
       } else {
-        reduce_lanes(row + x, to + x);
+        reduce_run(row + x, to + x);
+        reduce_run(row + x + 8, to + x + 8);
       }
     }
     for (; x + 8 <= w; x += 8) reduce_run(row + x, to + x);

@@ -10,18 +10,16 @@ namespace {
 using Lanes = std::array<Byte, byte_vectors::lanes>;
 
 // What each operation gives, lane by lane, from two vectors a and b: the bytes of a + b, a | b, a & b, a ^ b,
-// firsts(a), halves(a[0], a[8]) and equal_mask(a, b), and the masks of equal_lanes(a, b), zero_lanes(a) and
-// lane_bits(a).
+// firsts(a) and halves(a[0], a[8]), and the masks of equal_lanes(a, b) and zero_lanes(a).
 struct Results {
-  Lanes sum, either, both, differ, firsts, halves, same;
-  unsigned equal, zero, tops;
+  Lanes sum, either, both, differ, firsts, halves;
+  unsigned equal, zero;
   bool operator==(const Results&) const = default;
 };
 
-template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts, typename Halves, typename Mask,
-          typename Bits>
+template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts, typename Halves>
 Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal equal_lanes, Firsts firsts,
-                   Halves halves, Mask equal_mask, Bits lane_bits) {
+                   Halves halves) {
   Results r{};
   const Vec va = load(a.data()), vb = load(b.data());
   store(r.sum.data(), va + vb);
@@ -30,10 +28,8 @@ Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal
   store(r.differ.data(), va ^ vb);
   store(r.firsts.data(), firsts(va));
   store(r.halves.data(), halves(a[0], a[8]));
-  store(r.same.data(), equal_mask(va, vb));
   r.equal = equal_lanes(va, vb);
   r.zero = equal_lanes(va, load(Lanes{}.data()));
-  r.tops = lane_bits(va);
   return r;
 }
 
@@ -46,10 +42,8 @@ Results rule(const Lanes& a, const Lanes& b) {
     r.differ[j] = a[j] ^ b[j];
     r.firsts[j] = a[j / 8 * 8];
     r.halves[j] = a[j / 8 * 8];
-    r.same[j] = a[j] == b[j] ? 0xFF : 0x00;
     r.equal |= unsigned{a[j] == b[j]} << j;
     r.zero |= unsigned{a[j] == 0} << j;
-    r.tops |= unsigned{a[j] >= 0x80} << j;
   }
   return r;
 }
@@ -72,8 +66,7 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
       using namespace byte_vectors;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
                                  [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
-                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); },
-                                 [](Vec x, Vec y) { return equal_mask(x, y); }, [](Vec x) { return lane_bits(x); })),
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); })),
                 expected)
           << "round " << round;
     }
@@ -81,8 +74,7 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
       using namespace byte_vectors::portable;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
                                  [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
-                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); },
-                                 [](Vec x, Vec y) { return equal_mask(x, y); }, [](Vec x) { return lane_bits(x); })),
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); })),
                 expected)
           << "portable, round " << round;
     }
