@@ -47,7 +47,7 @@ Tables scene_tables(int pan, int train) {
   }
   Bitmap col(w, h, 8);
   Tables t;
-  vdp_convert(render.row(0), col.row(0), t.patnam.data(), t.patgen.data(), t.patcol.data());
+  vdp_convert(render.row(0), render.row(0), col.row(0), t.patnam.data(), t.patgen.data(), t.patcol.data());
   return t;
 }
 

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstring>
 #include <optional>
 
 #include "bench/frame_scene.h"
@@ -103,10 +102,8 @@ void BM_ConvertAndCompress(benchmark::State& state) {
     std::array<Byte, 3072> patgen{}, patcol{};
   } now, copies;
   const auto convert = [&] {
-    // The colour path reduces its input in place: every frame starts from the render (a copy of 25 KB).
-    std::memcpy(prep.row(0), render.row(0), static_cast<std::size_t>(render.stride()) * 129);
-    dither(prep.row(0), bw.row(0), picture_width, picture_height);
-    vdp_convert(prep.row(0), col.row(0), now.patnam.data(), now.patgen.data(), now.patcol.data());
+    dither(render.row(0), bw.row(0), picture_width, picture_height);
+    vdp_convert(render.row(0), prep.row(0), col.row(0), now.patnam.data(), now.patgen.data(), now.patcol.data());
   };
   if (camera == cab_camera) {
     // The loop's tables are of the frame on the screen; its train has since moved on one step.

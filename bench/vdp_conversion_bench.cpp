@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstring>
 #include <random>
 
 #include "compiler/graphics/dither.h"
@@ -40,16 +39,12 @@ struct Frame {
   Bitmap col{w, h, 8};
   std::array<Byte, 384> patnam{};
   std::array<Byte, 3072> patgen{}, patcol{};
-
-  // The render as the frame loop hands it over; reduce works in place.
-  void fresh_prep() { std::memcpy(prep.row(0), render.row(0), static_cast<std::size_t>(prep.stride()) * (h + 1)); }
 };
 
 void BM_WholeColourConversion(benchmark::State& state) {
   Frame f;
   for (auto _ : state) {
-    f.fresh_prep();
-    vdp_convert(f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
+    vdp_convert(f.render.row(0), f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
     benchmark::DoNotOptimize(f.patcol.data());
   }
 }
@@ -59,8 +54,7 @@ void BM_BothPaths(benchmark::State& state) {
   Frame f;
   for (auto _ : state) {
     dither(f.render.row(0), f.bw.row(0), w, h);
-    f.fresh_prep();
-    vdp_convert(f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
+    vdp_convert(f.render.row(0), f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
     benchmark::DoNotOptimize(f.patcol.data());
   }
 }
@@ -75,20 +69,10 @@ void BM_Dither(benchmark::State& state) {
 }
 BENCHMARK(BM_Dither);
 
-void BM_CopyRender(benchmark::State& state) {
-  Frame f;
-  for (auto _ : state) {
-    f.fresh_prep();
-    benchmark::DoNotOptimize(f.prep.row(0));
-  }
-}
-BENCHMARK(BM_CopyRender);
-
 void BM_Reduce(benchmark::State& state) {
   Frame f;
   for (auto _ : state) {
-    f.fresh_prep();
-    reduce(f.prep.row(0), w + 1, h + 1);
+    reduce(f.render.row(0), f.prep.row(0), w + 1, h + 1);
     benchmark::DoNotOptimize(f.prep.row(0));
   }
 }
@@ -96,8 +80,7 @@ BENCHMARK(BM_Reduce);
 
 void BM_Creases(benchmark::State& state) {
   Frame f;
-  f.fresh_prep();
-  reduce(f.prep.row(0), w + 1, h + 1);
+  reduce(f.render.row(0), f.prep.row(0), w + 1, h + 1);
   for (auto _ : state) {
     creases(f.prep.row(0), f.col.row(0), w, h);
     benchmark::DoNotOptimize(f.col.row(0));
@@ -107,8 +90,7 @@ BENCHMARK(BM_Creases);
 
 void BM_CreasesAndHeal(benchmark::State& state) {
   Frame f;
-  f.fresh_prep();
-  reduce(f.prep.row(0), w + 1, h + 1);
+  reduce(f.render.row(0), f.prep.row(0), w + 1, h + 1);
   for (auto _ : state) {
     creases(f.prep.row(0), f.col.row(0), w, h);
     vdp_heal(f.col.row(0), w, h);
@@ -119,8 +101,7 @@ BENCHMARK(BM_CreasesAndHeal);
 
 void BM_MakeVramBothHalves(benchmark::State& state) {
   Frame f;
-  f.fresh_prep();
-  vdp_convert(f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
+  vdp_convert(f.render.row(0), f.prep.row(0), f.col.row(0), f.patnam.data(), f.patgen.data(), f.patcol.data());
   for (auto _ : state) {
     vdp_make_vram(f.col.row(half_height), w, half_height, f.patnam.data(), f.patgen.data(), f.patcol.data());
     vdp_make_vram(f.col.row(0), w, half_height, f.patnam.data() + half_names, f.patgen.data() + half_pattern_bytes,

@@ -1,7 +1,6 @@
 #include "compiler/frame_loop.h"
 
 #include <cstdio>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -157,11 +156,9 @@ void FrameLoop::finish_frame(int slot) {
   shown_ = slot;
   viewer_main_->refresh();
   show_bw();
-  // The colour path's picture has the same size, camera and colours as the monochrome path's: a copy serves.
-  const Bitmap& prep = rendered_[slot].bw_prep;
-  std::memcpy(bitmap_col_prep_.row(0), prep.row(0),
-              static_cast<std::size_t>(prep.stride()) * static_cast<std::size_t>(prep.height()));
-  vdp_convert(bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(), patgen_.data(), patcol_.data());
+  // The colour path's picture has the same size, camera and colours as the monochrome path's: it serves both.
+  vdp_convert(rendered_[slot].bw_prep.row(0), bitmap_col_prep_.row(0), bitmap_col_.row(0), patnam_.data(),
+              patgen_.data(), patcol_.data());
   compress();
   show_colour();
   if (observer_) observer_(*this);

@@ -47,6 +47,8 @@ inline void store(Byte* p, Vec v) {
 inline Vec repeat(unsigned byte) { return {byte_lanes::repeat(byte), byte_lanes::repeat(byte)}; }
 // Lanes 0 to 7 all lane 0, lanes 8 to 15 all lane 8: the first pixel of each run of eight.
 inline Vec firsts(Vec v) { return {byte_lanes::repeat(v.lo & 0xFF), byte_lanes::repeat(v.hi & 0xFF)}; }
+// Lanes 0 to 7 all lo, lanes 8 to 15 all hi.
+inline Vec halves(unsigned lo, unsigned hi) { return {byte_lanes::repeat(lo), byte_lanes::repeat(hi)}; }
 inline Vec operator&(Vec a, Vec b) { return {a.lo & b.lo, a.hi & b.hi}; }
 inline Vec operator^(Vec a, Vec b) { return {a.lo ^ b.lo, a.hi ^ b.hi}; }
 inline Vec operator|(Vec a, Vec b) { return {a.lo | b.lo, a.hi | b.hi}; }
@@ -72,6 +74,9 @@ inline Vec firsts(Vec v) {
   const __m128i lo = _mm_shufflelo_epi16(_mm_unpacklo_epi8(v.v, v.v), 0);
   const __m128i hi = _mm_shufflelo_epi16(_mm_unpackhi_epi8(v.v, v.v), 0);
   return {_mm_unpacklo_epi64(lo, hi)};
+}
+inline Vec halves(unsigned lo, unsigned hi) {
+  return {_mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(lo)), _mm_set1_epi8(static_cast<char>(hi)))};
 }
 inline Vec operator&(Vec a, Vec b) { return {_mm_and_si128(a.v, b.v)}; }
 inline Vec operator^(Vec a, Vec b) { return {_mm_xor_si128(a.v, b.v)}; }

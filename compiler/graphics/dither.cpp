@@ -1,5 +1,7 @@
 #include "compiler/graphics/dither.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "compiler/graphics/byte_lanes.h"
@@ -22,30 +24,33 @@ constexpr std::array<std::array<Byte, 4>, 13> dither_patterns = {{
 }};
 
 namespace {
-// Each palette index's texture byte for each pattern row: one look-up instead of two.
-constexpr std::array<std::array<Byte, 256>, 4> textures = [] {
-  std::array<std::array<Byte, 256>, 4> t{};
+// Each palette index's texture for each pattern row, in lane order (lane 0, the leftmost pixel, in bit 0) and for
+// two runs of eight at once: one look-up instead of two.
+constexpr std::array<std::array<std::uint16_t, 256>, 4> textures = [] {
+  std::array<std::array<std::uint16_t, 256>, 4> t{};
   for (int r = 0; r < 4; ++r)
-    for (int p = 0; p < 256; ++p) t[r][p] = dither_patterns[col2dither[p]][r];
+    for (int p = 0; p < 256; ++p) {
+      const unsigned lanes = byte_vectors::leftmost_first[dither_patterns[col2dither[p]][r]];
+      t[r][p] = static_cast<std::uint16_t>(lanes | lanes << 8);
+    }
   return t;
 }();
 
-// The texture byte of a run of eight: inside holds the lanes whose right and upper neighbours share their colour
-// (lane 0 in bit 0), uniform whether all eight share one. A pixel takes its face's pattern when inside; a
-// boundary pixel is outlined in white.
-Byte textured(const Byte* run, const std::array<Byte, 256>& texture, unsigned inside, bool uniform) {
-  const unsigned mask = byte_vectors::leftmost_first[inside];
-  unsigned bits = ~mask & 0xFF;
-  if (uniform) {
-    bits |= texture[run[0]] & mask;  // most runs lie in one face, often wholly inside it
-  } else {
-    for (int i = 0; i < 8; ++i) bits |= texture[run[i]] & mask & 0x80 >> i;
+// The texture bits of a run, in lane order: lanes whose right and upper neighbours share their colour (inside)
+// take their face's pattern, the others are outlined in white. Each distinct index among the inside lanes is
+// looked up once; same_as(index) gives the run's lanes that hold it, and all its every lane.
+template <typename SameAs>
+unsigned textured(const Byte* run, const std::array<std::uint16_t, 256>& texture, unsigned inside, unsigned all,
+                  SameAs same_as) {
+  unsigned bits = ~inside & all;
+  for (unsigned todo = inside; todo != 0;) {
+    const Byte index = run[std::countr_zero(todo)];
+    const unsigned same = same_as(index);
+    bits |= texture[index] & same;
+    todo &= ~same;
   }
-  return static_cast<Byte>(bits);
+  return bits;
 }
-
-// Lanes 0 to 6 equal to their right neighbours: all eight pixels of the run are one.
-constexpr unsigned uniform_run = 0x7F;
 }  // namespace
 
 void dither(const Byte* data8, Byte* data1, int w, int h) {
@@ -56,22 +61,28 @@ void dither(const Byte* data8, Byte* data1, int w, int h) {
     const Byte* row = data8 + static_cast<long>(y) * stride8;
     const Byte* above = row + stride8;  // the next stored row is one line up on the screen
     Byte* out = data1 + static_cast<long>(y) * stride1;
-    const std::array<Byte, 256>& texture = textures[y % 4];
+    const std::array<std::uint16_t, 256>& texture = textures[y % 4];
     int x0 = 0;
     for (; x0 + lanes <= w; x0 += lanes) {
       // Two runs at once: each lane against its right and upper neighbours.
       const Vec run = load(row + x0);
-      const unsigned same_right = equal_lanes(run, load(row + x0 + 1));
-      const unsigned inside = same_right & equal_lanes(run, load(above + x0));
-      out[x0 / 8] = textured(row + x0, texture, inside & 0xFF, (same_right & uniform_run) == uniform_run);
-      out[x0 / 8 + 1] =
-          textured(row + x0 + 8, texture, inside >> 8, (same_right >> 8 & uniform_run) == uniform_run);
+      const unsigned inside = equal_lanes(run, load(row + x0 + 1)) & equal_lanes(run, load(above + x0));
+      // Every lane the same as its right neighbour: the sixteen lie inside one face, as most do.
+      const unsigned bits =
+          inside == all_lanes
+              ? texture[row[x0]]
+              : textured(row + x0, texture, inside, all_lanes, [&](Byte index) { return equal_lanes(run, repeat(index)); });
+      out[x0 / 8] = leftmost_first[bits & 0xFF];
+      out[x0 / 8 + 1] = leftmost_first[bits >> 8];
     }
     for (; x0 < w; x0 += 8) {
       const std::uint64_t run = byte_lanes::load(row + x0);
-      const unsigned same_right = portable::equal_lanes(run, byte_lanes::load(row + x0 + 1));
-      const unsigned inside = same_right & portable::equal_lanes(run, byte_lanes::load(above + x0));
-      out[x0 / 8] = textured(row + x0, texture, inside, (same_right & uniform_run) == uniform_run);
+      const unsigned inside = portable::equal_lanes(run, byte_lanes::load(row + x0 + 1)) &
+                              portable::equal_lanes(run, byte_lanes::load(above + x0));
+      const unsigned bits = textured(row + x0, texture, inside, 0xFF, [&](Byte index) {
+        return portable::equal_lanes(run, byte_lanes::repeat(index));
+      });
+      out[x0 / 8] = leftmost_first[bits];
     }
     if (stride1 > w / 8) std::memset(out + w / 8, 0, static_cast<std::size_t>(stride1 - w / 8));
   }

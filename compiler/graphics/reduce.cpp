@@ -8,13 +8,13 @@
 
 namespace {
 // One run of eight: most lie inside one face, so one look-up serves all eight.
-void reduce_run(Byte* run) {
+void reduce_run(const Byte* in, Byte* out) {
   using namespace byte_lanes;
-  const Byte first = run[0];
-  if (load(run) == repeat(first)) {
-    store(run, repeat(col2vdpcol[first]));
+  const Byte first = in[0];
+  if (load(in) == repeat(first)) {
+    store(out, repeat(col2vdpcol[first]));
   } else {
-    for (int i = 0; i < 8; ++i) run[i] = col2vdpcol[run[i]];
+    for (int i = 0; i < 8; ++i) out[i] = col2vdpcol[in[i]];
   }
 }
 
@@ -29,23 +29,24 @@ Byte crease_pixel(const Byte* row, const Byte* above, int x) {
 }
 }  // namespace
 
-void reduce(Byte* data8, int w, int h) {
+void reduce(const Byte* in, Byte* out, int w, int h) {
   using namespace byte_vectors;
   const int stride8 = bitmap_stride(w, 8);
   for (int y = 0; y < h; ++y) {
-    Byte* row = data8 + static_cast<long>(y) * stride8;
+    const Byte* row = in + static_cast<long>(y) * stride8;
+    Byte* to = out + static_cast<long>(y) * stride8;
     int x = 0;
     for (; x + lanes <= w; x += lanes) {
       const Byte first = row[x];
       if (equal_lanes(load(row + x), repeat(first)) == all_lanes) {
-        store(row + x, repeat(col2vdpcol[first]));
+        store(to + x, repeat(col2vdpcol[first]));
       } else {
-        reduce_run(row + x);
-        reduce_run(row + x + 8);
+        reduce_run(row + x, to + x);
+        reduce_run(row + x + 8, to + x + 8);
       }
     }
-    for (; x + 8 <= w; x += 8) reduce_run(row + x);
-    for (; x < w; ++x) row[x] = col2vdpcol[row[x]];
+    for (; x + 8 <= w; x += 8) reduce_run(row + x, to + x);
+    for (; x < w; ++x) to[x] = col2vdpcol[row[x]];
   }
 }
 
@@ -66,10 +67,10 @@ void creases(const Byte* data8i, Byte* data8o, int w, int h) {
     int x = 0;
     for (; x + lanes <= w; x += lanes) {
       // The colours are the low nibbles, sixteen at a time; the few pixels on a crease are then put right.
-      const Vec p = load(row + x);
+      const Vec p = load(row + x), right = load(row + x + 1), up = load(above + x);
       store(out + x, p & colour_bits);
-      for (unsigned creased = crease_lanes(p, load(row + x + 1)) | crease_lanes(p, load(above + x)); creased != 0;
-           creased &= creased - 1) {
+      if ((equal_lanes(p, right) & equal_lanes(p, up)) == all_lanes) continue;  // inside one face, as most are
+      for (unsigned creased = crease_lanes(p, right) | crease_lanes(p, up); creased != 0; creased &= creased - 1) {
         const int i = x + std::countr_zero(creased);
         out[i] = vdpcol_crease[row[i] & 0x0F];
       }

@@ -15,8 +15,9 @@ inline constexpr std::array<Byte, 256> col2vdpcol = [] {
 // The colour of a crease drawn on each VDP colour.
 inline constexpr std::array<Byte, 16> vdpcol_crease = {0, 14, 12, 2, 5, 4, 8, 5, 6, 8, 11, 10, 2, 4, 15, 14};
 
-// Replaces every pixel of an 8-bit w x h picture by its col2vdpcol entry, in place.
-void reduce(Byte* data8, int w, int h);
+// Writes each pixel's col2vdpcol entry of an 8-bit w x h picture into out, a picture of the same size; out may be
+// the picture itself.
+void reduce(const Byte* in, Byte* out, int w, int h);
 
 // From a reduced picture of (w + 1) x (h + 1) pixels, writes the w x h picture of plain VDP colours with a
 // crease on the left or lower side of every boundary between two groups of one colour. The extra column and

@@ -5,9 +5,9 @@
 #include "compiler/vdp/vdp_chip.h"
 #include "compiler/vdp/vram.h"
 
-void vdp_convert(Byte* col_prep, Byte* col, Byte* patnam, Byte* patgen, Byte* patcol) {
-  reduce(col_prep, picture_width + 1, picture_height + 1);
-  creases(col_prep, col, picture_width, picture_height);
+void vdp_convert(const Byte* render, Byte* reduced, Byte* col, Byte* patnam, Byte* patgen, Byte* patcol) {
+  reduce(render, reduced, picture_width + 1, picture_height + 1);
+  creases(reduced, col, picture_width, picture_height);
   vdp_heal(col, picture_width, picture_height);
   vdp_make_picture_vram(col, patnam, patgen, patcol);
 }

@@ -1,5 +1,6 @@
 #include "compiler/vdp/heal.h"
 
+#include <bit>
 #include <vector>
 
 #include "compiler/graphics/byte_lanes.h"
@@ -22,11 +23,20 @@ bool has_two_colours_at_most(std::uint64_t run) {
   return (first | other) == top_bits;
 }
 
-// True when both runs of eight from run are uniform in a colour 0 to 15.
-bool is_plain_pair(const Byte* run) {
+// True when both runs of eight from run hold at most two colours each, all 0 to 15: neither needs healing.
+bool is_healthy_pair(const Byte* run) {
   using namespace byte_vectors;
   const Vec v = load(run);
-  return equal_lanes(v, firsts(v)) == all_lanes && zero_lanes(v & repeat(0xF0)) == all_lanes;
+  const unsigned first = equal_lanes(v, firsts(v));
+  if (first != all_lanes) {  // most pairs hold one colour each
+    // Each half's first lane of another colour; lane 0 again where the half is all one.
+    const auto other = [&](int half) {
+      const unsigned rest = (~first >> (8 * half) & 0xFF) | 0x100;
+      return run[8 * half + (std::countr_zero(rest) & 7)];
+    };
+    if ((first | equal_lanes(v, halves(other(0), other(1)))) != all_lanes) return false;
+  }
+  return zero_lanes(v & repeat(0xF0)) == all_lanes;
 }
 
 // Phase 1 for one run: picks its two colours if it clashes and marks its other pixels pending; appends the
@@ -56,7 +66,7 @@ void mark_clashes(Byte* data8, int stride8, int w, int h, std::vector<long>& pen
     Byte* row = data8 + static_cast<long>(y) * stride8;
     int x0 = 0;
     for (; x0 + byte_vectors::lanes <= w; x0 += byte_vectors::lanes) {
-      if (is_plain_pair(row + x0)) continue;  // most pairs of runs hold one colour each: nothing to heal
+      if (is_healthy_pair(row + x0)) continue;
       mark_run(data8, row + x0, pending);
       mark_run(data8, row + x0 + 8, pending);
     }

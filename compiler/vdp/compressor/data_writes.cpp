@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 
 #include "compiler/vdp/compressor/write_spacing.h"
@@ -37,6 +38,29 @@ int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
   std::memcpy(data_.data() + n_data_, bytes.data(), static_cast<std::size_t>(count));
   n_data_ += count;
   return count;
+}
+
+Z80Emitter::Moments Z80Emitter::write_spaced_literals(std::span<const Byte> bytes) {
+  const int count = static_cast<int>(bytes.size());
+  if (n_data_ + count > vc_data_limit) size_limit_exceeded();
+  const int first = write_data(z80::outi);
+  delay_after_write();
+  // The code now ends in OUTI and its delay, which keeps the next OUTI one spacing away without another: every
+  // byte after the first repeats that piece.
+  const int piece = z80::outi.size + n_opcodes_delay_;
+  const int step = cycles_of(z80::outi) + n_cycles_delay_actual_;
+  room_for_code(piece * (count - 1));
+  // All 8 bytes are copied each time, the next piece over the last one's tail: the buffer has room for the data
+  // after the code.
+  std::array<Byte, 8> code{};
+  static_assert(z80::outi.size + sizeof(delay_table::DelayCode::bytes) <= sizeof code);
+  std::memcpy(code.data(), code_.data() + n_opcodes_ - piece, static_cast<std::size_t>(piece));
+  for (int k = 1; k < count; ++k, n_opcodes_ += piece) std::memcpy(code_.data() + n_opcodes_, code.data(), code.size());
+  n_cycles_ += step * (count - 1);
+  last_write_moment_ = first + step * (count - 1);
+  std::memcpy(data_.data() + n_data_, bytes.data(), bytes.size());
+  n_data_ += count;
+  return {first, step};
 }
 
 // OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ

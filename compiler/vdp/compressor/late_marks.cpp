@@ -23,6 +23,36 @@ void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int h, 
   }
 }
 
+// As judge_row and mark_time byte by byte, with each character row's deadline worked out once.
+void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                                 std::span<Byte> data8) {
+  const VdpTimings& t = timings();
+  // Moments only grow: most writes end before any deadline can come.
+  if (count == 0 || first + step * (count - 1) < t.t_safe) return;
+  const bool colours = table == Table::colour && !rows_after_drawn_;
+  const int stride8 = (w + 3) / 4 * 4;
+  const int end = k + count;
+  int moment = first;
+  for (TableByte b(k, w); b.i < end;) {
+    const int row = first_row + b.row;
+    const int deadline = colour_row_deadline(t, row);
+    const int drawn = row_drawn(t, row);
+    for (const int row_end = std::min(end, b.i - b.col + w); b.i < row_end; b.next(w), moment += step) {
+      if (moment < t.t_safe) continue;
+      const bool late = moment >= deadline;
+      if (row >= 0 && (rows_after_drawn_ ? moment < drawn : late)) ++n_row_late_;
+      if (!colours) continue;
+      if (late) {
+        timing_error_ = true;
+        ++n_late_;
+      } else {
+        timing_warning_ = true;
+      }
+      if (!data8.empty()) paint(data8, stride8, h, b, late ? late_colour : risky_colour);
+    }
+  }
+}
+
 void VdpCompressor::paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col) {
   const std::span<Byte, 2> pixels = marked_pixels(data8, stride8, h, b);
   if (keep_painted_) painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});

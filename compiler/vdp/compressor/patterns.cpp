@@ -95,13 +95,9 @@ void VdpCompressor::write_literals(Table table, int w, int h, const Byte* p, Byt
   // Before t_fast no deadline can come, nor any mark.
   const int fast = emitter_.write_fast_literals({p + i, static_cast<std::size_t>(count)});
   if (fast == count) return;
-  for (TableByte b(i + fast, w); b.i < i + count; b.next(w)) {
-    const int moment = emitter_.write_data(z80::outi);
-    emitter_.emitdata(p[b.i]);
-    judge_row(first_row + b.row, moment);
-    if (table == Table::colour) mark_time(data8, (w + 3) / 4 * 4, h, b, moment, first_row);
-    emitter_.delay_after_write();  // every moment from the first after the fast ones is at or after t_fast
-  }
+  // Every moment from the first after the fast ones is at or after t_fast.
+  const Z80Emitter::Moments m = emitter_.write_spaced_literals({p + i + fast, static_cast<std::size_t>(count - fast)});
+  judge_writes(table, w, h, i + fast, count - fast, m.first, m.step, first_row, data8);
 }
 
 // Sends bytes i to i + len - 1, all equal, from A: back to back while the VDP takes them before t_fast, then one
@@ -112,14 +108,7 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   const auto sent = [&](int k, int count, int first, int step) {
     table_counts_.n_rep += count;
     std::fill(p_prev + k, p_prev + k + count, p[k]);
-    // Moments only grow: most runs end before any deadline can come.
-    if (count == 0 || first + step * (count - 1) < timings().t_safe) return;
-    const bool colours = table == Table::colour;
-    TableByte b(k, w);
-    for (int j = 0; j < count; ++j, b.next(w)) {
-      judge_row(first_row + b.row, first + step * j);
-      if (colours) mark_time(data8, (w + 3) / 4 * 4, h, b, first + step * j, first_row);
-    }
+    judge_writes(table, w, h, k, count, first, step, first_row, data8);
   };
 
   emitter_.z80_ld_a(p[i]);

@@ -185,6 +185,10 @@ class VdpCompressor {
                       std::span<Byte> data8);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                  std::span<Byte> data8);
+  // Bytes k to k + count - 1 of a table's half went out at moments first, first + step, ...: each is judged as
+  // judge_row and, in the colour table, mark_time judge it.
+  void judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                    std::span<Byte> data8);
 
   Z80Emitter emitter_;
   TableCounts table_counts_;

@@ -117,6 +117,13 @@ class Z80Emitter {
   // Emits OUTI for as many of bytes, from the first, as the VDP takes back to back before t_fast, and appends
   // them to the data; returns how many.
   int write_fast_literals(std::span<const Byte> bytes);
+  // Emits OUTI for each of bytes (at least one), all at or after t_fast, each followed by the delay after a write,
+  // and appends them to the data. The first keeps its spacing from the write before it; the others, one piece of
+  // code each, go out one step apart.
+  struct Moments {
+    int first, step;
+  };
+  Moments write_spaced_literals(std::span<const Byte> bytes);
   // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
   int fast_writes_left(const z80::Insn& write, int count) const;
   // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.

@@ -10,15 +10,16 @@ namespace {
 using Lanes = std::array<Byte, byte_vectors::lanes>;
 
 // What each operation gives, lane by lane, from two vectors a and b: the bytes of a + b, a | b, a & b, a ^ b,
-// firsts(a), and the masks of equal_lanes(a, b) and zero_lanes(a).
+// firsts(a) and halves(a[0], a[8]), and the masks of equal_lanes(a, b) and zero_lanes(a).
 struct Results {
-  Lanes sum, either, both, differ, firsts;
+  Lanes sum, either, both, differ, firsts, halves;
   unsigned equal, zero;
   bool operator==(const Results&) const = default;
 };
 
-template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts>
-Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal equal_lanes, Firsts firsts) {
+template <typename Vec, typename Load, typename Store, typename Equal, typename Firsts, typename Halves>
+Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal equal_lanes, Firsts firsts,
+                   Halves halves) {
   Results r{};
   const Vec va = load(a.data()), vb = load(b.data());
   store(r.sum.data(), va + vb);
@@ -26,6 +27,7 @@ Results results_of(const Lanes& a, const Lanes& b, Load load, Store store, Equal
   store(r.both.data(), va & vb);
   store(r.differ.data(), va ^ vb);
   store(r.firsts.data(), firsts(va));
+  store(r.halves.data(), halves(a[0], a[8]));
   r.equal = equal_lanes(va, vb);
   r.zero = equal_lanes(va, load(Lanes{}.data()));
   return r;
@@ -39,6 +41,7 @@ Results rule(const Lanes& a, const Lanes& b) {
     r.both[j] = a[j] & b[j];
     r.differ[j] = a[j] ^ b[j];
     r.firsts[j] = a[j / 8 * 8];
+    r.halves[j] = a[j / 8 * 8];
     r.equal |= unsigned{a[j] == b[j]} << j;
     r.zero |= unsigned{a[j] == 0} << j;
   }
@@ -62,14 +65,16 @@ TEST(ByteVectors, EveryOperationKeepsToItsLaneRule) {
     {
       using namespace byte_vectors;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
-                                 [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); })),
+                                 [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); })),
                 expected)
           << "round " << round;
     }
     {
       using namespace byte_vectors::portable;
       EXPECT_EQ((results_of<Vec>(a, b, [](const Byte* p) { return load(p); }, [](Byte* p, Vec v) { store(p, v); },
-                                 [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); })),
+                                 [](Vec x, Vec y) { return equal_lanes(x, y); }, [](Vec x) { return firsts(x); },
+                                 [](unsigned lo, unsigned hi) { return halves(lo, hi); })),
                 expected)
           << "portable, round " << round;
     }

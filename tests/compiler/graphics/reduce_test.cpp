@@ -16,7 +16,7 @@ TEST(Reduce, MapsRenderIndicesToColourAndGroup) {
   Bitmap picture(w + 1, h + 1, 8);
   for (const auto& [index, value] : cases) {
     picture.clear(index);
-    reduce(picture.row(0), w + 1, h + 1);
+    reduce(picture.row(0), picture.row(0), w + 1, h + 1);
     for (int y = 0; y <= h; ++y)
       for (int x = 0; x <= w; ++x) ASSERT_EQ(picture.row(y)[x], value) << index << " at " << x << "," << y;
   }
@@ -30,12 +30,13 @@ class Creases : public testing::Test {
       for (int x = 0; x <= w; ++x) source.plot(x, y, (vertical_split ? x < 100 : y < 50) ? left_or_below : right_or_above);
   }
   void run() {
-    reduce(source.row(0), w + 1, h + 1);
-    creases(source.row(0), picture.row(0), w, h);
+    reduce(source.row(0), reduced.row(0), w + 1, h + 1);
+    creases(reduced.row(0), picture.row(0), w, h);
   }
   int at(int x, int y) const { return picture.row(y)[x]; }
 
   Bitmap source{w + 1, h + 1, 8};
+  Bitmap reduced{w + 1, h + 1, 8};
   Bitmap picture{w, h, 8};
 };
 
@@ -92,7 +93,7 @@ TEST(CreasesProperty, MatchesThePixelRuleOnRandomFaces) {
         source.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
       }
       const std::vector<Byte> render(source.row(0), source.row(0) + static_cast<long>(source.stride()) * (h + 1));
-      reduce(source.row(0), width + 1, h + 1);
+      reduce(source.row(0), source.row(0), width + 1, h + 1);
       for (int y = 0; y <= h; ++y)
         for (int x = 0; x <= width; ++x)
           ASSERT_EQ(source.row(y)[x], col2vdpcol[render[static_cast<std::size_t>(y * source.stride() + x)]])
