@@ -128,15 +128,23 @@ void BM_ConvertAndCompress(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertAndCompress)->ArgNames({"cab"})->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One whole frame as a headless run makes it; the cab camera's train keeps riding.
+// One whole frame as a headless run makes it; the cab camera's train keeps riding. With pictures (--out), the
+// main picture is rendered too; without, as in a run that records a stream, it is not.
 void BM_HeadlessFrame(benchmark::State& state) {
-  static std::unique_ptr<FrameLoop> loops[2][2];
+  static std::unique_ptr<FrameLoop> loops[2][2][2];
   const Style style = style_arg(state, 0);
   const Camera camera = camera_arg(state, 1);
-  auto& loop = loops[camera][style];
-  if (!loop) loop = make_loop(camera, style);
+  const bool pictures = state.range(2) != 0;
+  auto& loop = loops[camera][style][pictures];
+  if (!loop) {
+    loop = make_loop(camera, style);
+    loop->set_main_picture(pictures);
+  }
   for (auto _ : state) loop->step();
   state.counters["frames_per_s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_HeadlessFrame)->ArgNames({"wire", "cab"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame)
+    ->ArgNames({"wire", "cab", "pictures"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 }  // namespace

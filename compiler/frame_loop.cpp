@@ -144,7 +144,7 @@ int FrameLoop::run_two_threads(const std::function<bool()>& stop) {
 }
 
 void FrameLoop::render_picture(Rendered& r) {
-  r.main.clear(0);
+  if (main_picture_) r.main.clear(0);
   r.bw_prep.clear(0);
   place_cab_camera();
   render_scene(r);
@@ -219,7 +219,8 @@ void FrameLoop::place_cab_camera() {
 // both paths. With no shading every polygon keeps its colour index.
 void FrameLoop::render_scene(Rendered& r) {
   const View& v = camera();
-  Bitmap* const targets[] = {&r.main, &r.bw_prep};
+  Bitmap* const both[] = {&r.main, &r.bw_prep};
+  const std::span<Bitmap* const> targets = main_picture_ ? std::span(both) : std::span(both).last(1);
   if (controls_.style) {
     scene_.get_wireframe(wire_list_);
     wire_list_.render(v, targets);
@@ -229,6 +230,10 @@ void FrameLoop::render_scene(Rendered& r) {
 }
 
 void FrameLoop::overlay_text(Rendered& r) {
+  r.train = {scene_.get_p_train(), scene_.get_q_train(), static_cast<int>(scene_.get_hexdir_train()),
+             scene_.get_steps_train(), {}};
+  scene_.ahead_of_train(r.train.ahead);
+  if (!main_picture_) return;
   const View& v = camera();
   char line[128];
   const struct {
@@ -240,9 +245,6 @@ void FrameLoop::overlay_text(Rendered& r) {
     std::snprintf(line, sizeof line, "%c=(%+6.2lf,%+6.2lf,%+6.2lf)", row.name, row.xyz.x, row.xyz.y, row.xyz.z);
     r.main.print_clipped(0, row.y, line, colour::text, colour::text_background);
   }
-  r.train = {scene_.get_p_train(), scene_.get_q_train(), static_cast<int>(scene_.get_hexdir_train()),
-             scene_.get_steps_train(), {}};
-  scene_.ahead_of_train(r.train.ahead);
   r.main.print_clipped(0, 504, r.train.ahead.data(), colour::text, colour::text_background);
 }
 

@@ -41,6 +41,9 @@ class FrameLoop {
   // 1: everything on this thread. Only loops of scripted keys that go flat out (headless runs, whose windows show
   // nothing: the main window's picture is one of two) take a second thread; their outputs are the same either way.
   void set_threads(int threads) { threads_ = threads; }
+  // false: the main picture is not rendered, for a run that never shows or writes it (a headless run without
+  // pictures); everything else comes out the same.
+  void set_main_picture(bool wanted) { main_picture_ = wanted; }
 
   // Stops the loop after this many frames, before the last frame's key is read; 0: no limit. A script that runs
   // out of keys before the limit leaves the frames up to it without keys; without a limit its end quits.
@@ -125,6 +128,7 @@ class FrameLoop {
   std::size_t next_scripted_key_ = 0;
   long frame_limit_ = 0;
   int threads_ = 1;
+  bool main_picture_ = true;
   std::array<Rendered, 2> rendered_;  // the main window shows the first one's picture
   int shown_ = 0;                     // the one of the frame on the screen
   std::unique_ptr<Viewer> viewer_main_;

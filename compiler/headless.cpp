@@ -91,6 +91,7 @@ int run_headless(const CliOptions& options, Layout layout) {
   loop.set_fit(options.fit);
   loop.set_threads(options.threads ? options.threads : std::thread::hardware_concurrency() >= 2 ? 2 : 1);
   loop.set_frame_limit(options.frames);
+  loop.set_main_picture(!options.out_dir.empty());
   bool pictures_ok = true;  // after a failed picture, no more are tried
   loop.on_frame([&](const FrameLoop& l) {
     summary.frame_done(l.compressed().get_compressed_data_length());

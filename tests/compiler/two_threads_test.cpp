@@ -41,11 +41,13 @@ std::string in_child(const std::function<std::string()>& make) {
 }
 
 // All a ride shows of itself: per frame its number, train report, code and tables, with the console's lines
-// where they fall among the frames; then the last frame's pictures, controls and hacks.
-std::string ride(const std::string& keys, long frame_limit, int threads) {
+// where they fall among the frames; then the last frame's pictures (the main one if show_main), controls and hacks.
+std::string ride(const std::string& keys, long frame_limit, int threads, bool main_picture = true,
+                 bool show_main = true) {
   std::ostringstream out;
   ScriptedLoop s(keys, frame_limit, &out);
   s.loop->set_threads(threads);
+  s.loop->set_main_picture(main_picture);
   s.loop->on_frame([&](const FrameLoop& l) {
     const FrameLoop::TrainReport& t = l.train_report();
     out << "frame " << l.frames() << " train " << t.p << ',' << t.q << ',' << t.hexdir << ',' << t.steps << ' '
@@ -58,7 +60,8 @@ std::string ride(const std::string& keys, long frame_limit, int threads) {
       out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
   });
   out << "status " << s.loop->run() << " frames " << s.loop->frames() << '\n';
-  for (const Bitmap& b : s.loop->displayed())
+  const auto pictures = s.loop->displayed();
+  for (const Bitmap& b : std::span(pictures).subspan(show_main ? 0 : 1))
     out.write(reinterpret_cast<const char*>(b.row(0)), static_cast<std::streamsize>(b.stride()) * b.height());
   const FrameLoop::Controls& c = s.loop->controls();
   out << "controls " << c.view_flag << c.style << c.go << c.fast << ' ' << c.step << ' ' << c.turn << ' '
@@ -67,29 +70,45 @@ std::string ride(const std::string& keys, long frame_limit, int threads) {
   return out.str();
 }
 
+// Rides through every kind of key.
+const struct {
+  std::string keys;
+  long frames;
+} rides[] = {
+    {"G", 40},           // a ride, and the frame limit
+    {"GcWcWF", 30},      // cuts, style changes and speed while the train runs
+    {"MMPJMlRUdCs", 0},  // the train stepped, points turned, a restart, the free camera; the keys' end
+    {"Gv1v2vv", 12},     // VRAM copies discarded, hacks printed, on frames in a row
+    {"GPPcI7q", 0},      // a quit key
+    {"", 1},             // one frame only
+};
+
 // The second thread renders a frame while the one before it is compressed: the keys that change the scene, the
 // cameras and the style take effect on the same frames as on one thread, and the keys that need the frame
 // before them finished ("v" discards the VRAM copies its code was made against; digits print after its trace;
 // quit keys end after it) wait for it.
 TEST(TwoThreads, RidesAreTheSameAsOnOneThread) {
-  const struct {
-    std::string keys;
-    long frames;
-  } cases[] = {
-      {"G", 40},                  // a ride, and the frame limit
-      {"GcWcWF", 30},             // cuts, style changes and speed while the train runs
-      {"MMPJMlRUdCs", 0},         // the train stepped, points turned, a restart, the free camera; the keys' end
-      {"Gv1v2vv", 12},            // VRAM copies discarded, hacks printed, on frames in a row
-      {"GPPcI7q", 0},             // a quit key
-      {"", 1},                    // one frame only
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : rides) {
     SCOPED_TRACE("keys \"" + c.keys + "\", frames " + std::to_string(c.frames));
     const std::string one = in_child([&] { return ride(c.keys, c.frames, 1); }),
                       two = in_child([&] { return ride(c.keys, c.frames, 2); });
     EXPECT_EQ(one.size(), two.size());
     EXPECT_TRUE(one == two) << "first difference at byte "
                             << std::mismatch(one.begin(), one.end(), two.begin(), two.end()).first - one.begin();
+  }
+}
+
+// A run that never shows its main picture does not render it: everything else stays the same, on either thread
+// count.
+TEST(TwoThreads, RidesWithoutTheMainPictureAreTheSameButForIt) {
+  for (const auto& c : rides) {
+    SCOPED_TRACE("keys \"" + c.keys + "\", frames " + std::to_string(c.frames));
+    const std::string all = in_child([&] { return ride(c.keys, c.frames, 1, true, false); });
+    for (const int threads : {1, 2}) {
+      const std::string lean = in_child([&] { return ride(c.keys, c.frames, threads, false, false); });
+      EXPECT_TRUE(all == lean) << threads << " threads; first difference at byte "
+                               << std::mismatch(all.begin(), all.end(), lean.begin(), lean.end()).first - all.begin();
+    }
   }
 }
 
