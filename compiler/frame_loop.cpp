@@ -215,8 +215,8 @@ void FrameLoop::place_cab_camera() {
   view_train_.turn_up(controls_.skyward);
 }
 
-// One list of the whole scene, drawn through the chosen camera into the main picture and the picture that feeds
-// both paths. With no shading every polygon keeps its colour index.
+// One list of the whole scene, drawn through the chosen camera into the picture that feeds both paths and, unless
+// the run does without it, the main picture. With no shading every polygon keeps its colour index.
 void FrameLoop::render_scene(Rendered& r) {
   const View& v = camera();
   Bitmap* const both[] = {&r.main, &r.bw_prep};

@@ -70,8 +70,9 @@ ViewerXWinInternal::ViewerXWinInternal(const Bitmap& bitmap, const char* title, 
   } else {
     if (zoom_ > 1) zoom_line_ = buffer<Byte>(static_cast<std::size_t>(zef_->w) * 4);
     if (!open_shared_image()) {
-    image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h * 4);
-    image_.reset(XCreateImage(dpy, xdpy->visual, 24, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 32, 0));
+      image_data_ = buffer<Byte>(static_cast<std::size_t>(w) * h * 4);
+      image_.reset(
+          XCreateImage(dpy, xdpy->visual, 24, ZPixmap, 0, reinterpret_cast<char*>(image_data_.data()), w, h, 32, 0));
     }
   }
   if (!image_) fatal("out of memory");

@@ -12,7 +12,7 @@ void Encoder::add(const SourcePicture& source) {
   std::swap(picture_, before_);
   std::swap(ok_, ok_before_);
   source_oklab(source, ok_);
-  if (frames_ == 0 || settings_.stability <= 0) {
+  if (quality_.frames == 0 || settings_.stability <= 0) {
     reference_ = ok_;
     convert_picture(settings_.method, source, ok_, picture_);
   } else {
@@ -32,9 +32,8 @@ void Encoder::add(const SourcePicture& source) {
   if (settings_.measure) {
     quality_.ssim += luminance_ssim(source, picture_);
     quality_.delta_e += mean_delta_e(source, picture_);
-    if (frames_ > 0) quality_.flicker += flickering_runs(ok_before_, ok_, before_, picture_);
+    if (quality_.frames > 0) quality_.flicker += flickering_runs(ok_before_, ok_, before_, picture_);
   }
   quality_.bytes += static_cast<long>(frame().size());
   ++quality_.frames;
-  ++frames_;
 }

@@ -38,7 +38,6 @@ class Encoder {
   static VdpCopies copies_of(Tables& t) { return {t.names, t.patterns, t.colours}; }
 
   Settings settings_;
-  long frames_ = 0;
   std::vector<Lab> ok_, ok_before_;
   std::vector<Lab> reference_;  // the source each run of the picture was made for
   std::vector<bool> still_;

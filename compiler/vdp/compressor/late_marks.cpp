@@ -10,20 +10,18 @@ constexpr int risky_colour = 13;
 
 // Every colour write is judged, in both passes, at the moment the VDP takes it.
 void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment,
-                                     int first_row) {
-  const VdpTimings& t = timings();
-  const int deadline = colour_row_deadline(t, first_row + b.row);
+                                     int deadline) {
   if (moment >= deadline) {
     timing_error_ = true;
     ++n_late_;
     if (!data8.empty()) paint(data8, stride8, h, b, late_colour);
-  } else if (moment >= t.t_safe) {
+  } else if (moment >= timings().t_safe) {
     timing_warning_ = true;
     if (!data8.empty()) paint(data8, stride8, h, b, risky_colour);
   }
 }
 
-// As judge_row and mark_time byte by byte, with each character row's deadline worked out once.
+// As judge_row and mark_time byte by byte, with each character row's deadline and drawing worked out once.
 void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
                                  std::span<Byte> data8) {
   const VdpTimings& t = timings();
@@ -39,16 +37,8 @@ void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, in
     const int drawn = row_drawn(t, row);
     for (const int row_end = std::min(end, b.i - b.col + w); b.i < row_end; b.next(w), moment += step) {
       if (moment < t.t_safe) continue;
-      const bool late = moment >= deadline;
-      if (row >= 0 && (rows_after_drawn_ ? moment < drawn : late)) ++n_row_late_;
-      if (!colours) continue;
-      if (late) {
-        timing_error_ = true;
-        ++n_late_;
-      } else {
-        timing_warning_ = true;
-      }
-      if (!data8.empty()) paint(data8, stride8, h, b, late ? late_colour : risky_colour);
+      if (row >= 0 && row_write_late(moment, deadline, drawn)) ++n_row_late_;
+      if (colours) judge_late_write(data8, stride8, h, b, moment, deadline);
     }
   }
 }

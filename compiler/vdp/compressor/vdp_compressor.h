@@ -148,9 +148,12 @@ class VdpCompressor {
   // mark_time for a byte whose place is known; the same for a byte of a table of w bytes to a character row.
   void mark_time(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row) {
     // No deadline comes before the safe time: most writes need no more than this.
-    if (moment >= timings().t_safe && !rows_after_drawn_) judge_late_write(data8, stride8, h, b, moment, first_row);
+    if (moment >= timings().t_safe && !rows_after_drawn_) {
+      judge_late_write(data8, stride8, h, b, moment, colour_row_deadline(timings(), first_row + b.row));
+    }
   }
-  void judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row);
+  // A colour write at moment against its row's deadline: late, or risky once past the safe time; marked so.
+  void judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int deadline);
   // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
   void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col);
   // Puts back the pixels painted after the first keep marks.
@@ -160,9 +163,14 @@ class VdpCompressor {
   void judge_row(int row, int moment) {
     // Rows written after the VDP drew them start later than that, long after the safe time.
     if (moment >= timings().t_safe && row >= 0 &&
-        (rows_after_drawn_ ? moment < row_drawn(timings(), row) : moment >= colour_row_deadline(timings(), row))) {
+        row_write_late(moment, colour_row_deadline(timings(), row), row_drawn(timings(), row))) {
       ++n_row_late_;
     }
+  }
+  // Whether a write of a character row at moment counts against the row: at or after its deadline, or, for rows
+  // written after the VDP drew them, before it was drawn.
+  bool row_write_late(int moment, int deadline, int drawn) const {
+    return rows_after_drawn_ ? moment < drawn : moment >= deadline;
   }
   // Whether a trial gives up now, asked before each table pass: when the code so far or the least time its bytes
   // still to write take no longer ends within the trial's cycles, or a byte has reached its row's deadline.
