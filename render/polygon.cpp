@@ -94,28 +94,37 @@ void clip(std::vector<Xyz>& a, std::vector<Xyz>& b, unsigned outside_any, unsign
 // Whether every vertex of the run lies outside one bound of the view volume, so that clipping leaves nothing of
 // any of its polygons. The corners of its box, taken to the view volume, must be outside by a margin far above
 // the rounding of the transform and of the clipping passes before that bound.
-// A run's box is finite, so a camera's corners need no division.
+// A run's box is finite, so a camera's corners need no division. The corners are kept coordinate by coordinate:
+// a whole corner stored and read back as one 16-byte load stalls the store forwarding, which cost more than the
+// transforms.
+struct Corners {
+  std::array<double, 8> x, y, z;
+};
+
 template <typename Transform>
-double box_corners(const OpRun& run, std::array<Xyz, 8>& corners, Transform transform) {
+double box_corners(const OpRun& run, Corners& corners, Transform transform) {
   double largest = 0;
-  for (std::size_t k = 0; k < corners.size(); ++k) {
+  for (std::size_t k = 0; k < 8; ++k) {
     const Xyz c =
         transform(Xyz(k & 1 ? run.high.x : run.low.x, k & 2 ? run.high.y : run.low.y, k & 4 ? run.high.z : run.low.z));
-    corners[k] = c;
+    corners.x[k] = c.x;
+    corners.y[k] = c.y;
+    corners.z[k] = c.z;
     largest = std::max({largest, std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)});
   }
   return largest;
 }
 
 bool out_of_view(const OpRun& run, const Matrix4& v, bool affine) {
-  std::array<Xyz, 8> corners;
-  const double largest = affine ? box_corners(run, corners, [&](const Xyz& p) { return times_affine(v, p); })
-                                : box_corners(run, corners, [&](const Xyz& p) { return v * p; });
+  Corners c;
+  const double largest = affine ? box_corners(run, c, [&](const Xyz& p) { return times_affine(v, p); })
+                                : box_corners(run, c, [&](const Xyz& p) { return v * p; });
   const double m = 1e-9 * (1 + largest);
   unsigned outside_all = 31;
-  for (const Xyz& c : corners)
-    outside_all &= (c.z < z_near - m ? 1u : 0u) | (c.x < -c.z - m ? 2u : 0u) | (c.x > c.z + m ? 4u : 0u) |
-                   (c.y < -c.z - m ? 8u : 0u) | (c.y > c.z + m ? 16u : 0u);
+  for (std::size_t k = 0; k < 8; ++k)
+    outside_all &= (c.z[k] < z_near - m ? 1u : 0u) | (c.x[k] < -c.z[k] - m ? 2u : 0u) |
+                   (c.x[k] > c.z[k] + m ? 4u : 0u) | (c.y[k] < -c.z[k] - m ? 8u : 0u) |
+                   (c.y[k] > c.z[k] + m ? 16u : 0u);
   return outside_all != 0;
 }
 
