@@ -274,7 +274,8 @@ class Partition {
     Poly& q = polys_[static_cast<std::size_t>(q_index)];
     const std::size_t n = q.n;
     Xyz* v = pool_.data() + q.first;
-    sides_.resize(n);
+    // Scratch only grows: shrinking and growing again would clear it for nothing.
+    if (sides_.size() < n) sides_.resize(n);
     std::size_t n_front = 0;
     for (std::size_t i = 0; i < n; ++i) {
       sides_[i] = p.nx * v[i].x + p.ny * v[i].y + p.nz * v[i].z + p.d;
@@ -289,8 +290,10 @@ class Partition {
       if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
       return;
     }
-    piece_behind_.resize(2 * n);
-    piece_front_.resize(2 * n);
+    if (piece_behind_.size() < 2 * n) {
+      piece_behind_.resize(2 * n);
+      piece_front_.resize(2 * n);
+    }
     std::size_t nb = 0, nf = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t prev = i == 0 ? n - 1 : i - 1;
