@@ -267,19 +267,21 @@ class Partition {
            std::fabs(q.nz - p.nz) < coplanar_eps && std::fabs(q.d - p.d) < coplanar_eps;
   }
 
-  // Cuts record q by p's plane into the piece behind it (on the plane counts as behind) and the piece in
-  // front. Each piece starts where the walk from q's last vertex puts it; q's storage takes the first
-  // piece that fits in it.
+  // Sorts record q against p's plane: into behind_ or in_front_ whole when all of it is on one side (on the plane
+  // counts as behind), else cut in two. Inline, as most records are whole; the plane's values are held in locals,
+  // since the side values written could otherwise alias them.
   void split(const Poly& p, int q_index) {
     Poly& q = polys_[static_cast<std::size_t>(q_index)];
     const std::size_t n = q.n;
     Xyz* v = pool_.data() + q.first;
     // Scratch only grows: shrinking and growing again would clear it for nothing.
     if (sides_.size() < n) sides_.resize(n);
+    double* const sides = sides_.data();
+    const double nx = p.nx, ny = p.ny, nz = p.nz, d = p.d;
     std::size_t n_front = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      sides_[i] = p.nx * v[i].x + p.ny * v[i].y + p.nz * v[i].z + p.d;
-      n_front += sides_[i] > 0;
+      sides[i] = nx * v[i].x + ny * v[i].y + nz * v[i].z + d;
+      n_front += sides[i] > 0;
     }
     if (n_front == 0 || n_front == n) {
       // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
@@ -290,6 +292,15 @@ class Partition {
       if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
       return;
     }
+    cut_in_two(p, q_index);
+  }
+
+  // Cuts record q, whose side values are in sides_, into the piece behind p's plane and the piece in front. Each
+  // piece starts where the walk from q's last vertex puts it; q's storage takes the first piece that fits in it.
+  [[gnu::noinline]] void cut_in_two(const Poly& p, int q_index) {
+    const Poly plane = polys_[static_cast<std::size_t>(q_index)];  // a copy: cutting adds records
+    const std::size_t n = plane.n;
+    const Xyz* v = pool_.data() + plane.first;
     if (piece_behind_.size() < 2 * n) {
       piece_behind_.resize(2 * n);
       piece_front_.resize(2 * n);
@@ -311,7 +322,6 @@ class Partition {
     const std::size_t nb_walked = nb, nf_walked = nf;
     nb = drop_duplicates(piece_behind_.data(), nb);
     nf = drop_duplicates(piece_front_.data(), nf);
-    const Poly plane = q;
     bool slot_free = true;
     for (auto [piece, size, clean, list] : {std::tuple{piece_behind_.data(), nb, nb == nb_walked, &behind_},
                                             {piece_front_.data(), nf, nf == nf_walked, &in_front_}}) {
