@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "render/matrix.h"
@@ -67,6 +69,7 @@ class OpList {
     ops_.clear();
     refs_.clear();
     runs_.clear();
+    unchanged_.n = 0;
   }
   // Where the list ends now: back_to(mark()) after appending drops what was appended, keeping the storage.
   struct Mark {
@@ -78,9 +81,14 @@ class OpList {
     ops_.resize(m.ops);
     refs_.resize(m.refs);
     runs_.resize(m.runs);
+    unchanged_.n = std::min(unchanged_.n, m.ops);
   }
 
  protected:
+  // How many operations from the first, with their references and runs, are as they were at the last call; the
+  // count starts again from the list's length. Appending changes none of them, back_to() those from the mark on,
+  // anything else all.
+  std::size_t take_unchanged() const { return std::exchange(unchanged_.n, ops_.size()); }
   void append_col(int index);
   void append_vertex(const Xyz& p);
   void append_edge(int i, int j);
@@ -93,6 +101,7 @@ class OpList {
   void transform_into(OpList& out, Move move) const {
     out.ops_ = ops_;
     out.refs_ = refs_;
+    out.unchanged_.n = 0;
     for (Op& op : out.ops_)
       if (op.kind_ == Op::vertex_kind) op.xyz_ = move(op.xyz_);
   }
@@ -102,9 +111,21 @@ class OpList {
   // names a vertex from before the run.
   bool bound(OpRun& run) const;
 
+  // A copy, or a list given another's contents, has none unchanged.
+  struct UnchangedCount {
+    std::size_t n = 0;
+    UnchangedCount() = default;
+    UnchangedCount(const UnchangedCount&) {}
+    UnchangedCount& operator=(const UnchangedCount&) {
+      n = 0;
+      return *this;
+    }
+  };
+
   std::vector<Op> ops_;
   std::vector<int> refs_;
   std::vector<OpRun> runs_;
+  mutable UnchangedCount unchanged_;
 };
 
 // The building operations and transforms shared by both kinds of list, each returning the list's own type.

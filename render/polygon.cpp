@@ -201,6 +201,13 @@ class Partition {
     polys = polys_;
     pool = pool_;
   }
+  // Into an empty partition: records given by records_into(), as their add() calls put them.
+  void start_from(const std::vector<Poly>& polys, const std::vector<Xyz>& pool) {
+    polys_ = polys;
+    pool_ = pool;
+    lists_.resize(polys.size());
+    for (std::size_t i = 0; i < polys.size(); ++i) lists_[i] = static_cast<int>(i);
+  }
 
   // Has draw() also note each fill in fills, to be done again without the partition.
   void note_fills(Fills& fills) {
@@ -404,6 +411,68 @@ class Partition {
 };
 }  // namespace
 
+// What the walk over a list's operations carries from one to the next: the 32 newest vertices (world positions,
+// and view-volume positions with their outcodes once a front face needs them), the colour, and where it is.
+struct Walk {
+  std::array<Xyz, 32> world{}, seen{};
+  std::array<unsigned, 32> outside{};
+  std::array<bool, 32> transformed{};
+  int latest = 0;
+  int col = 0;
+  std::size_t at = 0, next_run = 0;
+};
+
+// A walk that has reached an operation with no run in progress, and the records it added: with the same view,
+// eye, light and shades, a walk over a list whose operations before that one are the same reaches it alike. Kept
+// from the second render alike in those, so that a camera that moves every frame copies nothing.
+struct KeptWalk {
+  struct Sight {
+    Matrix4 v;
+    Xyz eye, light;
+    double shades = 0;
+  };
+
+  // For every render, with the count of operations unchanged since the last: a walk kept past them is forgotten.
+  void note_unchanged(std::size_t unchanged) {
+    if (has_walk && walk.at > unchanged) has_walk = false;
+  }
+  // Whether a render that sees this, of a list whose first `unchanged` operations are as they were, should keep
+  // its walk there: when the last render saw the same, and no walk was kept for that many already.
+  bool wants(const Sight& now, std::size_t unchanged) {
+    const bool same = has_last && same_sight(now, last);
+    last = now;
+    has_last = true;
+    if (!same || unchanged == 0 || (has_walk && kept_for == unchanged)) return false;
+    kept_for = unchanged;
+    return true;
+  }
+  void keep(const Sight& now, const Walk& w, const Partition& p) {
+    sight = now;
+    walk = w;
+    p.records_into(polys, pool);
+    has_walk = true;
+  }
+  // Starts the walk and the partition where the kept walk was, when it saw the same.
+  void resume(const Sight& now, Walk& w, Partition& p) const {
+    if (!has_walk || !same_sight(now, sight)) return;
+    w = walk;
+    p.start_from(polys, pool);
+  }
+
+  static bool same_sight(const Sight& a, const Sight& b) {
+    return std::memcmp(&a.v, &b.v, sizeof a.v) == 0 && std::memcmp(&a.eye, &b.eye, sizeof a.eye) == 0 &&
+           std::memcmp(&a.light, &b.light, sizeof a.light) == 0 &&
+           std::memcmp(&a.shades, &b.shades, sizeof a.shades) == 0;
+  }
+
+  Sight last, sight;  // what the last render saw, and the kept walk
+  bool has_last = false, has_walk = false;
+  std::size_t kept_for = 0;  // the unchanged operations of the render that asked for the walk
+  Walk walk;
+  std::vector<Poly> polys;
+  std::vector<Xyz> pool;
+};
+
 // The records are all that the partition draws from, with the pictures' sizes: the same records give the same
 // fills. The view only tells when they are worth keeping, as a camera that moves changes them every frame; and
 // the fills are kept from a render whose records were the last one's, so that a third alike does them again
@@ -521,6 +590,7 @@ struct KeptFills {
   std::vector<Xyz> pool;
   Fills fills;
   std::vector<Bitmap> pictures;
+  KeptWalk walk;
 };
 
 KeptRenders::KeptRenders() = default;
@@ -547,50 +617,56 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
   const Matrix4 v = view.to_view_volume();
   const bool affine = is_affine(v);
   KeptFills* const kept = kept_.get();
+  const std::size_t unchanged = take_unchanged();
+  if (kept) kept->walk.note_unchanged(unchanged);
   const KeptFills::Input input{ops(), ref_store(), v, view.eye, l, shades};
   if (kept && kept->redraw(input, bitmaps)) return 1;
 
-  // The 32 newest vertices: world positions, and view-volume positions once a front face needs them.
-  std::array<Xyz, 32> world{}, seen{};
-  std::array<unsigned, 32> outside{};  // outcodes of the seen positions
-  std::array<bool, 32> transformed{};
-  int latest = 0;
-  int col = 0;
+  Walk w;
   std::vector<Xyz> a, b;
   Partition partition(bitmaps);
+  const KeptWalk::Sight sight{v, view.eye, l, shades};
+  bool keep_walk = false;
+  if (kept) {
+    keep_walk = kept->walk.wants(sight, unchanged);
+    kept->walk.resume(sight, w, partition);
+  }
   const std::span<const OpRun> all_runs = runs();
-  std::size_t next_run = 0;
   const std::span<const Op> all_ops = ops();
-  for (std::size_t at = 0; at < all_ops.size(); ++at) {
-    if (next_run < all_runs.size() && all_runs[next_run].first == at) {
-      const OpRun& run = all_runs[next_run++];
+  for (; w.at < all_ops.size(); ++w.at) {
+    if (keep_walk && w.at >= unchanged && (w.next_run == 0 || all_runs[w.next_run - 1].end <= w.at)) {
+      kept->walk.keep(sight, w, partition);
+      keep_walk = false;
+    }
+    if (w.next_run < all_runs.size() && all_runs[w.next_run].first == w.at) {
+      const OpRun& run = all_runs[w.next_run++];
       if (out_of_view(run, v, affine)) {
         // Passed over whole: what follows sees the colour it sets last and its newest vertices.
-        if (run.col) col = *run.col;
-        latest = static_cast<int>((static_cast<std::size_t>(latest) + run.vertices) & 31);
-        const std::size_t newest = std::min<std::size_t>(run.vertices, world.size());
+        if (run.col) w.col = *run.col;
+        w.latest = static_cast<int>((static_cast<std::size_t>(w.latest) + run.vertices) & 31);
+        const std::size_t newest = std::min<std::size_t>(run.vertices, w.world.size());
         for (std::size_t i = run.end, found = 0; found < newest && i-- > run.first;)
           if (all_ops[i].kind() == Op::vertex_kind) {
-            const std::size_t s = (static_cast<std::size_t>(latest) - found++) & 31;
-            world[s] = all_ops[i].xyz();
-            transformed[s] = false;
+            const std::size_t s = (static_cast<std::size_t>(w.latest) - found++) & 31;
+            w.world[s] = all_ops[i].xyz();
+            w.transformed[s] = false;
           }
-        at = run.end - 1;
+        w.at = run.end - 1;
         continue;
       }
     }
-    const Op& op = all_ops[at];
+    const Op& op = all_ops[w.at];
     if (op.kind() == Op::col_kind) {
-      col = op.col();
+      w.col = op.col();
     } else if (op.kind() == Op::vertex_kind) {
-      latest = (latest + 1) & 31;
-      world[latest] = op.xyz();
-      transformed[latest] = false;
+      w.latest = (w.latest + 1) & 31;
+      w.world[w.latest] = op.xyz();
+      w.transformed[w.latest] = false;
     } else if (op.kind() == Op::polygon_kind) {
       const std::span<const int> r = refs(op);
       if (r.size() < 3) continue;
-      auto slot = [&](int k) { return static_cast<std::size_t>((latest - k) & 31); };
-      const Xyz &w0 = world[slot(r[0])], &w1 = world[slot(r[1])], &w2 = world[slot(r[2])];
+      auto slot = [&](int k) { return static_cast<std::size_t>((w.latest - k) & 31); };
+      const Xyz &w0 = w.world[slot(r[0])], &w1 = w.world[slot(r[1])], &w2 = w.world[slot(r[2])];
       const Xyz n = (w1 - w0) * (w2 - w1);
       if (!(dot(view.eye - w0, n) > 0)) continue;  // seen from behind or edge-on
 
@@ -598,25 +674,26 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       unsigned outside_any = 0, outside_all = ~0u;
       for (int k : r) {
         const std::size_t i = slot(k);
-        if (!transformed[i]) {
-          seen[i] = v * world[i];
-          outside[i] = outcode(seen[i]);
-          transformed[i] = true;
+        if (!w.transformed[i]) {
+          w.seen[i] = v * w.world[i];
+          w.outside[i] = outcode(w.seen[i]);
+          w.transformed[i] = true;
         }
-        a.push_back(seen[i]);
-        outside_any |= outside[i];
-        outside_all &= outside[i];
+        a.push_back(w.seen[i]);
+        outside_any |= w.outside[i];
+        outside_all &= w.outside[i];
       }
       clip(a, b, outside_any, outside_all);
       if (a.size() < 3) continue;
 
       const double brightness = dot(n.unit(), l);
-      const int fill = brightness > 0 ? col + static_cast<int>(brightness * shades) : col;
+      const int fill = brightness > 0 ? w.col + static_cast<int>(brightness * shades) : w.col;
       const Xyz c = (a[0] - a[1]) * (a[1] - a[2]);
       const Xyz plane = Xyz(-c.x, -c.y, -c.z).unit();
       partition.add(a, plane, -dot(plane, a[0]), fill);
     }
   }
+  if (keep_walk) kept->walk.keep(sight, w, partition);
   if (kept)
     kept->draw(partition, input, bitmaps);
   else if (!partition.is_empty())

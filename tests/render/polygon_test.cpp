@@ -262,6 +262,78 @@ TEST(PolygonRender, KeptRendersDrawWhatAFreshRenderDraws) {
   }
 }
 
+// A list whose first part stays while its end is dropped and appended again, as a scene keeps its fixed pieces and
+// moves its train, starts its walk where the last renders left the unchanged part. The fixed part has runs in
+// view and out of it; the ends append runs, and loose vertices and polygons that name the fixed part's newest
+// vertices. Each frame must draw what a copy of the list draws that keeps nothing, also when the view changes,
+// when the list goes back further than before, and when it is given other contents of the same length.
+TEST(PolygonRender, AListWithAnUnchangedStartDrawsWhatAFreshRenderDraws) {
+  // The fixed part after the ground: six squares, odd ones out of view, then three loose vertices.
+  auto append_squares = [](PolygonOpList& list, int from, int to, double z) {
+    for (int k = from; k < to; ++k) list += square(k * 3 - 7, k % 2 ? 2 : -60, z, 1, 4 + k);
+  };
+  auto append_loose = [](PolygonOpList& list) {
+    list.col(11).vertex({-2, -2, 0.5}).vertex({2, -2, 0.5}).vertex({2, 2, 0.5});
+  };
+  const PolygonOpList other = square(1, 1, -1.5, 8, 12);
+  View down, low;
+  down.eye = {0.5, 0.3, 6};
+  low.eye = {0.5, -8, 2};
+  low.forward = {0, 1, -0.1};
+  low.up = {0, 0, 1};
+  enum class Change { fixed, tail, deeper, other };
+  const struct Frame {
+    Change change;
+    const View* view;
+    double tail;  // where the moving square is
+  } frames[] = {
+      {Change::fixed, &down, 0},    {Change::tail, &down, 0.5},  {Change::tail, &down, 1},
+      {Change::tail, &down, 1.5},   {Change::tail, &low, 2},     {Change::tail, &low, 2.5},
+      {Change::tail, &low, 3},      {Change::deeper, &low, 3.5}, {Change::tail, &low, 4},
+      {Change::tail, &low, 4.5},    {Change::other, &low, 0},    {Change::fixed, &low, 0},
+      {Change::tail, &low, -1},     {Change::tail, &low, -1.5},  {Change::tail, &down, -2},
+  };
+  PolygonOpList kept;
+  kept.keep_renders();
+  PolygonOpList::Mark half_way{}, fixed_end{};
+  int f = 0;
+  for (const Frame& frame : frames) {
+    switch (frame.change) {
+      case Change::fixed:
+        kept = square(0, 0, -2, 50, 3);
+        append_squares(kept, 0, 3, -1);
+        half_way = kept.mark();
+        append_squares(kept, 3, 6, -1);
+        append_loose(kept);
+        fixed_end = kept.mark();
+        break;
+      case Change::deeper:  // from half way, the rest raised
+        kept.back_to(half_way);
+        append_squares(kept, 3, 6, -0.5);
+        append_loose(kept);
+        break;
+      case Change::other:
+        kept.empty();
+        kept += other;
+        while (kept.size() < fixed_end.ops) kept.col(13);
+        break;
+      case Change::tail:
+        kept.back_to(fixed_end);
+        break;
+    }
+    if (frame.change != Change::other) {
+      kept.polygon(2, 1, 0);  // a loose polygon on the fixed part's loose vertices
+      kept += square(frame.tail, -frame.tail, 0, 0.7, 14);
+    }
+    Bitmap with(193, 129, 8), without(193, 129, 8);
+    ASSERT_EQ(kept.render(*frame.view, with, light, 2), 1);
+    const PolygonOpList fresh = kept;
+    fresh.render(*frame.view, without, light, 2);
+    ASSERT_EQ(drawn(with), drawn(without)) << "frame " << f;
+    ++f;
+  }
+}
+
 TEST(PolygonRender, NothingToDrawOrNowhereToDraw) {
   EXPECT_TRUE(render(PolygonOpList()).empty());
   PolygonOpList vertices_only;
