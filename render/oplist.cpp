@@ -41,6 +41,10 @@ void OpList::append(const OpList& other) {
     append(held);
     return;
   }
+  add_run(append_copy(other));
+}
+
+std::size_t OpList::append_copy(const OpList& other) {
   const std::size_t at = ops_.size();
   const int shift = static_cast<int>(refs_.size());
   ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());
@@ -48,6 +52,10 @@ void OpList::append(const OpList& other) {
   if (shift != 0)
     for (std::size_t i = at; i < ops_.size(); ++i)
       if (ops_[i].kind_ == Op::polygon_kind) ops_[i].a_ += shift;
+  return at;
+}
+
+void OpList::add_run(std::size_t at) {
   OpRun run{at, ops_.size(), {}, {}, 0, std::nullopt};
   if (bound(run)) runs_.push_back(run);
 }

@@ -95,6 +95,19 @@ class OpList {
   void append_polygon(int n, const int* is);
   // Appends a copy of every operation of other; other may be this list.
   void append(const OpList& other);
+  // The same with every appended vertex p at move(p).
+  template <typename Move>
+  void append_moved(const OpList& other, Move move) {
+    if (&other == this) {
+      const OpList held = other;
+      append_moved(held, move);
+      return;
+    }
+    const std::size_t at = append_copy(other);
+    for (std::size_t i = at; i < ops_.size(); ++i)
+      if (ops_[i].kind_ == Op::vertex_kind) ops_[i].xyz_ = move(ops_[i].xyz_);
+    add_run(at);
+  }
   // Every polygon's references, in order.
   std::span<const int> ref_store() const { return refs_; }
   template <typename Move>
@@ -107,6 +120,10 @@ class OpList {
   }
 
  private:
+  // Appends other's operations and references, a different list, as they are; returns where they start.
+  std::size_t append_copy(const OpList& other);
+  // Records operations at to the end as one run, when they have a box.
+  void add_run(std::size_t at);
   // Sets the run's box to hold its vertices; false when it has none, one that is not finite, or a shape that
   // names a vertex from before the run.
   bool bound(OpRun& run) const;
@@ -142,6 +159,12 @@ class OpListOf : public OpList {
   }
   List& operator+=(const List& other) {
     append(other);
+    return self();
+  }
+  // What += other.rot_z(a).trans(d) appends, without the two lists between.
+  List& append_turned(const List& other, double a, const Xyz& d) {
+    const Turn t(a);
+    append_moved(other, [&](const Xyz& p) { return p.rot_z(t) + d; });
     return self();
   }
 

@@ -21,7 +21,7 @@ void append_train(const Scene& scene, List& ol, const List& model) {
   const double through = steps_to_through(scene.get_steps_train());
   const Xyz pos = hex->train_position(scene.get_hexdir_train(), through);
   const double a = hex->train_direction(scene.get_hexdir_train(), through);
-  ol += model.rot_z(a - half_pi).trans(pos);
+  ol.append_turned(model, a - half_pi, pos);
 }
 }  // namespace
 
