@@ -170,17 +170,21 @@ void Bitmap::line_clipped(double x0, double y0, double x1, double y1, int col) {
 namespace {
 using Span = std::array<int, 2>;
 
-// Most spans are short: up to 32 bytes take overlapping stores without a call (a call to memset costs more than
-// the few bytes of the small picture's spans).
+// Spans of up to 64 bytes, most of either picture's, take overlapping stores of up to 16 bytes without a call (a
+// call to memset costs more than their few bytes).
 void fill_span(Byte* p, std::size_t n, Byte c) {
   const std::uint64_t v = c * std::uint64_t{0x0101010101010101};
-  if (n > 32) {
+  const std::array<std::uint64_t, 2> v16{v, v};
+  if (n > 64) {
     std::memset(p, c, n);
+  } else if (n > 32) {
+    std::memcpy(p, v16.data(), 16);
+    std::memcpy(p + 16, v16.data(), 16);
+    std::memcpy(p + n - 32, v16.data(), 16);
+    std::memcpy(p + n - 16, v16.data(), 16);
   } else if (n >= 16) {
-    std::memcpy(p, &v, 8);
-    std::memcpy(p + 8, &v, 8);
-    std::memcpy(p + n - 16, &v, 8);
-    std::memcpy(p + n - 8, &v, 8);
+    std::memcpy(p, v16.data(), 16);
+    std::memcpy(p + n - 16, v16.data(), 16);
   } else if (n >= 8) {
     std::memcpy(p, &v, 8);
     std::memcpy(p + n - 8, &v, 8);
@@ -271,9 +275,12 @@ void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   edge_spans(spans.data(), xs[n - 1], ys[n - 1], xs[0], ys[0]);
   for (int i = 0; i + 1 < n; ++i) edge_spans(spans.data(), xs[i], ys[i], xs[i + 1], ys[i + 1]);
   const Byte c = static_cast<Byte>(col);
-  for (int y = ymin; y <= ymax; ++y) {
+  // The rows' start and stride in locals: the fills' stores could alias them.
+  Byte* r = row(ymin);
+  const long stride = p->stride;
+  for (int y = ymin; y <= ymax; ++y, r += stride) {
     const auto& s = spans[y];
-    fill_span(row(y) + s[0], static_cast<std::size_t>(s[1] - s[0] + 1), c);
+    fill_span(r + s[0], static_cast<std::size_t>(s[1] - s[0] + 1), c);
   }
 }
 
