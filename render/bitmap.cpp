@@ -358,26 +358,29 @@ void edge_spans(int* lo, int* hi, int x0, int y0, int x1, int y1) {
 // edge from the last point first, each edge in its own direction) set in it.
 void Bitmap::polygon(const int* xs, const int* ys, int n, int col) {
   if (n <= 0) return;
-  // The span ends of every row and of lanes - 1 rows either side, which four-row vectors read and write back.
+  // The span ends of every row and of lanes - 1 rows either side, which four-row vectors read and write back. Each row
+  // is left empty for the next polygon as it is filled, which costs less than emptying a polygon's rows before its
+  // edges (their loads closely followed those stores).
   const auto rows = static_cast<std::size_t>(height() + 2 * (lanes - 1));
   if (p->span_lo.size() < rows) {
-    p->span_lo.resize(rows);
-    p->span_hi.resize(rows);
+    p->span_lo.assign(rows, std::numeric_limits<int>::max());
+    p->span_hi.assign(rows, std::numeric_limits<int>::min());
   }
   int* const lo = p->span_lo.data() + (lanes - 1);
   int* const hi = p->span_hi.data() + (lanes - 1);
   const auto [low, high] = std::minmax_element(ys, ys + n);
   const int ymin = *low, ymax = *high;
-  std::fill(lo + ymin, lo + ymax + 1, std::numeric_limits<int>::max());
-  std::fill(hi + ymin, hi + ymax + 1, std::numeric_limits<int>::min());
   edge_spans(lo, hi, xs[n - 1], ys[n - 1], xs[0], ys[0]);
   for (int i = 0; i + 1 < n; ++i) edge_spans(lo, hi, xs[i], ys[i], xs[i + 1], ys[i + 1]);
   const Byte c = static_cast<Byte>(col);
   // The rows' start and stride in locals: the fills' stores could alias them.
   Byte* r = row(ymin);
   const long stride = p->stride;
-  for (int y = ymin; y <= ymax; ++y, r += stride)
+  for (int y = ymin; y <= ymax; ++y, r += stride) {
     fill_span(r + lo[y], static_cast<std::size_t>(hi[y] - lo[y] + 1), c);
+    lo[y] = std::numeric_limits<int>::max();
+    hi[y] = std::numeric_limits<int>::min();
+  }
 }
 
 namespace {
