@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "render/font.h"
 
@@ -298,27 +299,32 @@ void edge_rows(int* lo, int* hi, int x0, int y0, int adx, int ady) {
                          ? lane_division(q0, adx - two_ady * q0, step_q, 2 * (adx - step_q * ady), two_ady, descending)
                          : lane_division(0, ady - 1, 0, 2 * adx, two_ady, descending);
   Lanes previous_end = Lanes{} - 1;  // row -1 ends at -1, so row 0 starts at 0
-  Lanes k = descending ? Lanes{3, 2, 1, 0} : Lanes{0, 1, 2, 3};
   int y = descending ? y0 - (lanes - 1) : y0;
-  for (int left = ady + 1; left > 0; left -= lanes, y += Sy * lanes) {
+  // Only the last vector holds the last row and lanes past it.
+  auto rows = [&](auto last_rows) {
     Lanes first = end.q, last = end.q;
     if constexpr (XMajor) {
       first = 1 + (descending ? __builtin_shufflevector(end.q, previous_end, 1, 2, 3, 4)
                               : __builtin_shufflevector(previous_end, end.q, 3, 4, 5, 6));
-      last = last > adx ? adx : last;
+      if constexpr (last_rows) last = last > adx ? adx : last;
       previous_end = end.q;
     }
-    const Lanes in_edge = k <= ady;
     Lanes l = Sx > 0 ? x0 + first : x0 - last;
     Lanes h = Sx > 0 ? x0 + last : x0 - first;
-    l = in_edge ? l : std::numeric_limits<int>::max();
-    h = in_edge ? h : std::numeric_limits<int>::min();
+    if constexpr (last_rows) {
+      const int in_last = (ady + lanes) % lanes + 1;  // of the ady + 1 rows
+      const Lanes past_edge = (descending ? Lanes{3, 2, 1, 0} : Lanes{0, 1, 2, 3}) >= in_last;
+      l = past_edge ? std::numeric_limits<int>::max() : l;
+      h = past_edge ? std::numeric_limits<int>::min() : h;
+    }
     const Lanes old_l = load(lo + y), old_h = load(hi + y);
     store(lo + y, l < old_l ? l : old_l);
     store(hi + y, h > old_h ? h : old_h);
     end.step();
-    k += lanes;
-  }
+    y += Sy * lanes;
+  };
+  for (int left = ady + 1; left > lanes; left -= lanes) rows(std::false_type{});
+  rows(std::true_type{});
 }
 
 // Edges of fewer rows are walked a row at a time: a vector's setup would cost more.
