@@ -34,7 +34,7 @@ struct PrimBitmap {
   int stride = 0;
 
   // Scratch reused by the polygon primitives so that drawing does not allocate per call.
-  std::vector<std::array<int, 2>> spans;
+  std::vector<int> span_lo, span_hi;  // rows' span ends, empty between polygons
   std::vector<double> clip_xs[2], clip_ys[2];
   std::vector<int> int_xs, int_ys;
 };
