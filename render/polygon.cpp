@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/bitmap.h"
 #include "render/oplist.h"
 #include "render/pixel.h"
@@ -267,22 +271,36 @@ class Partition {
            std::fabs(q.nz - p.nz) < coplanar_eps && std::fabs(q.d - p.d) < coplanar_eps;
   }
 
+  // Which side of p's plane v is on: positive in front.
+  static double side(const Poly& p, const Xyz& v) { return p.nx * v.x + p.ny * v.y + p.nz * v.z + p.d; }
+
+  // How many of the n vertices from v are in front of p's plane (side above 0).
+  static std::size_t count_in_front(const Poly& p, const Xyz* v, std::size_t n) {
+    std::size_t n_front = 0, i = 0;
+#if defined(__SSE2__)
+    // Two vertices at a time, lane by lane in side()'s order of operations: the same bits.
+    const __m128d nx = _mm_set1_pd(p.nx), ny = _mm_set1_pd(p.ny), nz = _mm_set1_pd(p.nz), d = _mm_set1_pd(p.d);
+    for (; i + 2 <= n; i += 2) {
+      const double* xyz = &v[i].x;
+      const __m128d xy0 = _mm_loadu_pd(xyz), z0x1 = _mm_loadu_pd(xyz + 2), y1z1 = _mm_loadu_pd(xyz + 4);
+      const __m128d x = _mm_shuffle_pd(xy0, z0x1, 2), y = _mm_shuffle_pd(xy0, y1z1, 1), z = _mm_shuffle_pd(z0x1, y1z1, 2);
+      const __m128d s =
+          _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, x), _mm_mul_pd(ny, y)), _mm_mul_pd(nz, z)), d);
+      const auto fronts = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(s, _mm_setzero_pd())));
+      n_front += (fronts & 1) + (fronts >> 1);  // no popcount instruction in plain x86-64
+    }
+#endif
+    for (; i < n; ++i) n_front += side(p, v[i]) > 0;
+    return n_front;
+  }
+
   // Sorts record q against p's plane: into behind_ or in_front_ whole when all of it is on one side (on the plane
-  // counts as behind), else cut in two. Inline, as most records are whole; the plane's values are held in locals,
-  // since the side values written could otherwise alias them.
+  // counts as behind), else cut in two. Inline, as most records are whole.
   void split(const Poly& p, int q_index) {
     Poly& q = polys_[static_cast<std::size_t>(q_index)];
     const std::size_t n = q.n;
     Xyz* v = pool_.data() + q.first;
-    // Scratch only grows: shrinking and growing again would clear it for nothing.
-    if (sides_.size() < n) sides_.resize(n);
-    double* const sides = sides_.data();
-    const double nx = p.nx, ny = p.ny, nz = p.nz, d = p.d;
-    std::size_t n_front = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      sides[i] = nx * v[i].x + ny * v[i].y + nz * v[i].z + d;
-      n_front += sides[i] > 0;
-    }
+    const std::size_t n_front = count_in_front(p, v, n);
     if (n_front == 0 || n_front == n) {
       // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
       if (!q.clean) {
@@ -295,16 +313,20 @@ class Partition {
     cut_in_two(p, q_index);
   }
 
-  // Cuts record q, whose side values are in sides_, into the piece behind p's plane and the piece in front. Each
-  // piece starts where the walk from q's last vertex puts it; q's storage takes the first piece that fits in it.
+  // Cuts record q, which has vertices on both sides of p's plane, into the piece behind it and the piece in front.
+  // Each piece starts where the walk from q's last vertex puts it; q's storage takes the first piece that fits in
+  // it.
   [[gnu::noinline]] void cut_in_two(const Poly& p, int q_index) {
     const Poly plane = polys_[static_cast<std::size_t>(q_index)];  // a copy: cutting adds records
     const std::size_t n = plane.n;
     const Xyz* v = pool_.data() + plane.first;
+    // Scratch only grows: shrinking and growing again would clear it for nothing.
     if (piece_behind_.size() < 2 * n) {
+      sides_.resize(n);
       piece_behind_.resize(2 * n);
       piece_front_.resize(2 * n);
     }
+    for (std::size_t i = 0; i < n; ++i) sides_[i] = side(p, v[i]);
     std::size_t nb = 0, nf = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t prev = i == 0 ? n - 1 : i - 1;
