@@ -151,10 +151,10 @@ class Fills {
     fills_.clear();
     corners_.clear();
   }
-  void add(std::size_t picture, const std::vector<int>& xs, const std::vector<int>& ys, int col) {
-    fills_.push_back({picture, xs.size(), col});
-    corners_.insert(corners_.end(), xs.begin(), xs.end());
-    corners_.insert(corners_.end(), ys.begin(), ys.end());
+  void add(std::size_t picture, const int* xs, const int* ys, std::size_t n, int col) {
+    fills_.push_back({picture, n, col});
+    corners_.insert(corners_.end(), xs, xs + n);
+    corners_.insert(corners_.end(), ys, ys + n);
   }
   // Fills the same pixels again: of every picture, or of one into b.
   void redo(std::span<Bitmap* const> bitmaps) const {
@@ -389,16 +389,15 @@ class Partition {
 
   // Into every picture in turn: each sees the same partition, drawn in the same order.
   void fill(const Poly& p) {
+    if (xs_.size() < p.n) {
+      xs_.resize(p.n);
+      ys_.resize(p.n);
+    }
+    const Xyz* v = pool_.data() + p.first;
     for (const Target& t : targets_) {
-      xs_.clear();
-      ys_.clear();
-      for (std::size_t i = 0; i < p.n; ++i) {
-        const Xyz s = t.viewport * pool_[p.first + i];
-        xs_.push_back(to_pixel(s.x + 0.5, t.w - 1));
-        ys_.push_back(to_pixel(s.y + 0.5, t.h - 1));
-      }
+      for (std::size_t i = 0; i < p.n; ++i) t.to_pixel(v[i], xs_[i], ys_[i]);
       t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
-      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_, ys_, p.col);
+      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_.data(), ys_.data(), p.n, p.col);
     }
   }
 
@@ -412,6 +411,30 @@ class Partition {
     Bitmap* bitmap;
     int w, h;
     Matrix4 viewport;
+
+    // The pixel that view-volume point v falls on.
+    void to_pixel(const Xyz& v, int& x, int& y) const {
+#if defined(__SSE2__)
+      // x and y in the two lanes, each in operator*'s order of operations, and one division for both: the same
+      // bits. Clamped as ::to_pixel does: maxpd gives its second operand for a NaN.
+      const double(&m)[4][4] = viewport.m;
+      const double v_w = m[3][0] * v.x + m[3][1] * v.y + m[3][2] * v.z + m[3][3];
+      const __m128d xy = _mm_add_pd(
+          _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set_pd(m[1][0], m[0][0]), _mm_set1_pd(v.x)),
+                                _mm_mul_pd(_mm_set_pd(m[1][1], m[0][1]), _mm_set1_pd(v.y))),
+                     _mm_mul_pd(_mm_set_pd(m[1][2], m[0][2]), _mm_set1_pd(v.z))),
+          _mm_set_pd(m[1][3], m[0][3]));
+      const __m128d s = _mm_add_pd(_mm_div_pd(xy, _mm_set1_pd(v_w)), _mm_set1_pd(0.5));
+      const __m128d clamped = _mm_min_pd(_mm_max_pd(s, _mm_setzero_pd()), _mm_set_pd(h - 1, w - 1));
+      const __m128i pixel = _mm_cvttpd_epi32(clamped);
+      x = _mm_cvtsi128_si32(pixel);
+      y = _mm_cvtsi128_si32(_mm_srli_si128(pixel, 4));
+#else
+      const Xyz s = viewport * v;
+      x = ::to_pixel(s.x + 0.5, w - 1);
+      y = ::to_pixel(s.y + 0.5, h - 1);
+#endif
+    }
   };
   std::vector<Target> targets_;
   std::vector<Xyz> pool_;   // vertices of every record
