@@ -379,12 +379,24 @@ class Partition {
     Xyz prev = piece[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
       const Xyz v = piece[i];
-      if (!(std::fabs(v.x - prev.x) < duplicate_eps && std::fabs(v.y - prev.y) < duplicate_eps &&
-            std::fabs(v.z - prev.z) < duplicate_eps))
-        piece[kept++] = v;
+      if (!close(v, prev)) piece[kept++] = v;
       prev = v;
     }
     return kept;
+  }
+
+  // Whether a is within duplicate_eps of b in x, y and z (NaN is not).
+  static bool close(const Xyz& a, const Xyz& b) {
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d eps = _mm_set1_pd(duplicate_eps);
+    const __m128d xy = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(&a.x), _mm_loadu_pd(&b.x)), magnitude);
+    const __m128d z = _mm_and_pd(_mm_sub_sd(_mm_load_sd(&a.z), _mm_load_sd(&b.z)), magnitude);
+    return _mm_movemask_pd(_mm_cmplt_pd(xy, eps)) == 3 && (_mm_movemask_pd(_mm_cmplt_sd(z, eps)) & 1);
+#else
+    return std::fabs(a.x - b.x) < duplicate_eps && std::fabs(a.y - b.y) < duplicate_eps &&
+           std::fabs(a.z - b.z) < duplicate_eps;
+#endif
   }
 
   // Into every picture in turn: each sees the same partition, drawn in the same order.
