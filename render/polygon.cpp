@@ -186,7 +186,8 @@ class Fills {
 
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
 // one stack of indices (each list stored last record first, so a list's front is its back), and the
-// work on an explicit stack, so a deep partition needs no call-stack depth.
+// work on an explicit stack, so a deep partition needs no call-stack depth. A list's pieces behind its splitter
+// are written straight above it; its pieces in front and its chain then take its own place.
 class Partition {
  public:
   explicit Partition(std::span<Bitmap* const> bitmaps) {
@@ -227,11 +228,11 @@ class Partition {
       tasks_.pop_back();
       if (t.draw) {
         for (std::size_t i = t.end; i-- > t.begin;) fill(polys_[static_cast<std::size_t>(lists_[i])]);
-        lists_.resize(t.begin);
       } else {
         split_list(t.begin, t.end);
       }
     }
+    lists_.clear();
   }
 
  private:
@@ -240,12 +241,26 @@ class Partition {
     std::size_t begin, end;
   };
 
+  // Where sorting puts the records of one side: n of them from at.
+  struct Side {
+    int* at;
+    std::size_t n;
+    void add(int record) { at[n++] = record; }
+  };
+
+  // Each record sorted gives at most one to each side, so either side of a list of m records holds fewer than
+  // m, and behind fits above the list in a stack of end + m. Its place, all read by then, holds in front and the
+  // chain.
   void split_list(std::size_t begin, std::size_t end) {
     const int splitter = lists_[end - 1];
     const Poly p = polys_[static_cast<std::size_t>(splitter)];  // a copy: splitting adds records
+    const std::size_t m = end - begin;
+    // Scratch only grows: shrinking and growing again would clear it for nothing.
+    if (lists_.size() < end + m) lists_.resize(end + m);
+    if (in_front_scratch_.size() < m) in_front_scratch_.resize(m);
     chain_.assign(1, splitter);
-    behind_.clear();
-    in_front_.clear();
+    behind_ = {lists_.data() + end, 0};
+    in_front_ = {in_front_scratch_.data(), 0};
     for (std::size_t i = end - 1; i-- > begin;) {
       const int q = lists_[i];
       if (coplanar(p, polys_[static_cast<std::size_t>(q)]))
@@ -253,17 +268,13 @@ class Partition {
       else
         split(p, q);
     }
-    lists_.resize(begin);
     // Stacked so that behind is worked on first, then the chain, then in front.
-    const std::size_t front_at = lists_.size();
-    lists_.insert(lists_.end(), in_front_.begin(), in_front_.end());
-    const std::size_t chain_at = lists_.size();
-    lists_.insert(lists_.end(), chain_.begin(), chain_.end());
-    const std::size_t behind_at = lists_.size();
-    lists_.insert(lists_.end(), behind_.begin(), behind_.end());
-    if (!in_front_.empty()) tasks_.push_back({false, front_at, chain_at});
-    tasks_.push_back({true, chain_at, behind_at});
-    if (!behind_.empty()) tasks_.push_back({false, behind_at, lists_.size()});
+    const std::size_t chain_at = begin + in_front_.n;
+    std::copy_n(in_front_.at, in_front_.n, lists_.begin() + static_cast<std::ptrdiff_t>(begin));
+    std::copy(chain_.begin(), chain_.end(), lists_.begin() + static_cast<std::ptrdiff_t>(chain_at));
+    if (in_front_.n) tasks_.push_back({false, begin, chain_at});
+    tasks_.push_back({true, chain_at, chain_at + chain_.size()});
+    if (behind_.n) tasks_.push_back({false, end, end + behind_.n});
   }
 
   static bool coplanar(const Poly& p, const Poly& q) {
@@ -307,7 +318,7 @@ class Partition {
         q.n = drop_duplicates(v, n);
         q.clean = q.n == n;
       }
-      if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
+      if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).add(q_index);
       return;
     }
     cut_in_two(p, q_index);
@@ -353,11 +364,11 @@ class Partition {
         std::copy(piece, piece + size, pool_.begin() + static_cast<std::ptrdiff_t>(plane.first));
         polys_[static_cast<std::size_t>(q_index)].n = size;
         polys_[static_cast<std::size_t>(q_index)].clean = clean;
-        list->push_back(q_index);
+        list->add(q_index);
       } else {
         polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col, clean});
         pool_.insert(pool_.end(), piece, piece + size);
-        list->push_back(static_cast<int>(polys_.size() - 1));
+        list->add(static_cast<int>(polys_.size() - 1));
       }
     }
   }
@@ -453,7 +464,8 @@ class Partition {
   std::vector<Poly> polys_;
   std::vector<int> lists_;  // the lists still to draw, innermost on top
   std::vector<Task> tasks_;
-  std::vector<int> chain_, behind_, in_front_;
+  std::vector<int> chain_, in_front_scratch_;
+  Side behind_{}, in_front_{};
   std::vector<double> sides_;
   std::vector<Xyz> piece_behind_, piece_front_;
   std::vector<int> xs_, ys_;
