@@ -254,6 +254,7 @@ class Partition {
   void split_list(std::size_t begin, std::size_t end) {
     const int splitter = lists_[end - 1];
     const Poly p = polys_[static_cast<std::size_t>(splitter)];  // a copy: splitting adds records
+    const Facing facing(p);
     const std::size_t m = end - begin;
     // Scratch only grows: shrinking and growing again would clear it for nothing.
     if (lists_.size() < end + m) lists_.resize(end + m);
@@ -266,7 +267,7 @@ class Partition {
       if (coplanar(p, polys_[static_cast<std::size_t>(q)]))
         chain_.push_back(q);
       else
-        split(p, q);
+        split(facing, q);
     }
     // Stacked so that behind is worked on first, then the chain, then in front.
     const std::size_t chain_at = begin + in_front_.n;
@@ -285,33 +286,53 @@ class Partition {
   // Which side of p's plane v is on: positive in front.
   static double side(const Poly& p, const Xyz& v) { return p.nx * v.x + p.ny * v.y + p.nz * v.z + p.d; }
 
-  // How many of the n vertices from v are in front of p's plane (side above 0).
-  static std::size_t count_in_front(const Poly& p, const Xyz* v, std::size_t n) {
-    std::size_t n_front = 0, i = 0;
+  // A splitter's plane, set once for the records of its list to be sorted against.
+  struct Facing {
+    explicit Facing(const Poly& plane)
+        : p(plane)
 #if defined(__SSE2__)
-    // Two vertices at a time, lane by lane in side()'s order of operations: the same bits.
-    const __m128d nx = _mm_set1_pd(p.nx), ny = _mm_set1_pd(p.ny), nz = _mm_set1_pd(p.nz), d = _mm_set1_pd(p.d);
-    for (; i + 2 <= n; i += 2) {
-      const double* xyz = &v[i].x;
-      const __m128d xy0 = _mm_loadu_pd(xyz), z0x1 = _mm_loadu_pd(xyz + 2), y1z1 = _mm_loadu_pd(xyz + 4);
-      const __m128d x = _mm_shuffle_pd(xy0, z0x1, 2), y = _mm_shuffle_pd(xy0, y1z1, 1), z = _mm_shuffle_pd(z0x1, y1z1, 2);
-      const __m128d s =
-          _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, x), _mm_mul_pd(ny, y)), _mm_mul_pd(nz, z)), d);
-      const auto fronts = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(s, _mm_setzero_pd())));
-      n_front += (fronts & 1) + (fronts >> 1);  // no popcount instruction in plain x86-64
-    }
+          ,
+          nx(_mm_set1_pd(p.nx)),
+          ny(_mm_set1_pd(p.ny)),
+          nz(_mm_set1_pd(p.nz)),
+          d(_mm_set1_pd(p.d))
 #endif
-    for (; i < n; ++i) n_front += side(p, v[i]) > 0;
-    return n_front;
-  }
+    {
+    }
+
+    // How many of the n vertices from v are in front of the plane (side above 0).
+    std::size_t count_in_front(const Xyz* v, std::size_t n) const {
+      std::size_t n_front = 0, i = 0;
+#if defined(__SSE2__)
+      // Two vertices at a time, lane by lane in side()'s order of operations: the same bits.
+      for (; i + 2 <= n; i += 2) {
+        const double* xyz = &v[i].x;
+        const __m128d xy0 = _mm_loadu_pd(xyz), z0x1 = _mm_loadu_pd(xyz + 2), y1z1 = _mm_loadu_pd(xyz + 4);
+        const __m128d x = _mm_shuffle_pd(xy0, z0x1, 2), y = _mm_shuffle_pd(xy0, y1z1, 1),
+                      z = _mm_shuffle_pd(z0x1, y1z1, 2);
+        const __m128d s =
+            _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, x), _mm_mul_pd(ny, y)), _mm_mul_pd(nz, z)), d);
+        const auto fronts = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(s, _mm_setzero_pd())));
+        n_front += (fronts & 1) + (fronts >> 1);  // no popcount instruction in plain x86-64
+      }
+#endif
+      for (; i < n; ++i) n_front += side(p, v[i]) > 0;
+      return n_front;
+    }
+
+    const Poly& p;
+#if defined(__SSE2__)
+    __m128d nx, ny, nz, d;  // in both lanes
+#endif
+  };
 
   // Sorts record q against p's plane: into behind_ or in_front_ whole when all of it is on one side (on the plane
   // counts as behind), else cut in two. Inline, as most records are whole.
-  void split(const Poly& p, int q_index) {
+  void split(const Facing& f, int q_index) {
     Poly& q = polys_[static_cast<std::size_t>(q_index)];
     const std::size_t n = q.n;
     Xyz* v = pool_.data() + q.first;
-    const std::size_t n_front = count_in_front(p, v, n);
+    const std::size_t n_front = f.count_in_front(v, n);
     if (n_front == 0 || n_front == n) {
       // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
       if (!q.clean) {
@@ -321,7 +342,7 @@ class Partition {
       if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).add(q_index);
       return;
     }
-    cut_in_two(p, q_index);
+    cut_in_two(f.p, q_index);
   }
 
   // Cuts record q, which has vertices on both sides of p's plane, into the piece behind it and the piece in front.
