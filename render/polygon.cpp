@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/bitmap.h"
 #include "render/oplist.h"
 #include "render/pixel.h"
@@ -147,10 +151,10 @@ class Fills {
     fills_.clear();
     corners_.clear();
   }
-  void add(std::size_t picture, const std::vector<int>& xs, const std::vector<int>& ys, int col) {
-    fills_.push_back({picture, xs.size(), col});
-    corners_.insert(corners_.end(), xs.begin(), xs.end());
-    corners_.insert(corners_.end(), ys.begin(), ys.end());
+  void add(std::size_t picture, const int* xs, const int* ys, std::size_t n, int col) {
+    fills_.push_back({picture, n, col});
+    corners_.insert(corners_.end(), xs, xs + n);
+    corners_.insert(corners_.end(), ys, ys + n);
   }
   // Fills the same pixels again: of every picture, or of one into b.
   void redo(std::span<Bitmap* const> bitmaps) const {
@@ -182,7 +186,8 @@ class Fills {
 
 // The binary space partition of one render call, drawn back to front. Lists of records are kept on
 // one stack of indices (each list stored last record first, so a list's front is its back), and the
-// work on an explicit stack, so a deep partition needs no call-stack depth.
+// work on an explicit stack, so a deep partition needs no call-stack depth. A list's pieces behind its splitter
+// are written straight above it; its pieces in front and its chain then take its own place.
 class Partition {
  public:
   explicit Partition(std::span<Bitmap* const> bitmaps) {
@@ -230,11 +235,11 @@ class Partition {
       tasks_.pop_back();
       if (t.draw) {
         for (std::size_t i = t.end; i-- > t.begin;) fill(polys_[static_cast<std::size_t>(lists_[i])]);
-        lists_.resize(t.begin);
       } else {
         split_list(t.begin, t.end);
       }
     }
+    lists_.clear();
   }
 
  private:
@@ -243,30 +248,41 @@ class Partition {
     std::size_t begin, end;
   };
 
+  // Where sorting puts the records of one side: n of them from at.
+  struct Side {
+    int* at;
+    std::size_t n;
+    void add(int record) { at[n++] = record; }
+  };
+
+  // Each record sorted gives at most one to each side, so either side of a list of m records holds fewer than
+  // m, and behind fits above the list in a stack of end + m. Its place, all read by then, holds in front and the
+  // chain.
   void split_list(std::size_t begin, std::size_t end) {
     const int splitter = lists_[end - 1];
     const Poly p = polys_[static_cast<std::size_t>(splitter)];  // a copy: splitting adds records
+    const Facing facing(p);
+    const std::size_t m = end - begin;
+    // Scratch only grows: shrinking and growing again would clear it for nothing.
+    if (lists_.size() < end + m) lists_.resize(end + m);
+    if (in_front_scratch_.size() < m) in_front_scratch_.resize(m);
     chain_.assign(1, splitter);
-    behind_.clear();
-    in_front_.clear();
+    behind_ = {lists_.data() + end, 0};
+    in_front_ = {in_front_scratch_.data(), 0};
     for (std::size_t i = end - 1; i-- > begin;) {
       const int q = lists_[i];
       if (coplanar(p, polys_[static_cast<std::size_t>(q)]))
         chain_.push_back(q);
       else
-        split(p, q);
+        split(facing, q);
     }
-    lists_.resize(begin);
     // Stacked so that behind is worked on first, then the chain, then in front.
-    const std::size_t front_at = lists_.size();
-    lists_.insert(lists_.end(), in_front_.begin(), in_front_.end());
-    const std::size_t chain_at = lists_.size();
-    lists_.insert(lists_.end(), chain_.begin(), chain_.end());
-    const std::size_t behind_at = lists_.size();
-    lists_.insert(lists_.end(), behind_.begin(), behind_.end());
-    if (!in_front_.empty()) tasks_.push_back({false, front_at, chain_at});
-    tasks_.push_back({true, chain_at, behind_at});
-    if (!behind_.empty()) tasks_.push_back({false, behind_at, lists_.size()});
+    const std::size_t chain_at = begin + in_front_.n;
+    std::copy_n(in_front_.at, in_front_.n, lists_.begin() + static_cast<std::ptrdiff_t>(begin));
+    std::copy(chain_.begin(), chain_.end(), lists_.begin() + static_cast<std::ptrdiff_t>(chain_at));
+    if (in_front_.n) tasks_.push_back({false, begin, chain_at});
+    tasks_.push_back({true, chain_at, chain_at + chain_.size()});
+    if (behind_.n) tasks_.push_back({false, end, end + behind_.n});
   }
 
   static bool coplanar(const Poly& p, const Poly& q) {
@@ -274,44 +290,82 @@ class Partition {
            std::fabs(q.nz - p.nz) < coplanar_eps && std::fabs(q.d - p.d) < coplanar_eps;
   }
 
+  // Which side of p's plane v is on: positive in front.
+  static double side(const Poly& p, const Xyz& v) { return p.nx * v.x + p.ny * v.y + p.nz * v.z + p.d; }
+
+  // A splitter's plane, set once for the records of its list to be sorted against.
+  struct Facing {
+    explicit Facing(const Poly& plane)
+        : p(plane)
+#if defined(__SSE2__)
+          ,
+          nx(_mm_set1_pd(p.nx)),
+          ny(_mm_set1_pd(p.ny)),
+          nz(_mm_set1_pd(p.nz)),
+          d(_mm_set1_pd(p.d))
+#endif
+    {
+    }
+
+    // How many of the n vertices from v are in front of the plane (side above 0).
+    std::size_t count_in_front(const Xyz* v, std::size_t n) const {
+      std::size_t n_front = 0, i = 0;
+#if defined(__SSE2__)
+      // Two vertices at a time, lane by lane in side()'s order of operations: the same bits.
+      for (; i + 2 <= n; i += 2) {
+        const double* xyz = &v[i].x;
+        const __m128d xy0 = _mm_loadu_pd(xyz), z0x1 = _mm_loadu_pd(xyz + 2), y1z1 = _mm_loadu_pd(xyz + 4);
+        const __m128d x = _mm_shuffle_pd(xy0, z0x1, 2), y = _mm_shuffle_pd(xy0, y1z1, 1),
+                      z = _mm_shuffle_pd(z0x1, y1z1, 2);
+        const __m128d s =
+            _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(nx, x), _mm_mul_pd(ny, y)), _mm_mul_pd(nz, z)), d);
+        const auto fronts = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(s, _mm_setzero_pd())));
+        n_front += (fronts & 1) + (fronts >> 1);  // no popcount instruction in plain x86-64
+      }
+#endif
+      for (; i < n; ++i) n_front += side(p, v[i]) > 0;
+      return n_front;
+    }
+
+    const Poly& p;
+#if defined(__SSE2__)
+    __m128d nx, ny, nz, d;  // in both lanes
+#endif
+  };
+
   // Sorts record q against p's plane: into behind_ or in_front_ whole when all of it is on one side (on the plane
-  // counts as behind), else cut in two. Inline, as most records are whole; the plane's values are held in locals,
-  // since the side values written could otherwise alias them.
-  void split(const Poly& p, int q_index) {
+  // counts as behind), else cut in two. Inline, as most records are whole.
+  void split(const Facing& f, int q_index) {
     Poly& q = polys_[static_cast<std::size_t>(q_index)];
     const std::size_t n = q.n;
     Xyz* v = pool_.data() + q.first;
-    // Scratch only grows: shrinking and growing again would clear it for nothing.
-    if (sides_.size() < n) sides_.resize(n);
-    double* const sides = sides_.data();
-    const double nx = p.nx, ny = p.ny, nz = p.nz, d = p.d;
-    std::size_t n_front = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      sides[i] = nx * v[i].x + ny * v[i].y + nz * v[i].z + d;
-      n_front += sides[i] > 0;
-    }
+    const std::size_t n_front = f.count_in_front(v, n);
     if (n_front == 0 || n_front == n) {
       // Wholly on one side: the one piece is q itself (the walk would start it from its last vertex).
       if (!q.clean) {
         q.n = drop_duplicates(v, n);
         q.clean = q.n == n;
       }
-      if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).push_back(q_index);
+      if (q.n >= 3) (n_front == 0 ? behind_ : in_front_).add(q_index);
       return;
     }
-    cut_in_two(p, q_index);
+    cut_in_two(f.p, q_index);
   }
 
-  // Cuts record q, whose side values are in sides_, into the piece behind p's plane and the piece in front. Each
-  // piece starts where the walk from q's last vertex puts it; q's storage takes the first piece that fits in it.
+  // Cuts record q, which has vertices on both sides of p's plane, into the piece behind it and the piece in front.
+  // Each piece starts where the walk from q's last vertex puts it; q's storage takes the first piece that fits in
+  // it.
   [[gnu::noinline]] void cut_in_two(const Poly& p, int q_index) {
     const Poly plane = polys_[static_cast<std::size_t>(q_index)];  // a copy: cutting adds records
     const std::size_t n = plane.n;
     const Xyz* v = pool_.data() + plane.first;
+    // Scratch only grows: shrinking and growing again would clear it for nothing.
     if (piece_behind_.size() < 2 * n) {
+      sides_.resize(n);
       piece_behind_.resize(2 * n);
       piece_front_.resize(2 * n);
     }
+    for (std::size_t i = 0; i < n; ++i) sides_[i] = side(p, v[i]);
     std::size_t nb = 0, nf = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t prev = i == 0 ? n - 1 : i - 1;
@@ -338,11 +392,11 @@ class Partition {
         std::copy(piece, piece + size, pool_.begin() + static_cast<std::ptrdiff_t>(plane.first));
         polys_[static_cast<std::size_t>(q_index)].n = size;
         polys_[static_cast<std::size_t>(q_index)].clean = clean;
-        list->push_back(q_index);
+        list->add(q_index);
       } else {
         polys_.push_back({pool_.size(), size, plane.nx, plane.ny, plane.nz, plane.d, plane.col, clean});
         pool_.insert(pool_.end(), piece, piece + size);
-        list->push_back(static_cast<int>(polys_.size() - 1));
+        list->add(static_cast<int>(polys_.size() - 1));
       }
     }
   }
@@ -364,26 +418,37 @@ class Partition {
     Xyz prev = piece[n - 1];
     for (std::size_t i = 0; i < n; ++i) {
       const Xyz v = piece[i];
-      if (!(std::fabs(v.x - prev.x) < duplicate_eps && std::fabs(v.y - prev.y) < duplicate_eps &&
-            std::fabs(v.z - prev.z) < duplicate_eps))
-        piece[kept++] = v;
+      if (!close(v, prev)) piece[kept++] = v;
       prev = v;
     }
     return kept;
   }
 
+  // Whether a is within duplicate_eps of b in x, y and z (NaN is not).
+  static bool close(const Xyz& a, const Xyz& b) {
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    const __m128d eps = _mm_set1_pd(duplicate_eps);
+    const __m128d xy = _mm_and_pd(_mm_sub_pd(_mm_loadu_pd(&a.x), _mm_loadu_pd(&b.x)), magnitude);
+    const __m128d z = _mm_and_pd(_mm_sub_sd(_mm_load_sd(&a.z), _mm_load_sd(&b.z)), magnitude);
+    return _mm_movemask_pd(_mm_cmplt_pd(xy, eps)) == 3 && (_mm_movemask_pd(_mm_cmplt_sd(z, eps)) & 1);
+#else
+    return std::fabs(a.x - b.x) < duplicate_eps && std::fabs(a.y - b.y) < duplicate_eps &&
+           std::fabs(a.z - b.z) < duplicate_eps;
+#endif
+  }
+
   // Into every picture in turn: each sees the same partition, drawn in the same order.
   void fill(const Poly& p) {
+    if (xs_.size() < p.n) {
+      xs_.resize(p.n);
+      ys_.resize(p.n);
+    }
+    const Xyz* v = pool_.data() + p.first;
     for (const Target& t : targets_) {
-      xs_.clear();
-      ys_.clear();
-      for (std::size_t i = 0; i < p.n; ++i) {
-        const Xyz s = t.viewport * pool_[p.first + i];
-        xs_.push_back(to_pixel(s.x + 0.5, t.w - 1));
-        ys_.push_back(to_pixel(s.y + 0.5, t.h - 1));
-      }
+      for (std::size_t i = 0; i < p.n; ++i) t.to_pixel(v[i], xs_[i], ys_[i]);
       t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
-      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_, ys_, p.col);
+      if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_.data(), ys_.data(), p.n, p.col);
     }
   }
 
@@ -397,13 +462,38 @@ class Partition {
     Bitmap* bitmap;
     int w, h;
     Matrix4 viewport;
+
+    // The pixel that view-volume point v falls on.
+    void to_pixel(const Xyz& v, int& x, int& y) const {
+#if defined(__SSE2__)
+      // x and y in the two lanes, each in operator*'s order of operations, and one division for both: the same
+      // bits. Clamped as ::to_pixel does: maxpd gives its second operand for a NaN.
+      const double(&m)[4][4] = viewport.m;
+      const double v_w = m[3][0] * v.x + m[3][1] * v.y + m[3][2] * v.z + m[3][3];
+      const __m128d xy = _mm_add_pd(
+          _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set_pd(m[1][0], m[0][0]), _mm_set1_pd(v.x)),
+                                _mm_mul_pd(_mm_set_pd(m[1][1], m[0][1]), _mm_set1_pd(v.y))),
+                     _mm_mul_pd(_mm_set_pd(m[1][2], m[0][2]), _mm_set1_pd(v.z))),
+          _mm_set_pd(m[1][3], m[0][3]));
+      const __m128d s = _mm_add_pd(_mm_div_pd(xy, _mm_set1_pd(v_w)), _mm_set1_pd(0.5));
+      const __m128d clamped = _mm_min_pd(_mm_max_pd(s, _mm_setzero_pd()), _mm_set_pd(h - 1, w - 1));
+      const __m128i pixel = _mm_cvttpd_epi32(clamped);
+      x = _mm_cvtsi128_si32(pixel);
+      y = _mm_cvtsi128_si32(_mm_srli_si128(pixel, 4));
+#else
+      const Xyz s = viewport * v;
+      x = ::to_pixel(s.x + 0.5, w - 1);
+      y = ::to_pixel(s.y + 0.5, h - 1);
+#endif
+    }
   };
   std::vector<Target> targets_;
   std::vector<Xyz> pool_;   // vertices of every record
   std::vector<Poly> polys_;
   std::vector<int> lists_;  // the lists still to draw, innermost on top
   std::vector<Task> tasks_;
-  std::vector<int> chain_, behind_, in_front_;
+  std::vector<int> chain_, in_front_scratch_;
+  Side behind_{}, in_front_{};
   std::vector<double> sides_;
   std::vector<Xyz> piece_behind_, piece_front_;
   std::vector<int> xs_, ys_;
