@@ -40,27 +40,32 @@ int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
   return count;
 }
 
-Z80Emitter::Moments Z80Emitter::write_spaced_literals(std::span<const Byte> bytes) {
-  const int count = static_cast<int>(bytes.size());
-  if (n_data_ + count > vc_data_limit) size_limit_exceeded();
-  const int first = write_data(z80::outi);
+Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) {
+  const int first = write_data(write);
   delay_after_write();
-  // The code now ends in OUTI and its delay, which keeps the next OUTI one spacing away without another: every
-  // byte after the first repeats that piece.
-  const int piece = z80::outi.size + n_opcodes_delay_;
-  const int step = cycles_of(z80::outi) + n_cycles_delay_actual_;
+  // The code now ends in the write and its delay, which keeps the next write one spacing away without another:
+  // every write after the first repeats that piece.
+  const int piece = write.size + n_opcodes_delay_;
+  const int step = cycles_of(write) + n_cycles_delay_actual_;
   room_for_code(piece * (count - 1));
   // All 8 bytes are copied each time, the next piece over the last one's tail: the buffer has room for the data
-  // after the code.
+  // after the code. A write takes at most 2 bytes.
   std::array<Byte, 8> code{};
   static_assert(z80::outi.size + sizeof(delay_table::DelayCode::bytes) <= sizeof code);
   std::memcpy(code.data(), code_.data() + n_opcodes_ - piece, static_cast<std::size_t>(piece));
   for (int k = 1; k < count; ++k, n_opcodes_ += piece) std::memcpy(code_.data() + n_opcodes_, code.data(), code.size());
   n_cycles_ += step * (count - 1);
   last_write_moment_ = first + step * (count - 1);
+  return {first, step};
+}
+
+Z80Emitter::Moments Z80Emitter::write_spaced_literals(std::span<const Byte> bytes) {
+  const int count = static_cast<int>(bytes.size());
+  if (n_data_ + count > vc_data_limit) size_limit_exceeded();
+  const Moments m = write_spaced(z80::outi, count);
   std::memcpy(data_.data() + n_data_, bytes.data(), bytes.size());
   n_data_ += count;
-  return {first, step};
+  return m;
 }
 
 // OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ

@@ -117,12 +117,14 @@ class Z80Emitter {
   // Emits OUTI for as many of bytes, from the first, as the VDP takes back to back before t_fast, and appends
   // them to the data; returns how many.
   int write_fast_literals(std::span<const Byte> bytes);
-  // Emits OUTI for each of bytes (at least one), all at or after t_fast, each followed by the delay after a write,
-  // and appends them to the data. The first keeps its spacing from the write before it; the others, one piece of
-  // code each, go out one step apart.
+  // Emits count writes by the instruction (at least one), all at or after t_fast, each followed by the delay after a
+  // write. The first keeps its spacing from the write before it; the others, one piece of code each, go out one
+  // step apart.
   struct Moments {
     int first, step;
   };
+  Moments write_spaced(const z80::Insn& write, int count);
+  // write_spaced by OUTI for each of bytes, appended to the data.
   Moments write_spaced_literals(std::span<const Byte> bytes);
   // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
   int fast_writes_left(const z80::Insn& write, int count) const;
