@@ -40,11 +40,9 @@ void VdpCompressor::judge_late_writes(std::span<Byte> data8, int stride8, int h,
   paint(data8, stride8, h, b, due, late, late_colour);
 }
 
-void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
-                                 std::span<Byte> data8) {
+void VdpCompressor::judge_rows(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                               std::span<Byte> data8) {
   const VdpTimings& t = timings();
-  // Moments only grow: most writes end before any deadline can come.
-  if (count == 0 || first + step * (count - 1) < t.t_safe) return;
   const bool colours = table == Table::colour && !rows_after_drawn_;
   const int stride8 = (w + 3) / 4 * 4;
   const int end = k + count;

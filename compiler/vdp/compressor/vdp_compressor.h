@@ -198,7 +198,15 @@ class VdpCompressor {
   // Bytes k to k + count - 1 of a table's half went out at moments first, first + step, ...: judged a character
   // row at a time as judge_row and, in the colour table, mark_time judge each.
   void judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
-                    std::span<Byte> data8);
+                    std::span<Byte> data8) {
+    // Moments only grow: most writes end before any deadline can come.
+    if (count > 0 && first + step * (count - 1) >= timings().t_safe) {
+      judge_rows(table, w, h, k, count, first, step, first_row, data8);
+    }
+  }
+  // judge_writes for writes of which some come after the safe time.
+  void judge_rows(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                  std::span<Byte> data8);
 
   Z80Emitter emitter_;
   TableCounts table_counts_;
