@@ -49,11 +49,13 @@ Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) 
   const int step = cycles_of(write) + n_cycles_delay_actual_;
   room_for_code(piece * (count - 1));
   // All 8 bytes are copied each time, the next piece over the last one's tail: the buffer has room for the data
-  // after the code. A write takes at most 2 bytes.
-  std::array<Byte, 8> code{};
+  // after the code, and bytes past the code are unread. A write takes at most 2 bytes.
+  std::array<Byte, 8> code;
   static_assert(z80::outi.size + sizeof(delay_table::DelayCode::bytes) <= sizeof code);
-  std::memcpy(code.data(), code_.data() + n_opcodes_ - piece, static_cast<std::size_t>(piece));
-  for (int k = 1; k < count; ++k, n_opcodes_ += piece) std::memcpy(code_.data() + n_opcodes_, code.data(), code.size());
+  Byte* out = code_.data() + n_opcodes_;
+  std::memcpy(code.data(), out - piece, code.size());
+  for (int k = 1; k < count; ++k, out += piece) std::memcpy(out, code.data(), code.size());
+  n_opcodes_ = static_cast<int>(out - code_.data());
   n_cycles_ += step * (count - 1);
   last_write_moment_ = first + step * (count - 1);
   return {first, step};
