@@ -42,7 +42,7 @@ int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
 }
 
 Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) {
-  const z80::Insn w = write;
+  const z80::Insn w = write;  // a copy: the code's stores might otherwise be to it, and it would be read again
   keep_spacing(w);
   const int first = moment_of(w);
   // After the first, which keeps its spacing from the write before it, every write is one piece of code: the

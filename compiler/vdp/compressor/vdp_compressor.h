@@ -164,8 +164,8 @@ class VdpCompressor {
   // Colour bytes b to b + n - 1 of one character row, written as w says: those after the safe time are late from
   // the row's deadline on, risky before it; marked so.
   void judge_late_writes(std::span<Byte> data8, int stride8, int h, const TableByte& b, int n, const RowWrites& w);
-  // Marks n colour bytes of b's character row from from bytes after b on, each on the first two pixels of the
-  // 8-pixel run it colours, keeping what the pixels held so that a rewind can put them back.
+  // Marks n colour bytes of b's character row, the first of them from bytes after b, each on the first two pixels
+  // of the 8-pixel run it colours, keeping what the pixels held so that a rewind can put them back.
   void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int from, int n, Byte col);
   // Puts back the pixels painted after the first keep marks.
   void unpaint(std::size_t keep);
