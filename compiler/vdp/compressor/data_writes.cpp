@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -40,27 +41,43 @@ int Z80Emitter::write_fast_literals(std::span<const Byte> bytes) {
   return count;
 }
 
+Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) {
+  const z80::Insn w = write;  // a copy: the code's stores might otherwise be to it, and it would be read again
+  keep_spacing(w);
+  const int first = moment_of(w);
+  // After the first, which keeps its spacing from the write before it, every write is one piece of code: the
+  // write and the delay after it, which keeps the next write one spacing away without another.
+  if (after_write_ > longest_delay) delay_unknown(after_write_);
+  const delay_table::DelayCode& delay = (*delays_)[static_cast<std::size_t>(std::max(after_write_, 0))];
+  const int piece = w.size + delay.n_bytes;
+  const int step = cycles_of(w) + delay.cycles;
+  room_for_code(piece * count);
+  // Each piece is laid down from its two parts, the write's 2 bytes and all 4 of the delay's, each over the last
+  // one's tail: the buffer has room for the data after the code, and bytes past the code are unread.
+  const std::array<Byte, 2> ops = {w.op1, w.op2};
+  const std::array<Byte, 4> delay_bytes = delay.bytes;
+  Byte* out = code_.data() + n_opcodes_;
+  for (int k = 0; k < count; ++k, out += piece) {
+    std::memcpy(out, ops.data(), ops.size());
+    std::memcpy(out + w.size, delay_bytes.data(), delay_bytes.size());
+  }
+  n_opcodes_ = static_cast<int>(out - code_.data());
+  n_cycles_ += step * count;
+  // The last delay is recorded as z80_delay records it, so that a load right after it can take its place.
+  n_opcodes_delay_ = delay.n_bytes;
+  n_cycles_delay_reqd_ = delay.n_bytes > 0 ? after_write_ : 0;
+  n_cycles_delay_actual_ = delay.cycles;
+  last_write_moment_ = first + step * (count - 1);
+  return {first, step};
+}
+
 Z80Emitter::Moments Z80Emitter::write_spaced_literals(std::span<const Byte> bytes) {
   const int count = static_cast<int>(bytes.size());
   if (n_data_ + count > vc_data_limit) size_limit_exceeded();
-  const int first = write_data(z80::outi);
-  delay_after_write();
-  // The code now ends in OUTI and its delay, which keeps the next OUTI one spacing away without another: every
-  // byte after the first repeats that piece.
-  const int piece = z80::outi.size + n_opcodes_delay_;
-  const int step = cycles_of(z80::outi) + n_cycles_delay_actual_;
-  room_for_code(piece * (count - 1));
-  // All 8 bytes are copied each time, the next piece over the last one's tail: the buffer has room for the data
-  // after the code.
-  std::array<Byte, 8> code{};
-  static_assert(z80::outi.size + sizeof(delay_table::DelayCode::bytes) <= sizeof code);
-  std::memcpy(code.data(), code_.data() + n_opcodes_ - piece, static_cast<std::size_t>(piece));
-  for (int k = 1; k < count; ++k, n_opcodes_ += piece) std::memcpy(code_.data() + n_opcodes_, code.data(), code.size());
-  n_cycles_ += step * (count - 1);
-  last_write_moment_ = first + step * (count - 1);
+  const Moments m = write_spaced(z80::outi, count);
   std::memcpy(data_.data() + n_data_, bytes.data(), bytes.size());
   n_data_ += count;
-  return {first, step};
+  return m;
 }
 
 // OUT (C),A; NOP; DEC B; JR NZ: one loop pass a write. The last pass falls through JR NZ in 7 cycles, and RET NZ

@@ -1,52 +1,84 @@
 #include <algorithm>
+#include <cstddef>
 
 #include "compiler/vdp/compressor/vdp_compressor.h"
 
 namespace {
 // Colours of the marks in the preview: white for a late colour byte, magenta for one written after the safe time.
-constexpr int late_colour = 15;
-constexpr int risky_colour = 13;
+constexpr Byte late_colour = 15;
+constexpr Byte risky_colour = 13;
+
+// How many of n writes at moments first, first + step, ... come before limit. Moments only grow: a division only
+// where limit falls among them.
+int writes_before(int limit, int first, int step, int n) {
+  if (first >= limit) return 0;
+  if (first + step * (n - 1) < limit) return n;
+  return (limit - first + step - 1) / step;
+}
 }  // namespace
 
-// Every colour write is judged, in both passes, at the moment the VDP takes it.
-void VdpCompressor::judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment,
-                                     int deadline) {
-  if (moment >= deadline) {
-    timing_error_ = true;
-    ++n_late_;
-    if (!data8.empty()) paint(data8, stride8, h, b, late_colour);
-  } else if (moment >= timings().t_safe) {
-    timing_warning_ = true;
-    if (!data8.empty()) paint(data8, stride8, h, b, risky_colour);
-  }
+VdpCompressor::RowWrites VdpCompressor::row_writes(int row, int first, int step, int n) const {
+  const VdpTimings& t = timings();
+  const int before_safe = writes_before(t.t_safe, first, step, n);
+  const int before_deadline = writes_before(colour_row_deadline(t, row), first, step, n);
+  const int row_late = rows_after_drawn_ ? writes_before(row_drawn(t, row), first, step, n) - before_safe
+                                         : n - std::max(before_safe, before_deadline);
+  return {before_safe, before_deadline, row_late};
 }
 
-// As judge_row and mark_time byte by byte, with each character row's deadline and drawing worked out once.
-void VdpCompressor::judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
-                                 std::span<Byte> data8) {
+// Every colour write is judged, in both passes, at the moment the VDP takes it.
+void VdpCompressor::judge_late_writes(std::span<Byte> data8, int stride8, int h, const TableByte& b, int n,
+                                      const RowWrites& w) {
+  const int due = std::max(w.before_safe, w.before_deadline);
+  const int risky = due - w.before_safe;
+  const int late = n - due;
+  timing_warning_ = timing_warning_ || risky > 0;
+  timing_error_ = timing_error_ || late > 0;
+  n_late_ += late;
+  if (data8.empty()) return;
+  paint(data8, stride8, h, b, w.before_safe, risky, risky_colour);
+  paint(data8, stride8, h, b, due, late, late_colour);
+}
+
+void VdpCompressor::judge_rows(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                               std::span<Byte> data8) {
   const VdpTimings& t = timings();
-  // Moments only grow: most writes end before any deadline can come.
-  if (count == 0 || first + step * (count - 1) < t.t_safe) return;
   const bool colours = table == Table::colour && !rows_after_drawn_;
   const int stride8 = (w + 3) / 4 * 4;
   const int end = k + count;
   int moment = first;
   for (TableByte b(k, w); b.i < end;) {
-    const int row = first_row + b.row;
-    const int deadline = colour_row_deadline(t, row);
-    const int drawn = row_drawn(t, row);
-    for (const int row_end = std::min(end, b.i - b.col + w); b.i < row_end; b.next(w), moment += step) {
-      if (moment < t.t_safe) continue;
-      if (row >= 0 && row_write_late(moment, deadline, drawn)) ++n_row_late_;
-      if (colours) judge_late_write(data8, stride8, h, b, moment, deadline);
+    const int n = std::min(end - b.i, w - b.col);
+    if (moment + step * (n - 1) >= t.t_safe) {
+      const int row = first_row + b.row;
+      const RowWrites r = row_writes(row, moment, step, n);
+      if (row >= 0) n_row_late_ += r.row_late;
+      if (colours) judge_late_writes(data8, stride8, h, b, n, r);
     }
+    moment += step * n;
+    b.skip(n, w);
   }
 }
 
-void VdpCompressor::paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col) {
-  const std::span<Byte, 2> pixels = marked_pixels(data8, stride8, h, b);
-  if (keep_painted_) painted_.push_back({pixels.data(), {pixels[0], pixels[1]}});
-  std::ranges::fill(pixels, static_cast<Byte>(col));
+void VdpCompressor::paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int from, int n, Byte col) {
+  if (n == 0) return;
+  const int first = b.col + from;
+  // Byte k of a pattern is its row k from the top; characters go left to right, character rows downwards. A
+  // pattern's next byte marks the line below; after its last, the next character's top line.
+  int line = first % 8;
+  std::ptrdiff_t at = std::ptrdiff_t{h - 1 - line - 8 * b.row} * stride8 + first / 8 * 8;
+  for (int k = 0;;) {
+    Byte* const pixels = data8.subspan(static_cast<std::size_t>(at)).data();
+    if (keep_painted_) painted_.push_back({pixels, {pixels[0], pixels[1]}});
+    pixels[0] = pixels[1] = col;
+    if (++k == n) break;
+    if (++line < 8) {
+      at -= stride8;
+    } else {
+      line = 0;
+      at += 7 * stride8 + 8;
+    }
+  }
 }
 
 void VdpCompressor::unpaint(std::size_t keep) {
@@ -55,12 +87,4 @@ void VdpCompressor::unpaint(std::size_t keep) {
     std::ranges::copy(p.was, p.at);
     painted_.pop_back();
   }
-}
-
-std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b) {
-  // Byte k of a pattern is its row k from the top; characters go left to right, character rows downwards.
-  const int x = b.col / 8 * 8;
-  const int y = h - 1 - b.col % 8 - 8 * b.row;
-  return data8.subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(stride8) + static_cast<std::size_t>(x))
-      .first<2>();
 }

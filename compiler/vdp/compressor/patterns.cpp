@@ -121,14 +121,12 @@ void VdpCompressor::write_run(Table table, int w, int h, const Byte* p, Byte* p_
   const int left = end - k;
   if (left == 0) return;
   const int spaced = left <= longest_unlooped_run ? left : 1;
-  for (const int stop = k + spaced; k < stop; ++k) {
-    const int moment = emitter_.write_data(out_a);
-    emitter_.delay_after_write();
-    sent(k, 1, moment, 0);
-  }
+  const Z80Emitter::Moments m = emitter_.write_spaced(out_a, spaced);
+  sent(k, spaced, m.first, m.step);
+  k += spaced;
   while (k < end) {
-    const int m = std::min(end - k, longest_loop);
-    sent(k, m, emitter_.write_loop(m), emitter_.loop_pass());
-    k += m;
+    const int passes = std::min(end - k, longest_loop);
+    sent(k, passes, emitter_.write_loop(passes), emitter_.loop_pass());
+    k += passes;
   }
 }

@@ -12,12 +12,14 @@
 #include "render/byte.h"
 
 // Byte i of a half of the generator or colour table, w bytes to a character row: its character row of the half and
-// its place in that row. next moves on to the following byte without a division.
+// its place in that row. skip moves on without a division.
 struct TableByte {
   TableByte(int i, int w) : i(i), row(i / w), col(i % w) {}
-  void next(int w) {
-    ++i;
-    if (++col == w) {
+  // n bytes on, at most to the start of the next character row.
+  void skip(int n, int w) {
+    i += n;
+    col += n;
+    if (col == w) {
       col = 0;
       ++row;
     }
@@ -149,28 +151,28 @@ class VdpCompressor {
   void mark_time(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int first_row) {
     // No deadline comes before the safe time: most writes need no more than this.
     if (moment >= timings().t_safe && !rows_after_drawn_) {
-      judge_late_write(data8, stride8, h, b, moment, colour_row_deadline(timings(), first_row + b.row));
+      judge_late_writes(data8, stride8, h, b, 1, row_writes(first_row + b.row, moment, 0, 1));
     }
   }
-  // A colour write at moment against its row's deadline: late, or risky once past the safe time; marked so.
-  void judge_late_write(std::span<Byte> data8, int stride8, int h, const TableByte& b, int moment, int deadline);
-  // Marks colour byte i, keeping what the pixels held so that a rewind can put it back.
-  void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int col);
+  // Of n writes of the picture's character row row at moments first, first + step, ...: how many come before the
+  // safe time and before the row's deadline, and how many count against the row: those at or after its deadline
+  // or, for rows written after the VDP drew them, those after the safe time but before it was drawn.
+  struct RowWrites {
+    int before_safe, before_deadline, row_late;
+  };
+  RowWrites row_writes(int row, int first, int step, int n) const;
+  // Colour bytes b to b + n - 1 of one character row, written as w says: those after the safe time are late from
+  // the row's deadline on, risky before it; marked so.
+  void judge_late_writes(std::span<Byte> data8, int stride8, int h, const TableByte& b, int n, const RowWrites& w);
+  // Marks n colour bytes of b's character row, the first of them from bytes after b, each on the first two pixels
+  // of the 8-pixel run it colours, keeping what the pixels held so that a rewind can put them back.
+  void paint(std::span<Byte> data8, int stride8, int h, const TableByte& b, int from, int n, Byte col);
   // Puts back the pixels painted after the first keep marks.
   void unpaint(std::size_t keep);
-  // Counts a write of the picture's character row row (none when negative) at moment if it reached the row's
-  // deadline.
+  // Counts a write of the picture's character row row (none when negative) at moment if it counts against the row.
   void judge_row(int row, int moment) {
     // Rows written after the VDP drew them start later than that, long after the safe time.
-    if (moment >= timings().t_safe && row >= 0 &&
-        row_write_late(moment, colour_row_deadline(timings(), row), row_drawn(timings(), row))) {
-      ++n_row_late_;
-    }
-  }
-  // Whether a write of a character row at moment counts against the row: at or after its deadline, or, for rows
-  // written after the VDP drew them, before it was drawn.
-  bool row_write_late(int moment, int deadline, int drawn) const {
-    return rows_after_drawn_ ? moment < drawn : moment >= deadline;
+    if (moment >= timings().t_safe && row >= 0) n_row_late_ += row_writes(row, moment, 0, 1).row_late;
   }
   // Whether a trial gives up now, asked before each table pass: when the code so far or the least time its bytes
   // still to write take no longer ends within the trial's cycles, or a byte has reached its row's deadline.
@@ -193,10 +195,18 @@ class VdpCompressor {
                       std::span<Byte> data8);
   void write_run(Table table, int w, int h, const Byte* p, Byte* p_prev, int i, int len, int first_row,
                  std::span<Byte> data8);
-  // Bytes k to k + count - 1 of a table's half went out at moments first, first + step, ...: each is judged as
-  // judge_row and, in the colour table, mark_time judge it.
+  // Bytes k to k + count - 1 of a table's half went out at moments first, first + step, ...: judged a character
+  // row at a time as judge_row and, in the colour table, mark_time judge each.
   void judge_writes(Table table, int w, int h, int k, int count, int first, int step, int first_row,
-                    std::span<Byte> data8);
+                    std::span<Byte> data8) {
+    // Moments only grow: most writes end before any deadline can come.
+    if (count > 0 && first + step * (count - 1) >= timings().t_safe) {
+      judge_rows(table, w, h, k, count, first, step, first_row, data8);
+    }
+  }
+  // judge_writes for writes of which some come after the safe time.
+  void judge_rows(Table table, int w, int h, int k, int count, int first, int step, int first_row,
+                  std::span<Byte> data8);
 
   Z80Emitter emitter_;
   TableCounts table_counts_;
@@ -218,8 +228,6 @@ class VdpCompressor {
   std::optional<Trial> trial_;
 };
 
-// The first two pixels of the 8-pixel run that colour byte b of a half h pixels high colours: a mark paints them.
-std::span<Byte, 2> marked_pixels(std::span<Byte> data8, int stride8, int h, const TableByte& b);
 // Length of the run of bytes equal to p[0] whose copies differ, at most n; run_0xff never runs 0xFF.
 int run(const Byte* p, const Byte* p_prev, int n);
 int run_0xff(const Byte* p, const Byte* p_prev, int n);

@@ -34,6 +34,7 @@ class Z80Emitter {
   void set_machine(const Machine& machine) {
     machine_ = machine;
     spacing_ = machine.write_spacing();
+    after_write_ = ::delay_after_write(spacing_, machine.m1_wait);
     delays_ = &delay_table::delay_codes[static_cast<std::size_t>(machine.m1_wait)];
   }
   const Machine& machine() const { return machine_; }
@@ -117,17 +118,19 @@ class Z80Emitter {
   // Emits OUTI for as many of bytes, from the first, as the VDP takes back to back before t_fast, and appends
   // them to the data; returns how many.
   int write_fast_literals(std::span<const Byte> bytes);
-  // Emits OUTI for each of bytes (at least one), all at or after t_fast, each followed by the delay after a write,
-  // and appends them to the data. The first keeps its spacing from the write before it; the others, one piece of
-  // code each, go out one step apart.
+  // Emits count writes by the instruction (at least one), all at or after t_fast, each followed by the delay after a
+  // write, as write_data and delay_after_write would one by one. The first keeps its spacing from the write before
+  // it; the others go out one step apart.
   struct Moments {
     int first, step;
   };
+  Moments write_spaced(const z80::Insn& write, int count);
+  // write_spaced by OUTI for each of bytes, appended to the data.
   Moments write_spaced_literals(std::span<const Byte> bytes);
   // How many writes of A back to back, at most count, the VDP takes at full speed from now on.
   int fast_writes_left(const z80::Insn& write, int count) const;
   // After a write at or after t_fast: the delay that keeps the next write, whatever it is, one spacing away.
-  void delay_after_write() { z80_delay(::delay_after_write(spacing_, machine_.m1_wait)); }
+  void delay_after_write() { z80_delay(after_write_); }
   // Writes A passes times (1 to longest_loop) one loop pass apart, in a counted loop that loads B itself;
   // returns the moment of the first write.
   int write_loop(int passes);
@@ -204,6 +207,7 @@ class Z80Emitter {
 
   Machine machine_;
   int spacing_ = machine_.write_spacing();  // Machine::write_spacing, worked out once
+  int after_write_ = ::delay_after_write(spacing_, machine_.m1_wait);  // and the delay after a write
   const delay_table::DelayCodes* delays_ = &delay_table::delay_codes[0];  // the machine's
   VdpTimings timings_{};
   LoadCounts load_counts_;

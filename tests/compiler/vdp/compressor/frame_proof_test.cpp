@@ -4,6 +4,7 @@
 // of late colour writes is the checker's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -17,9 +18,11 @@ constexpr int w = 192;
 constexpr int h = 128;
 using namespace proof;
 
-// Compiles the frame from copies (which stand for vram) for the target, runs it there on vram, and checks
-// everything the frame promises. Returns the frame's check for further looks.
-FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, const Machine& target) {
+// Compiles the frame from copies (which stand for vram) for the target, with its marks in the picture marks (none
+// when null), runs it there on vram, and checks everything the frame promises. Returns the frame's check for
+// further looks.
+FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, const Machine& target,
+                             Byte* marks = nullptr) {
   SCOPED_TRACE("clock " + std::to_string(target.cpu_hz) + ", rate " + std::to_string(target.refresh_hz) +
                ", ports " + std::to_string(target.data_port) + " and " + std::to_string(target.control_port) +
                ", entered " + std::to_string(target.entry_latency) + " cycles after the interrupt, waits " +
@@ -28,7 +31,7 @@ FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vra
   const int changed = differing_bytes(tables, copies);
   auto vc = std::make_unique<VdpCompressor>();
   vc->set_machine(target);
-  compress_frame(*vc, tables.tables(), copies.copies(), nullptr);
+  compress_frame(*vc, tables.tables(), copies.copies(), marks);
   EXPECT_EQ(copies, tables);
 
   FrameCheck c;
@@ -75,6 +78,41 @@ TEST(FrameProof, FromZeroedVramAndBackToTheSame) {
   const FrameCheck again = compile_and_prove(tables, copies, vram, with_latency(default_machine, 0));
   EXPECT_EQ(again.layout.code_length, 5);
   EXPECT_EQ(again.run.cycles, 10);
+}
+
+// Each colour byte written late marks the first two pixels of its run white, each written after the safe time but
+// in time magenta, as the checker judges each write; nothing else is marked. Scenes' first frames have rows whose
+// writes run past their deadlines, on some machines after the safe time first.
+TEST(FrameProof, MarksAreTheCheckersLateAndRiskyColourWrites) {
+  std::mt19937 rng(5);
+  int late = 0, risky = 0;
+  for (const Machine& machine : machines()) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(round);
+      const Machine target = with_latency(machine, static_cast<int>(rng() % 501));
+      Vram vram = cleared_vram();
+      VdpTableSet copies;
+      Picture marks(w * h, 0);
+      const FrameCheck c = compile_and_prove(healed_tables(scene_picture(rng)), copies, vram, target, marks.data());
+      Picture expected(w * h, 0);
+      for (const DataWrite& write : c.run.writes) {
+        const WriteTiming one = time_writes({&write, 1}, -target.entry_latency, target);
+        if (one.late_colour_writes + one.risky_colour_writes == 0) continue;
+        // Byte k of a pattern is its row k from the top; each half's rows are stored bottom row first, the top
+        // half above the bottom one.
+        const bool top = write.addr < bottom_half_vram.colours;
+        const int i = write.addr - (top ? top_half_vram.colours : bottom_half_vram.colours);
+        const int x = i % w / 8 * 8, y = half_height - 1 - i % w % 8 - 8 * (i / w) + (top ? half_height : 0);
+        const Byte colour = one.late_colour_writes > 0 ? 15 : 13;
+        expected[static_cast<std::size_t>(y * w + x)] = expected[static_cast<std::size_t>(y * w + x + 1)] = colour;
+      }
+      EXPECT_TRUE(marks == expected);
+      late += c.timing.late_colour_writes;
+      risky += c.timing.risky_colour_writes;
+    }
+  }
+  EXPECT_GT(late, 0);
+  EXPECT_GT(risky, 0);
 }
 
 TEST(FrameProof, TablesThatAreNoPictureAtAll) {
