@@ -2,13 +2,6 @@
 
 #include <cmath>
 
-double Xyz::magnitude() const { return std::sqrt(magnitude2()); }
-
-Xyz Xyz::unit() const {
-  const double m = magnitude();
-  return {x / m, y / m, z / m};
-}
-
 Turn::Turn(double a) : c(std::cos(a)), s(std::sin(a)) {}
 
 Xyz Xyz::rot_x(double a) const { return rot_x(Turn(a)); }

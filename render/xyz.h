@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 
 // The cosine and sine of a rotation angle, computed once for rotating many points.
 struct Turn {
@@ -14,8 +15,12 @@ struct Xyz {
   constexpr Xyz(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 
   double magnitude2() const { return x * x + y * y + z * z; }
-  double magnitude() const;
-  Xyz unit() const;
+  double magnitude() const { return std::sqrt(magnitude2()); }
+  // Inline, as the renderer takes two a front face.
+  Xyz unit() const {
+    const double m = magnitude();
+    return {x / m, y / m, z / m};
+  }
 
   // Right-handed rotations about the axes through the origin.
   Xyz rot_x(double a) const;
