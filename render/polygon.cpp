@@ -76,20 +76,26 @@ unsigned outcode(const Xyz& p) {
          (p.y <= p.z ? 0u : 16u);
 }
 
-// Clips the polygon in a to the view volume, b as scratch; outside_any and outside_all are the OR and the AND of
-// its vertices' outcodes. A pass over a bound that every vertex is inside only turns the list by one vertex
-// (plane_clip starts from the last), and one that every vertex is outside leaves nothing: the passes before the
-// first bound with a vertex outside are done by turning, and when every vertex is outside that bound the result
-// is empty. The result is the same to the last bit.
-void clip(std::vector<Xyz>& a, std::vector<Xyz>& b, unsigned outside_any, unsigned outside_all) {
-  constexpr Bound bounds[] = {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top};
-  const std::size_t first = outside_any ? static_cast<std::size_t>(std::countr_zero(outside_any)) : std::size(bounds);
-  if (first < std::size(bounds) && (outside_all >> first & 1u)) {
-    a.clear();
-    return;
-  }
-  std::rotate(a.begin(), a.end() - static_cast<std::ptrdiff_t>(first % a.size()), a.end());
-  for (std::size_t pass = first; pass < std::size(bounds); ++pass) {
+constexpr Bound bounds[] = {Bound::near, Bound::left, Bound::right, Bound::bottom, Bound::top};
+
+// A polygon's vertices' outcodes, ORed and ANDed, tell where its clipping starts. A pass over a bound that every
+// vertex is inside only turns the list by one vertex (plane_clip starts from the last), and one that every vertex
+// is outside leaves nothing: the passes before the first bound with a vertex outside are done by turning the list
+// by turn vertices, and when every vertex is outside that bound nothing is left. The result is the same to the
+// last bit.
+struct ClipStart {
+  std::size_t first;  // the first pass to do, std::size(bounds) when none
+  bool empty;
+
+  ClipStart(unsigned outside_any, unsigned outside_all)
+      : first(outside_any ? static_cast<std::size_t>(std::countr_zero(outside_any)) : std::size(bounds)),
+        empty(first < std::size(bounds) && (outside_all >> first & 1u)) {}
+  std::size_t turn(std::size_t n) const { return first % n; }
+};
+
+// Clips the polygon in a, already turned by start.turn(), to the view volume, b as scratch.
+void clip(std::vector<Xyz>& a, std::vector<Xyz>& b, const ClipStart& start) {
+  for (std::size_t pass = start.first; pass < std::size(bounds); ++pass) {
     plane_clip(a, b, bounds[pass]);
     std::swap(a, b);
   }
@@ -760,7 +766,6 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
       const Xyz n = (w1 - w0) * (w2 - w1);
       if (!(dot(view.eye - w0, n) > 0)) continue;  // seen from behind or edge-on
 
-      a.clear();
       unsigned outside_any = 0, outside_all = ~0u;
       for (int k : r) {
         const std::size_t i = slot(k);
@@ -769,11 +774,17 @@ int PolygonOpList::render(const View& view, std::span<Bitmap* const> bitmaps, co
           w.outside[i] = outcode(w.seen[i]);
           w.transformed[i] = true;
         }
-        a.push_back(w.seen[i]);
         outside_any |= w.outside[i];
         outside_all &= w.outside[i];
       }
-      clip(a, b, outside_any, outside_all);
+      const ClipStart start(outside_any, outside_all);
+      if (start.empty) continue;
+      // Taken turned, from the last turn vertices on.
+      const std::size_t turn = start.turn(r.size());
+      a.clear();
+      for (std::size_t j = r.size() - turn; j < r.size(); ++j) a.push_back(w.seen[slot(r[j])]);
+      for (std::size_t j = 0; j + turn < r.size(); ++j) a.push_back(w.seen[slot(r[j])]);
+      clip(a, b, start);
       if (a.size() < 3) continue;
 
       const double brightness = dot(n.unit(), l);
