@@ -330,8 +330,8 @@ void edge_rows(int* lo, int* hi, int x0, int y0, int adx, int ady) {
 // Edges of fewer rows are walked a row at a time: a vector's setup would cost more.
 constexpr int long_edge = 4;
 
-// Widens the spans of the rows an edge crosses to the pixels its Bresenham walk from (x0, y0) to (x1, y1) sets, a
-// row at a time. With x the major axis, step i of adx lies on minor step ceil((2 ady i - adx) / 2 adx), so the run
+// Widens the spans of the rows an edge crosses to the pixels its Bresenham walk from (x0, y0) to (x1, y1) sets: a
+// row at a time for short edges, four rows a vector for long ones. With x the major axis, step i of adx lies on minor step ceil((2 ady i - adx) / 2 adx), so the run
 // on minor step k ends at step (adx (2k + 1)) / (2 ady).
 void edge_spans(int* lo, int* hi, int x0, int y0, int x1, int y1) {
   const int dx = x1 - x0, dy = y1 - y0;

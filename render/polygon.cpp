@@ -366,8 +366,8 @@ class Partition {
     const std::size_t n = plane.n;
     const Xyz* v = pool_.data() + plane.first;
     // Scratch only grows: shrinking and growing again would clear it for nothing.
+    if (sides_.size() < n) sides_.resize(n);
     if (piece_behind_.size() < 2 * n) {
-      sides_.resize(n);
       piece_behind_.resize(2 * n);
       piece_front_.resize(2 * n);
     }
@@ -507,6 +507,13 @@ class Partition {
 };
 }  // namespace
 
+// Byte for byte: values that compare equal but differ in their bytes (0 and -0, or an operation's unused bytes)
+// count as different, which only costs a render done in full.
+template <typename T>
+bool same_bytes(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // What the walk over a list's operations carries from one to the next: the 32 newest vertices (world positions,
 // and view-volume positions with their outcodes once a front face needs them), the colour, and where it is.
 struct Walk {
@@ -556,9 +563,8 @@ struct KeptWalk {
   }
 
   static bool same_sight(const Sight& a, const Sight& b) {
-    return std::memcmp(&a.v, &b.v, sizeof a.v) == 0 && std::memcmp(&a.eye, &b.eye, sizeof a.eye) == 0 &&
-           std::memcmp(&a.light, &b.light, sizeof a.light) == 0 &&
-           std::memcmp(&a.shades, &b.shades, sizeof a.shades) == 0;
+    return same_bytes(a.v, b.v) && same_bytes(a.eye, b.eye) && same_bytes(a.light, b.light) &&
+           same_bytes(a.shades, b.shades);
   }
 
   Sight last, sight;  // what the last render saw, and the kept walk
@@ -643,12 +649,6 @@ struct KeptFills {
     return true;
   }
 
-  // Byte for byte: values that compare equal but differ in their bytes (0 and -0, or an operation's unused bytes)
-  // count as different, which only costs a render done in full.
-  template <typename T>
-  static bool same_bytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-  }
   template <typename T>
   static bool same_elements(std::span<const T> a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);

@@ -47,8 +47,7 @@ Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) 
   const int first = moment_of(w);
   // After the first, which keeps its spacing from the write before it, every write is one piece of code: the
   // write and the delay after it, which keeps the next write one spacing away without another.
-  if (after_write_ > longest_delay) delay_unknown(after_write_);
-  const delay_table::DelayCode& delay = (*delays_)[static_cast<std::size_t>(std::max(after_write_, 0))];
+  const delay_table::DelayCode& delay = delay_code(std::max(after_write_, 0));
   const int piece = w.size + delay.n_bytes;
   const int step = cycles_of(w) + delay.cycles;
   room_for_code(piece * count);
@@ -63,10 +62,11 @@ Z80Emitter::Moments Z80Emitter::write_spaced(const z80::Insn& write, int count) 
   }
   n_opcodes_ = static_cast<int>(out - code_.data());
   n_cycles_ += step * count;
-  // The last delay is recorded as z80_delay records it, so that a load right after it can take its place.
-  n_opcodes_delay_ = delay.n_bytes;
-  n_cycles_delay_reqd_ = delay.n_bytes > 0 ? after_write_ : 0;
-  n_cycles_delay_actual_ = delay.cycles;
+  // The last delay is recorded as z80_delay records it (none when no delay is needed).
+  if (after_write_ > 0)
+    record_delay(delay, after_write_);
+  else
+    end_delay_record();
   last_write_moment_ = first + step * (count - 1);
   return {first, step};
 }

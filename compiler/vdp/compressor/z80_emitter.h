@@ -75,16 +75,13 @@ class Z80Emitter {
   // place.
   void z80_delay(int n) {
     if (n <= 0) return;
-    if (n > longest_delay) delay_unknown(n);
-    const delay_table::DelayCode& delay = (*delays_)[static_cast<std::size_t>(n)];
+    const delay_table::DelayCode& delay = delay_code(n);
     room_for_code(delay.n_bytes);
     // All 4 bytes are copied: the buffer has room for the data after the code, and bytes past the code are unread.
     std::memcpy(code_.data() + n_opcodes_, delay.bytes.data(), delay.bytes.size());
     n_opcodes_ += delay.n_bytes;
     n_cycles_ += delay.cycles;
-    n_opcodes_delay_ = delay.n_bytes;
-    n_cycles_delay_reqd_ = n;
-    n_cycles_delay_actual_ = delay.cycles;
+    record_delay(delay, n);
   }
   void z80_undelay() {
     n_opcodes_ -= n_opcodes_delay_;
@@ -204,6 +201,17 @@ class Z80Emitter {
   // short_load: the one-byte form, or null when there is none.
   bool load_into_delay(const z80::Insn* short_load, Byte ld_n, Byte n);
   void end_delay_record() { n_opcodes_delay_ = n_cycles_delay_reqd_ = n_cycles_delay_actual_ = 0; }
+  // The machine's code for a delay of at least n cycles (0 to 21).
+  const delay_table::DelayCode& delay_code(int n) const {
+    if (n > longest_delay) delay_unknown(n);
+    return (*delays_)[static_cast<std::size_t>(n)];
+  }
+  // The delay for n cycles just emitted as code, so that a load right after it can take its place.
+  void record_delay(const delay_table::DelayCode& delay, int n) {
+    n_opcodes_delay_ = delay.n_bytes;
+    n_cycles_delay_reqd_ = n;
+    n_cycles_delay_actual_ = delay.cycles;
+  }
 
   Machine machine_;
   int spacing_ = machine_.write_spacing();  // Machine::write_spacing, worked out once
