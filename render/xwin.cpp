@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,11 +64,12 @@ XWin* find_xwin_inner(Window window) {
   return nullptr;
 }
 
-// Xlib's own handler, which prints the error and ends the process.
-XErrorHandler default_error_handler = nullptr;
+bool handlers_installed = false;
+// Set when the process ends from inside Xlib: closing a connection then would call back into it, or fail again.
+bool ending_inside_xlib = false;
 
 // Another client may destroy our windows: requests still on their way to them then fail. Such a window is
-// closed, as if its user had closed it; every other error goes to Xlib's handler.
+// closed, as if its user had closed it; any other error is fatal, in one line rather than Xlib's several.
 int on_x_error(Display* dpy, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     for (XWin* xw : xwins()) {
@@ -77,7 +79,21 @@ int on_x_error(Display* dpy, XErrorEvent* error) {
       }
     }
   }
-  return default_error_handler(dpy, error);
+  char text[160];
+  XGetErrorText(dpy, error->error_code, text, sizeof text);
+  const std::string msg = std::string(program_invocation_short_name) + ": the X display \"" + DisplayString(dpy) +
+                          "\" refused request " + std::to_string(error->request_code) + ": " + text;
+  ending_inside_xlib = true;
+  fatal(msg.c_str());
+}
+
+// The server went away or the connection broke: one line, as for any other fatal failure, where Xlib's own
+// handler prints several. Files are written between X calls, never during one, so none is left half-done.
+int on_lost_display(Display* dpy) {
+  ending_inside_xlib = true;
+  const std::string msg =
+      std::string(program_invocation_short_name) + ": lost the X display \"" + DisplayString(dpy) + "\"";
+  fatal(msg.c_str());
 }
 
 void dispatch(XEvent& event) {
@@ -122,7 +138,11 @@ void fatal(const char* msg) {
 void set_no_display_advice(std::string advice) { no_display_advice() = std::move(advice); }
 
 XDpy::XDpy(const char* display_name) {
-  if (!default_error_handler) default_error_handler = XSetErrorHandler(on_x_error);
+  if (!handlers_installed) {
+    XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_lost_display);
+    handlers_installed = true;
+  }
   if (display_name) name = display_name;
   dpy = XOpenDisplay(display_name);
   if (!dpy) no_display(display_name);
@@ -130,7 +150,9 @@ XDpy::XDpy(const char* display_name) {
   visual = DefaultVisual(dpy, screen);
 }
 
-XDpy::~XDpy() { XCloseDisplay(dpy); }
+XDpy::~XDpy() {
+  if (!ending_inside_xlib) XCloseDisplay(dpy);
+}
 
 XWin::XWin(int width, int height, const char* title, const char* display_name, const char* geometry) {
   if (xwins().size() == max_xwins) fatal("too many windows");
