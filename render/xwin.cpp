@@ -65,8 +65,14 @@ XWin* find_xwin_inner(Window window) {
 }
 
 bool handlers_installed = false;
-// Set when the process ends from inside Xlib: closing a connection then would call back into it, or fail again.
-bool ending_inside_xlib = false;
+
+// fatal from inside Xlib's handlers: what is printed is flushed, but no exit handler runs, as closing the
+// connections would call back into Xlib, or fail again on a dead one.
+[[noreturn]] void fatal_inside_xlib(const std::string& msg) {
+  std::fprintf(stderr, "%s\n", msg.c_str());
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
 
 // Another client may destroy our windows: requests still on their way to them then fail. Such a window is
 // closed, as if its user had closed it; any other error is fatal, in one line rather than Xlib's several.
@@ -83,17 +89,14 @@ int on_x_error(Display* dpy, XErrorEvent* error) {
   XGetErrorText(dpy, error->error_code, text, sizeof text);
   const std::string msg = std::string(program_invocation_short_name) + ": the X display \"" + DisplayString(dpy) +
                           "\" refused request " + std::to_string(error->request_code) + ": " + text;
-  ending_inside_xlib = true;
-  fatal(msg.c_str());
+  fatal_inside_xlib(msg);
 }
 
 // The server went away or the connection broke: one line, as for any other fatal failure, where Xlib's own
 // handler prints several. Files are written between X calls, never during one, so none is left half-done.
 int on_lost_display(Display* dpy) {
-  ending_inside_xlib = true;
-  const std::string msg =
-      std::string(program_invocation_short_name) + ": lost the X display \"" + DisplayString(dpy) + "\"";
-  fatal(msg.c_str());
+  fatal_inside_xlib(std::string(program_invocation_short_name) + ": lost the X display \"" + DisplayString(dpy) +
+                    "\"");
 }
 
 void dispatch(XEvent& event) {
@@ -150,9 +153,7 @@ XDpy::XDpy(const char* display_name) {
   visual = DefaultVisual(dpy, screen);
 }
 
-XDpy::~XDpy() {
-  if (!ending_inside_xlib) XCloseDisplay(dpy);
-}
+XDpy::~XDpy() { XCloseDisplay(dpy); }
 
 XWin::XWin(int width, int height, const char* title, const char* display_name, const char* geometry) {
   if (xwins().size() == max_xwins) fatal("too many windows");
