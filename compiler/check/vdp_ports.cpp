@@ -12,6 +12,7 @@ void VdpPorts::write(int port, Byte value, long moment) {
     addr_ = (addr_ + 1) & address_mask;
     second_byte_ = false;
   } else if (port == control_port_) {
+    address_writes_.push_back(moment);
     if (!second_byte_) {
       // This chip family takes the low address byte at once.
       first_byte_ = value;

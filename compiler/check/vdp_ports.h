@@ -25,7 +25,12 @@ class VdpPorts {
   Byte read(int port);
 
   const std::vector<DataWrite>& data_writes() const { return writes_; }
-  void clear_data_writes() { writes_.clear(); }
+  // The moments of the bytes written to the control port: address bytes, and register writes.
+  const std::vector<long>& address_writes() const { return address_writes_; }
+  void clear_writes() {
+    writes_.clear();
+    address_writes_.clear();
+  }
   int register_writes() const { return register_writes_; }
   const std::array<Byte, 8>& registers() const { return registers_; }
 
@@ -45,6 +50,7 @@ class VdpPorts {
   bool second_byte_ = false;  // the control port waits for the high half of a pair
   Byte first_byte_ = 0;
   std::vector<DataWrite> writes_;
+  std::vector<long> address_writes_;
   int register_writes_ = 0;
   std::array<Byte, 8> registers_{};
   Byte status_ = 0;
