@@ -85,6 +85,9 @@ struct Machine {
   // at the least.
   constexpr int player_latency() const { return player_entry_latency_on(m1_wait); }
   constexpr int player_soonest_entry() const { return player_entry_soonest.on(m1_wait); }
+  // The soonest the frames' code is entered: the player's soonest, or the entry latency where that is sooner
+  // still (code entered at the interrupt itself).
+  constexpr int soonest_entry() const { return entry_latency < player_soonest_entry() ? entry_latency : player_soonest_entry(); }
 
   // A frame whose header states this many cycles or more does not fit in a display frame after the entry latency
   // and the player's turnaround to its next HALT: it is meant to be played with the display off. Shorter frames
