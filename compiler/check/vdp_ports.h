@@ -59,3 +59,6 @@ class VdpPorts {
 
 // Patterns 240 to 255 of the two banks the picture uses show one colour each: the player fills them at start.
 void fill_solid_patterns(Vram& vram);
+// The player starts the picture's names at the blank pattern but for each half's first, which stays 0 as the
+// compiler's copy says: a row no frame has written yet shows black.
+void blank_picture_names(Vram& vram);
