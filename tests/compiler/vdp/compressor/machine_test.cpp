@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "support/paths.h"
+
 #include <optional>
 #include <string>
 
@@ -28,7 +37,7 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"3.58mhz-60hz-m1,m1=0", Machine{152, 153, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
       {"m1=2,latency=90", Machine{.entry_latency = 90, .m1_wait = 2}, ""},
       {"m1=3", std::nullopt, "m1 wait 3 must be 0 to 2 cycles"},
-      {"line=99", std::nullopt, "line 99 must be 0 (clock / rate over the lines) or 100 to 1000 cycles"},
+      {"line=99", std::nullopt, "line 99 must be 0 (not given) or 100 to 1000 cycles"},
       {"rate=50,rate=60", std::nullopt, "the key rate is given twice"},
       {"3.58mhz-60hz,data=16,data=16", std::nullopt, "the key data is given twice"},
       {"clock=9223372036854775807", std::nullopt, "\"clock=9223372036854775807\" is out of range"},
@@ -111,5 +120,54 @@ TEST(Machine, WarnsOfLatenciesBelowThePlayers) {
             "player plays them: it enters them 83 to 86 cycles after it on this machine");
   EXPECT_NE(latency_warning(Machine{.entry_latency = 95, .m1_wait = 1}), std::nullopt);
   EXPECT_EQ(latency_warning(Machine{.entry_latency = 96, .m1_wait = 1}), std::nullopt);
+}
+
+std::string source_file(const std::string& path) {
+  std::ifstream in(test_paths::data_dir() + "/../" + path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+std::string without_commas(std::string s) {
+  std::erase(s, ',');
+  return s;
+}
+
+// The README's table of presets, and the blank limits that the example program's notes and the openMSX script
+// give for a preset, say what the machines work out.
+TEST(Machine, TheDocumentedFiguresAreTheMachines) {
+  const std::string readme = source_file("README.md");
+  ASSERT_FALSE(readme.empty());
+  for (const MachinePreset& p : machine_presets) {
+    SCOPED_TRACE(p.name);
+    const Machine& m = p.machine;
+    const std::size_t at = readme.find("| `" + std::string(p.name) + "`");
+    ASSERT_NE(at, std::string::npos);
+    std::vector<std::string> cells;
+    std::istringstream row(readme.substr(at + 1, readme.find('\n', at) - at - 1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(without_commas(cell));
+    ASSERT_EQ(cells.size(), 12u);
+    const VdpTimings t = m.timings();
+    EXPECT_EQ(cells[8], " " + std::to_string(m.write_spacing()) + " ");
+    EXPECT_EQ(cells[9], " " + std::to_string(t.t_fast) + " " + std::to_string(t.t_safe) + " " +
+                            std::to_string(t.t_scan) + " ");
+    EXPECT_EQ(cells[10], " " + std::to_string(m.entry_latency) + " ");
+    EXPECT_EQ(cells[11], " " + std::to_string(m.blank_from()) + " ");
+  }
+  for (const char* file : {"player/host.asm", "scripts/openmsx-play", "README.md"}) {
+    SCOPED_TRACE(file);
+    const std::string text = source_file(file);
+    ASSERT_FALSE(text.empty());
+    const std::regex example("([0-9]+) for ([0-9.]+mhz-[0-9]+hz(-m1)?)\\b");
+    int examples = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), example); it != std::sregex_iterator(); ++it) {
+      const std::string number = (*it)[1], name = (*it)[2];
+      const auto preset = std::ranges::find_if(machine_presets, [&](const MachinePreset& p) { return name == p.name; });
+      if (preset == std::end(machine_presets)) continue;
+      ++examples;
+      EXPECT_EQ(std::stoi(number), preset->machine.blank_from()) << name;
+    }
+    if (std::string(file) != "README.md") {
+      EXPECT_GT(examples, 0);
+    }
+  }
 }
 }  // namespace
