@@ -54,9 +54,8 @@ struct Machine {
 
   // Given: a write the chip takes just before its first drawn line can still be pending when the line's access
   // slots begin (openMSX, timed on measured chips, enters the code a cycle sooner than this count and is itself
-  // a cycle or two optimistic). On every machine but the first target, fast writes and the control bytes after
-  // them end this many cycles before that line, and control bytes keep the spacing after a data write as data
-  // writes do.
+  // a cycle or two optimistic). On every machine but the first target, fast writes end this many cycles before
+  // that line, and a control byte while the chip draws keeps the spacing after a data write as data writes do.
   static constexpr int drawn_line_margin = 8;
   constexpr int fast_margin() const { return first_target_timing() ? 0 : drawn_line_margin; }
   constexpr bool spaces_address_bytes() const { return !first_target_timing(); }
@@ -87,7 +86,9 @@ struct Machine {
   constexpr int player_soonest_entry() const { return player_entry_soonest.on(m1_wait); }
   // The soonest the frames' code is entered: the player's soonest, or the entry latency where that is sooner
   // still (code entered at the interrupt itself).
-  constexpr int soonest_entry() const { return entry_latency < player_soonest_entry() ? entry_latency : player_soonest_entry(); }
+  constexpr int soonest_entry() const {
+    return entry_latency < player_soonest_entry() ? entry_latency : player_soonest_entry();
+  }
 
   // A frame whose header states this many cycles or more does not fit in a display frame after the entry latency
   // and the player's turnaround to its next HALT: it is meant to be played with the display off. Shorter frames
