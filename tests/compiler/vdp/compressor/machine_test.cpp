@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -156,14 +155,17 @@ TEST(Machine, TheDocumentedFiguresAreTheMachines) {
     SCOPED_TRACE(file);
     const std::string text = source_file(file);
     ASSERT_FALSE(text.empty());
-    const std::regex example("([0-9]+) for ([0-9.]+mhz-[0-9]+hz(-m1)?)\\b");
     int examples = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), example); it != std::sregex_iterator(); ++it) {
-      const std::string number = (*it)[1], name = (*it)[2];
-      const auto preset = std::ranges::find_if(machine_presets, [&](const MachinePreset& p) { return name == p.name; });
-      if (preset == std::end(machine_presets)) continue;
-      ++examples;
-      EXPECT_EQ(std::stoi(number), preset->machine.blank_from()) << name;
+    for (const MachinePreset& p : machine_presets) {
+      const std::string tail = " for " + std::string(p.name);
+      for (std::size_t at = text.find(tail); at != std::string::npos; at = text.find(tail, at + 1)) {
+        const char after = text[at + tail.size()];
+        std::size_t digits = at;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+        if (after == '-' || digits == at) continue;
+        ++examples;
+        EXPECT_EQ(std::stoi(text.substr(digits, at - digits)), p.machine.blank_from()) << p.name;
+      }
     }
     if (std::string(file) != "README.md") {
       EXPECT_GT(examples, 0);
