@@ -19,7 +19,7 @@ int run(int argc, char** argv) {
   }
   switch (options->mode) {
     case CliOptions::Mode::help:
-      std::fputs(cli_usage, stdout);
+      std::fputs(cli_help().c_str(), stdout);
       return 0;
     case CliOptions::Mode::version:
       std::printf("velmora %s\n", VELMORA_VERSION);

@@ -125,7 +125,7 @@ int run(int argc, char** argv) {
     return 2;
   }
   switch (options->mode) {
-    case EncodeOptions::Mode::help: std::fputs(encode_usage, stdout); return 0;
+    case EncodeOptions::Mode::help: std::fputs(encode_help().c_str(), stdout); return 0;
     case EncodeOptions::Mode::version: std::printf("velmora-encode %s\n", VELMORA_VERSION); return 0;
     case EncodeOptions::Mode::encode: break;
   }

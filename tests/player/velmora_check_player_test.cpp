@@ -75,7 +75,7 @@ TEST_F(VelmoraCheckPlayer, TakesNoVramToStartFrom) {
   const RunResult r = check({path("any.vdp"), "--player", "--vram-in", path("vram.bin")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "velmora-check: --vram-in does not go with --player: the player starts by clearing VRAM");
+            "velmora-check: --player and --vram-in exclude each other: the player starts by clearing VRAM");
 }
 
 // The GIF and the sheet of a ride, enlarged twice: the GIF's last screen shows the final picture where the chip
@@ -112,13 +112,14 @@ TEST_F(VelmoraCheckPlayer, RefusesPicturesItCannotMakeInOneLine) {
     int status;
     std::string message;
   } cases[] = {
-      {{"--gif", "r.gif"}, 2, "--gif and --sheet go with --player: they show the screen as the player plays"},
+      {{"--gif", "r.gif"}, 2, "--gif goes with --player: it shows the screen as the player plays"},
       {{"--player", "--every", "5", "--gif", "r.gif"}, 2, "--every goes with --sheet"},
       {{"--player", "--scale", "2"}, 2, "--scale goes with --gif or --sheet"},
-      {{"--player", "--gif", "r.gif", "--scale", "0"}, 2, "--scale needs a whole number from 1 to 8"},
-      {{"--player", "--gif", "r.gif", "--scale", "9"}, 2, "--scale needs a whole number from 1 to 8"},
-      {{"--player", "--sheet", "s.png", "--every", "x"}, 2, "--every needs a whole number from 1 to 1000000"},
-      {{"--player", "--gif"}, 2, "--gif needs a file name"},
+      {{"--player", "--gif", "r.gif", "--scale", "0"}, 2, "--scale needs a whole number from 1 to 8, not \"0\""},
+      {{"--player", "--gif", "r.gif", "--scale", "9"}, 2, "--scale needs a whole number from 1 to 8, not \"9\""},
+      {{"--player", "--sheet", "s.png", "--every", "x"}, 2,
+       "--every needs a whole number from 1 to 1000000, not \"x\""},
+      {{"--player", "--gif"}, 2, "--gif needs a value"},
       {{"--player", "--gif", "/nonexistent/r.gif"}, 1, "can't write /nonexistent/r.gif: No such file or directory"},
       {{"--player", "--sheet", "/nonexistent/s.png"}, 1, "can't write /nonexistent/s.png: No such file or directory"},
   };
