@@ -26,9 +26,9 @@ std::string av_reason(int code) {
 double rational_seconds(AVRational r) { return r.den ? av_q2d(r) : 0.0; }
 
 std::string too_large(unsigned width, unsigned height) {
-  const std::string side = std::to_string(VideoInput::max_side);
-  return "its pictures are " + std::to_string(width) + " x " + std::to_string(height) + " pixels: more pixels than the " +
-         side + " x " + side + " velmora-encode takes";
+  return "its pictures are " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels: more pixels than the " + std::to_string(VideoInput::max_width) + " x " +
+         std::to_string(VideoInput::max_height) + " velmora-encode takes";
 }
 
 // Why a stream shows no size: FFmpeg refused to decode its pictures, most often for their size.

@@ -21,8 +21,9 @@ struct SwsContext;
 // the container's duration, and a damaged packet or frame is passed over.
 class VideoInput {
  public:
-  static constexpr int max_side = 4096;  // as many pixels as a square of this side, in any shape
-  static constexpr std::int64_t max_pixels = std::int64_t{max_side} * max_side;
+  // As many pixels as a 4K UHD picture has, in any shape: what the decoder keeps stays below a gigabyte.
+  static constexpr int max_width = 3840, max_height = 2160;
+  static constexpr std::int64_t max_pixels = std::int64_t{max_width} * max_height;
   static constexpr double longest_step = 60;
 
   VideoInput();

@@ -74,8 +74,8 @@ class Input : public testing::Test {
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", small, "-t", "2", "-c:v", "mpeg4", "-cluster_time_limit", "500",
                         "-write_crc32", "0", path("stamp.mkv")}));
     ASSERT_TRUE(damage_second_cluster(path("stamp.mkv")));
-    // 3 frames, the header's rate one a thousand seconds.
-    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", small, "-frames:v", "3", "-pix_fmt", "yuv420p", path("rate.y4m")}));
+    // 2 frames, the header's rate one a thousand seconds.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", small, "-frames:v", "2", "-pix_fmt", "yuv420p", path("rate.y4m")}));
     std::string y4m = read_file(path("rate.y4m"));
     y4m.replace(y4m.find(" F30:1 "), 7, " F1:1000 ");
     write_file(path("rate.y4m"), y4m);
@@ -131,8 +131,8 @@ TEST_F(Input, EncodesWhatAnInputHoldsAndSaysWhatItLeftOut) {
       {"one.h264", {}, 2, ""},
       // The container's 2 s, not the half minute of a damaged stamp.
       {"stamp.mkv", {}, 101, ""},
-      // A frame a minute at most: 3 minutes, not 50.
-      {"rate.y4m", {}, 9000, ""},
+      // A frame a minute at most: 2 minutes, not 33.
+      {"rate.y4m", {}, 6000, ""},
       // The good frames of damaged packets, the last of them included.
       {"cut.nut", {}, 2, "1 damaged video packet passed over"},
       {"flipped.nut", {}, 34, "1 damaged video packet passed over"},
@@ -178,8 +178,8 @@ TEST_F(Input, RefusesWhatItCantReadSayingWhy) {
     std::string says;
   } cases[] = {
       {"rgb4.nut", {}, "its pixel format, rgb4, can't be converted"},
-      {"huge.png", {}, "its pictures are 5000 x 4000 pixels: more pixels than the 4096 x 4096 velmora-encode takes"},
-      {"claims.png", {}, "its pictures are 16384 x 16384 pixels: more pixels than the 4096 x 4096 velmora-encode takes"},
+      {"huge.png", {}, "its pictures are 5000 x 4000 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
+      {"claims.png", {}, "its pictures are 16384 x 16384 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
       {"from5/%s.png", {}, "No such file or directory"},
       {"from5/%03d.png", {}, "no such file, nor pictures numbered so"},
       {"still.png", {"--start", "5"}, "its video ends at 0.04 s, before --start"},
