@@ -9,8 +9,9 @@ class RunSummary {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // expected_frames: how many the run makes, 0 when unknown (a run that ends when its keys do). recorded: the frames go to a stream file, and the bytes
-  // counted are the file's; otherwise they are the compressed frames'. program begins every line.
+  // expected_frames: how many the run makes, 0 when unknown (a run that ends when its keys do). recorded: the
+  // frames go to a stream file, and the bytes counted are the file's; otherwise they are the compressed frames'.
+  // program begins every line.
   RunSummary(long expected_frames, bool recorded, bool progress, std::FILE* out = stderr,
              Clock::time_point start = Clock::now(), std::string program = "velmora");
 

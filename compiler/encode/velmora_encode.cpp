@@ -23,8 +23,9 @@ int fail(const std::string& why, int status) {
 
 void warn(const std::string& what) { std::fprintf(stderr, "%s: warning: %s\n", program, what.c_str()); }
 
-std::string damaged_packets(const VideoInput& input) {
-  return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s");
+std::string damaged_passed_over(const VideoInput& input) {
+  return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s") +
+         " passed over";
 }
 
 std::string seconds_text(double seconds) {
@@ -72,7 +73,7 @@ int encode(const EncodeOptions& o) {
   SourcePicture current, next;
   double current_seconds = 0, next_seconds = 0;
   if (!input.next(current, current_seconds)) {
-    const std::string damaged = input.damaged() ? ", " + damaged_packets(input) + " passed over" : "";
+    const std::string damaged = input.damaged() ? ", " + damaged_passed_over(input) : "";
     return fail("can't read " + o.input + ": no video frames" + (o.start > 0 ? " after --start" : "") + damaged, 2);
   }
   bool more = input.next(next, next_seconds);
@@ -96,8 +97,9 @@ int encode(const EncodeOptions& o) {
   if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
   if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
-  RunSummary summary(o.frames ? o.frames : expected_frames(input.duration(), o), true, RunSummary::progress_wanted(o.quiet, false), stderr,
-                     RunSummary::Clock::now(), program);
+  const long expected = o.frames ? o.frames : expected_frames(input.duration(), o);
+  RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
+                     program);
   Encoder encoder(o.settings);
   bool ok = true;
   for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
@@ -122,7 +124,7 @@ int encode(const EncodeOptions& o) {
     fail("can't write " + o.png + ": " + error, 1);
     ok = false;
   }
-  if (input.damaged()) warn(o.input + ": " + damaged_packets(input) + " passed over");
+  if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
   const int signal = stop_signal();
   if (signal) summary.stopped_by(stop_signal_name(signal));
   summary.finish();

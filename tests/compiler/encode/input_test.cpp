@@ -117,8 +117,8 @@ RunResult encode(const std::vector<std::string>& args, const std::string& dir = 
   return run_program(test_paths::velmora_encode_bin(), args, dir);
 }
 
-// Each input, named from its folder, is encoded with status 0 into the display frames (50 a second) of what it holds; what was left out
-// of it is said in one warning line.
+// Each input, named from its folder, is encoded with status 0 into the display frames (50 a second) of what it
+// holds; what was left out of it is said in one warning line.
 TEST_F(Input, EncodesWhatAnInputHoldsAndSaysWhatItLeftOut) {
   const struct {
     std::string input;
@@ -179,7 +179,8 @@ TEST_F(Input, RefusesWhatItCantReadSayingWhy) {
   } cases[] = {
       {"rgb4.nut", {}, "its pixel format, rgb4, can't be converted"},
       {"huge.png", {}, "its pictures are 5000 x 4000 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
-      {"claims.png", {}, "its pictures are 16384 x 16384 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
+      {"claims.png", {},
+       "its pictures are 16384 x 16384 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
       {"from5/%s.png", {}, "No such file or directory"},
       {"from5/%03d.png", {}, "no such file, nor pictures numbered so"},
       {"still.png", {"--start", "5"}, "its video ends at 0.04 s, before --start"},
