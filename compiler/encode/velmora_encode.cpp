@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -17,6 +19,24 @@ constexpr const char* program = "velmora-encode";
 int fail(const std::string& why, int status) {
   std::fprintf(stderr, "%s: %s\n", program, why.c_str());
   return status;
+}
+
+void warn(const std::string& what) { std::fprintf(stderr, "%s: warning: %s\n", program, what.c_str()); }
+
+std::string damaged_passed_over(const VideoInput& input) {
+  return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s") +
+         " passed over";
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+// The display frames a source of duration seconds (0: unknown) makes from --start on, for the progress line.
+long expected_frames(double duration, const EncodeOptions& o) {
+  return std::max(0L, std::lround((duration - o.start) * o.settings.machine.refresh_hz));
 }
 
 std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
@@ -49,10 +69,12 @@ int encode(const EncodeOptions& o) {
   VideoInput input;
   std::string error;
   if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  for (const std::string& warning : input.warnings()) warn(warning);
   SourcePicture current, next;
   double current_seconds = 0, next_seconds = 0;
   if (!input.next(current, current_seconds)) {
-    return fail("can't read " + o.input + ": " + (input.error().empty() ? "no video frames" : input.error()), 2);
+    const std::string damaged = input.damaged() ? ", " + damaged_passed_over(input) : "";
+    return fail("can't read " + o.input + ": no video frames" + (o.start > 0 ? " after --start" : "") + damaged, 2);
   }
   bool more = input.next(next, next_seconds);
   const FrameTimes times(o.settings.machine.refresh_hz, o.start);
@@ -65,8 +87,9 @@ int encode(const EncodeOptions& o) {
     }
   };
   advance(0);
-  if (!more && input.error().empty() && times.due(current_seconds + input.frame_seconds(), 0)) {
-    return fail("can't read " + o.input + ": no video frames after --start", 2);
+  const double end = current_seconds + input.frame_seconds();
+  if (o.start > 0 && !more && times.due(end, 0)) {
+    return fail("can't read " + o.input + ": its video ends at " + seconds_text(end) + " s, before --start", 2);
   }
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
@@ -74,17 +97,13 @@ int encode(const EncodeOptions& o) {
   if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
   if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
-  RunSummary summary(o.frames, true, RunSummary::progress_wanted(o.quiet, false), stderr,
-                     RunSummary::Clock::now(), program);
+  const long expected = o.frames ? o.frames : expected_frames(input.duration(), o);
+  RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
+                     program);
   Encoder encoder(o.settings);
   bool ok = true;
   for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
     advance(n);
-    if (!more && !input.error().empty()) {
-      fail(o.input + ": " + input.error(), 1);
-      ok = false;
-      break;
-    }
     // Without a count the last source frame shows for as long as it lasts.
     if (o.frames == 0 && !more && n > 0 && times.due(current_seconds + input.frame_seconds(), n)) break;
     encoder.add(current);
@@ -105,6 +124,7 @@ int encode(const EncodeOptions& o) {
     fail("can't write " + o.png + ": " + error, 1);
     ok = false;
   }
+  if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
   const int signal = stop_signal();
   if (signal) summary.stopped_by(stop_signal_name(signal));
   summary.finish();
@@ -129,9 +149,7 @@ int run(int argc, char** argv) {
     case EncodeOptions::Mode::version: std::printf("velmora-encode %s\n", VELMORA_VERSION); return 0;
     case EncodeOptions::Mode::encode: break;
   }
-  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) {
-    std::fprintf(stderr, "%s: warning: %s\n", program, why->c_str());
-  }
+  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) warn(*why);
   return encode(*options);
 }
 }  // namespace
