@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "compiler/frame_loop.h"
-#include "compiler/interruption.h"
+#include "compiler/run_end.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
 #include "compiler/stream_record.h"
 #include "render/atomic_file.h"
+#include "render/interruption.h"
 #include "render/png.h"
 
 namespace {
@@ -77,14 +78,16 @@ int run_headless(const CliOptions& options, Layout layout) {
   if (!outputs_writable(options)) return 1;
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
+  RunSummary summary(options.frames, !options.record.empty(),
+                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   StreamRecord record;
   std::string error;
   if (!options.record.empty() && !record.open(options.record, error)) {
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    if (stop_signal()) return end_run(summary, true);
     std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
     return 1;
   }
-  RunSummary summary(options.frames, !options.record.empty(),
-                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
   loop.set_machine(options.machine);
@@ -113,9 +116,5 @@ int run_headless(const CliOptions& options, Layout layout) {
   }
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.
-  const int signal = stop_signal();
-  if (signal) summary.stopped_by(stop_signal_name(signal));
-  summary.finish();
-  if (!ok) return 1;
-  return signal ? interrupted_status(signal) : status;
+  return end_run(summary, ok, status);
 }

@@ -11,26 +11,29 @@
 // link to either: the content goes to a temporary file beside the file the links end at, which is renamed over
 // it once complete, so readers see the old whole file or the new whole file; the links stay, and a file that was
 // there keeps its mode. Anything else (a device, a FIFO, a socket) is written straight through, and so is an open
-// descriptor named as /dev/fd/N or /proc/self/fd/N (a shell's >(...)). On failure error says why and a regular
-// target is untouched. write returns false on a failed write. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a
-// temporary file exists, so that none outlives the process.
+// descriptor named as /dev/fd/N or /proc/self/fd/N (a shell's >(...)); once a stop signal has come
+// (stop_on_signals), such an output that takes nothing more at once is given up, so that a FIFO nobody reads can't
+// hold the run. On failure error says why and a regular target is untouched. write returns false on a failed
+// write. SIGINT, SIGTERM, SIGHUP and SIGQUIT wait while a temporary file exists, so that none outlives the process.
 bool write_output_file(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error);
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error);
 
 // An output written as it is made, by the rule of write_output_file, for one too large to gather first. Whoever
 // keeps it open through a long run handles the signals that would end the process (stop_on_signals), as a
 // temporary file exists until commit; dropped uncommitted, it leaves no temporary file and the old file as it was.
+struct ThroughOutput;
 class OutputFile {
  public:
-  OutputFile() = default;
+  OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
   // False, with a reason, when the output can't be made.
   bool open(const std::string& path, std::string& error);
-  // Takes an open stream (standard output) to write straight through; commit closes it.
-  void adopt(std::FILE* f) { file_.reset(f); }
+  // Takes an open descriptor (standard output's) to write straight through; commit closes it. stream() is null when
+  // it can't be taken.
+  void adopt(int fd);
   std::FILE* stream() const { return file_.get(); }
   // Flushes and closes the output, putting a temporary file in its place; false, with a reason, when anything
   // written was lost, and then a regular target is untouched.
@@ -40,6 +43,7 @@ class OutputFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  std::unique_ptr<ThroughOutput> through_;  // what a stream written straight through writes by; outlives it
   std::unique_ptr<std::FILE, Closer> file_;
   std::string temporary_;  // empty when written straight through
   std::string target_;

@@ -5,11 +5,12 @@
 #include "compiler/encode/encode_options.h"
 #include "compiler/encode/frame_times.h"
 #include "compiler/encode/video_input.h"
-#include "compiler/interruption.h"
+#include "compiler/run_end.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
 #include "compiler/stream_record.h"
 #include "compiler/vdp/compressor/compressor_error.h"
+#include "render/interruption.h"
 
 namespace {
 constexpr const char* program = "velmora-encode";
@@ -70,12 +71,16 @@ int encode(const EncodeOptions& o) {
   }
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
-  StreamRecord record, exact;
-  if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
-  if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
-  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   RunSummary summary(o.frames, true, RunSummary::progress_wanted(o.quiet, false), stderr,
                      RunSummary::Clock::now(), program);
+  StreamRecord record, exact;
+  const auto cant_open = [&](const std::string& path) {
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+  };
+  if (!record.open(o.output, error)) return cant_open(o.output);
+  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
+  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);
   bool ok = true;
   for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
@@ -105,16 +110,13 @@ int encode(const EncodeOptions& o) {
     fail("can't write " + o.png + ": " + error, 1);
     ok = false;
   }
-  const int signal = stop_signal();
-  if (signal) summary.stopped_by(stop_signal_name(signal));
-  summary.finish();
+  const int status = end_run(summary, ok);
   if (o.settings.measure) {
     const std::string line = encoder.quality().line() + "\n";
     if (stream_on_stdout) std::fputs(line.c_str(), stderr);
     else write_standard_output(line);
   }
-  if (!ok) return 1;
-  return signal ? interrupted_status(signal) : 0;
+  return status;
 }
 
 int run(int argc, char** argv) {

@@ -21,6 +21,12 @@ RunResult run_program_interrupted(const std::string& program, const std::vector<
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
                                   const std::function<bool(const std::string& out)>& started);
 
+// As run_program, with standard output a pipe that nobody reads when stalled_output, else a file whose content
+// becomes out. Once the program waits in a write or an open (a pipe full, a FIFO that nobody opens), it gets signal,
+// once. A program still there a minute later is killed: then signal is SIGKILL.
+RunResult run_program_blocked(const std::string& program, const std::vector<std::string>& args, int signal,
+                              bool stalled_output);
+
 // As run_program, with standard output a pipe whose reader has gone away before the program starts: every write to
 // it fails. out stays empty.
 RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args);
