@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,16 +14,19 @@
 #include "compiler/stream_record.h"
 #include "render/atomic_file.h"
 #include "render/interruption.h"
+#include "render/numbered_name.h"
 #include "render/png.h"
 
 namespace {
+// The five windows' pictures that --out writes, in the order of FrameLoop::displayed.
+constexpr const char* picture_names[5] = {"main", "bw", "bw_x4", "colour", "colour_x4"};
+
 // number: "" for main.png ..., or the "-00001" of main-00001.png ...
 bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::string& number = "") {
-  static const char* const names[5] = {"main", "bw", "bw_x4", "colour", "colour_x4"};
   const auto pictures = loop.displayed();
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
-    const std::string path = dir + "/" + names[i] + number + ".png";
+    const std::string path = dir + "/" + picture_names[i] + number + ".png";
     std::string error;
     if (!write_png(pictures[i], path, error)) {
       std::fprintf(stderr, "velmora: can't write %s: %s\n", path.c_str(), error.c_str());
@@ -54,6 +58,26 @@ void print_trace(const FrameLoop& loop) {
   write_standard_output(line);
 }
 
+// A stream that would replace the layout file it rides or a picture of --out, which would replace it in turn.
+std::optional<std::string> output_clash(const CliOptions& options) {
+  const std::string& record = options.record;
+  if (record.empty() || record == "-") return std::nullopt;
+  if (!options.layout.empty() && replaces_input(options.layout, record)) {
+    return "--record names the layout file, " + record + ", which it would replace";
+  }
+  if (options.out_dir.empty()) return std::nullopt;
+  std::string dir;  // as a numbered pattern: a percent sign of its own is %%
+  for (const char c : options.out_dir) dir += c == '%' ? "%%" : std::string(1, c);
+  for (const char* name : picture_names) {
+    const std::string picture = options.out_dir + "/" + name + ".png";
+    const std::string numbered = dir + "/" + name + "-%05d.png";
+    if (options.every > 0 ? numbered_by(numbered, record) : same_file_written(picture, record)) {
+      return "--record and --out name the same file, " + record;
+    }
+  }
+  return std::nullopt;
+}
+
 // Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
 // end.
 bool outputs_writable(const CliOptions& options) {
@@ -75,6 +99,10 @@ FrameLoop::ViewerFactory hidden_viewers() {
 }
 
 int run_headless(const CliOptions& options, Layout layout) {
+  if (const std::optional<std::string> clash = output_clash(options)) {
+    std::fprintf(stderr, "velmora: %s\n", clash->c_str());
+    return 2;
+  }
   if (!outputs_writable(options)) return 1;
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();

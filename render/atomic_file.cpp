@@ -222,15 +222,29 @@ bool write_output_file(const std::string& path, const std::function<bool(std::FI
   return write_output_stream(out.stream(), write, error) && out.commit(error);
 }
 
+std::filesystem::path canonical_name(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : canonical;
+}
+
 bool same_file_written(const std::string& a, const std::string& b) {
   Target ta, tb;
   std::string ignored;
   if (!resolve(a, ta, ignored) || !resolve(b, tb, ignored)) return false;
   if (!written_through_temporary(ta) || !written_through_temporary(tb)) return false;
-  if (ta.found && tb.found) return ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
-  std::error_code ec;
-  return !ta.found && !tb.found &&
-         std::filesystem::weakly_canonical(ta.path, ec) == std::filesystem::weakly_canonical(tb.path, ec);
+  if (ta.found || tb.found) {
+    return ta.found && tb.found && ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
+  }
+  return canonical_name(ta.path) == canonical_name(tb.path);
+}
+
+bool replaces_input(const std::string& input, const std::string& output) {
+  if (same_file_written(input, output)) return true;
+  struct stat in, out;
+  return stat(input.c_str(), &in) == 0 && S_ISREG(in.st_mode) && stat(output.c_str(), &out) == 0 &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error) {

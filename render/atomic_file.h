@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -50,9 +51,19 @@ class OutputFile {
   mode_t mode_ = 0;
 };
 
-// Whether an output written to b would replace what a names: the same regular file, or the same name not yet
-// taken, after symbolic links. Devices, FIFOs and descriptors are not replaced, so never the same.
+// The name a path takes: the absolute path of the part that exists, links followed, then the rest as written, so
+// that a.png, ./a.png and $PWD/a.png are one name whether the file exists or not.
+std::filesystem::path canonical_name(const std::string& path);
+
+// Whether an output written to b would replace what a names: the same regular file (by device and inode), or the
+// same name not yet taken (by canonical_name), after symbolic links. Devices, FIFOs and descriptors are not
+// replaced, so never the same.
 bool same_file_written(const std::string& a, const std::string& b);
+
+// Whether writing output would replace or write into the file that input reads: same_file_written, or the same
+// regular file by device and inode however either is named (an input given as /dev/fd/3, an output through a
+// descriptor).
+bool replaces_input(const std::string& input, const std::string& output);
 
 // Checks, before a long run, that an output can be written at its end: makes the folders its path needs (as
 // mkdir -p) and refuses a folder in its place or a folder where the new file cannot be made. False, with a

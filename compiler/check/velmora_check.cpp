@@ -52,14 +52,15 @@ constexpr int largest_every = 1000000;
 // An output that would replace the input or another output, as "--png names the frame file" or "--gif and
 // --sheet name the same file".
 std::optional<std::string> output_clash(const Options& o) {
-  const std::pair<const char*, const std::string*> inputs[] = {{"the frame file", &o.file}, {"--vram-in", &o.vram_in}};
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {"the frame file", &o.file}, {"--vram-in", &o.vram_in}, {"--exact", &o.exact}};
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
   for (std::size_t k = 0; k < std::size(outputs); ++k) {
     const auto& [option, output] = outputs[k];
     if (output->empty()) continue;
     for (const auto& [input_name, input] : inputs) {
-      if (!input->empty() && *input != "-" && same_file_written(*input, *output)) {
+      if (!input->empty() && *input != "-" && replaces_input(*input, *output)) {
         return std::string(option) + " names " + input_name + ", " + *output + ", which it would replace";
       }
     }

@@ -107,6 +107,10 @@ std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* a
     };
     if (arg == "--output" || arg == "--png" || arg == "--exact") {
       if (!file(arg == "--output" ? o.output : arg == "--png" ? o.png : o.exact)) return std::nullopt;
+      // As velmora-check's --png, a picture takes a file only.
+      if (arg == "--png" && v == "-") {
+        return fail("--png can't write to standard output, which carries the stream and the measures");
+      }
     } else if (arg == "--machine") {
       const std::optional<Machine> machine = parse_machine(v, error);
       if (!machine) return fail("--machine: " + error);

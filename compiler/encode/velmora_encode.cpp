@@ -11,6 +11,7 @@
 #include "compiler/stream_record.h"
 #include "compiler/vdp/compressor/compressor_error.h"
 #include "render/interruption.h"
+#include "render/numbered_name.h"
 
 namespace {
 constexpr const char* program = "velmora-encode";
@@ -22,6 +23,13 @@ int fail(const std::string& why, int status) {
 
 std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
 
+// Whether writing path would replace a file that the input reads: the input itself, also as FFmpeg's file: names
+// it, or one of the pictures that a numbered pattern names.
+bool replaces_source(const std::string& input, const std::string& path) {
+  const std::string file = input.starts_with("file:") ? input.substr(5) : input;
+  return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
+}
+
 // Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
 // status.
 int check_outputs(const EncodeOptions& o) {
@@ -31,7 +39,7 @@ int check_outputs(const EncodeOptions& o) {
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const std::string& path = *outputs[i].second;
     if (path.empty() || path == "-") continue;
-    if (same_file_written(o.input, path)) {
+    if (replaces_source(o.input, path)) {
       return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
     }
     for (std::size_t j = 0; j < i; ++j) {
