@@ -29,7 +29,7 @@ bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::st
     const std::string path = dir + "/" + picture_names[i] + number + ".png";
     std::string error;
     if (!write_png(pictures[i], path, error)) {
-      std::fprintf(stderr, "velmora: can't write %s: %s\n", path.c_str(), error.c_str());
+      print_error_line("velmora: can't write " + path + ": " + error);
       ok = false;
     }
   }
@@ -83,11 +83,11 @@ std::optional<std::string> output_clash(const CliOptions& options) {
 bool outputs_writable(const CliOptions& options) {
   std::string error;
   if (!options.out_dir.empty() && !prepare_output_folder(options.out_dir, error)) {
-    std::fprintf(stderr, "velmora: can't write to %s: %s\n", options.out_dir.c_str(), error.c_str());
+    print_error_line("velmora: can't write to " + options.out_dir + ": " + error);
     return false;
   }
   if (!options.record.empty() && options.record != "-" && !prepare_output_file(options.record, error)) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", options.record.c_str(), error.c_str());
+    print_error_line("velmora: can't write " + options.record + ": " + error);
     return false;
   }
   return true;
@@ -100,7 +100,7 @@ FrameLoop::ViewerFactory hidden_viewers() {
 
 int run_headless(const CliOptions& options, Layout layout) {
   if (const std::optional<std::string> clash = output_clash(options)) {
-    std::fprintf(stderr, "velmora: %s\n", clash->c_str());
+    print_error_line("velmora: " + *clash);
     return 2;
   }
   if (!outputs_writable(options)) return 1;
@@ -113,7 +113,7 @@ int run_headless(const CliOptions& options, Layout layout) {
   if (!options.record.empty() && !record.open(options.record, error)) {
     // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
     if (stop_signal()) return end_run(summary, true);
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
+    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
     return 1;
   }
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
@@ -138,7 +138,7 @@ int run_headless(const CliOptions& options, Layout layout) {
   const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
   if (!options.record.empty() && !record.finish(error)) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
+    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
     summary.record_lost();
     ok = false;
   }

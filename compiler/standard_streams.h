@@ -20,6 +20,10 @@ bool write_standard_output(std::string_view text);
 // the frame loop prints.
 std::ostream& standard_output();
 
+// Writes text and a newline to standard error as one line: control characters in it (a newline in a file name)
+// are shown as \n, \r, \t or \x1B, so that every message stays one line.
+void print_error_line(std::string_view text);
+
 // Flushes standard output; false once anything written to it has been lost (a full disk, /dev/full).
 bool flush_standard_output();
 

@@ -208,7 +208,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
 }
 
 int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
+  print_error_line("velmora-check: " + message);
   return status;
 }
 
@@ -382,7 +382,7 @@ int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "velmora-check: %s\n", error.c_str());
+    print_error_line("velmora-check: " + error);
     return 2;
   }
   if (options->mode == Options::Mode::help) {

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* program = "velmora-encode";
 
 int fail(const std::string& why, int status) {
-  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  print_error_line(std::string(program) + ": " + why);
   return status;
 }
 
@@ -131,7 +131,7 @@ int run(int argc, char** argv) {
   std::string error;
   const auto options = parse_encode_options(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   switch (options->mode) {
@@ -140,7 +140,7 @@ int run(int argc, char** argv) {
     case EncodeOptions::Mode::encode: break;
   }
   if (const std::optional<std::string> why = latency_warning(options->settings.machine)) {
-    std::fprintf(stderr, "%s: warning: %s\n", program, why->c_str());
+    print_error_line(std::string(program) + ": warning: " + *why);
   }
   return encode(*options);
 }
