@@ -304,7 +304,10 @@ int play(const Options& options, InputFile& input) {
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   if (!check_player(reader, options.machine, options.display_on, check, error, print, observer)) {
     flush_standard_output();
-    return stream_failure(options, input, reader, error);
+    const int failed = stream_failure(options, input, reader, error);
+    // A stream from a pipe that breaks midway has played its first frames: their pictures are written too.
+    if (played > 0 && !watch.write(error)) fail(error);
+    return failed;
   }
   if (measured && !behind.finish(played)) return fail(exact_name + ": " + behind.error());
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
