@@ -86,12 +86,16 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 }
 
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  const std::function<bool(const std::string& out)>& started) {
+                                  const std::function<bool(const std::string& out)>& started, int then) {
   return run_and_wait(program, args, {}, [&](pid_t pid, const std::string& out_path) {
     using namespace std::chrono_literals;
     int wstatus = 0;
+    int next = signal;
     while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (started(slurp(out_path))) kill(pid, signal);
+      if (next != signal || started(slurp(out_path))) {
+        kill(pid, next);
+        next = then ? then : signal;
+      }
       std::this_thread::sleep_for(1ms);
     }
     return wstatus;

@@ -38,7 +38,8 @@ TEST(BlockedOutput, OneSignalEndsARunThatWaitsOnItsOutput) {
   } cases[] = {
       {encode, {clip, "-o", fifo}, false, SIGTERM, "velmora-encode: stopped by SIGTERM: 0 frames, "},
       {velmora, with(ride, {"--record", fifo}), false, SIGINT, "velmora: stopped by SIGINT: 0 frames, "},
-      {encode, {clip, "--frames", "100000", "-o", "-", "--exact", exact}, true, SIGHUP, "velmora-encode: stopped by SIGHUP: "},
+      {encode, {clip, "--frames", "100000", "-o", "-", "--exact", exact}, true, SIGHUP,
+       "velmora-encode: stopped by SIGHUP: "},
       {velmora, with(ride, {"--record", "-"}), true, SIGTERM, "velmora: stopped by SIGTERM: "},
       {velmora, with(ride, {"--trace", "--threads", "2"}), true, SIGINT, "velmora: stopped by SIGINT: "},
   };
