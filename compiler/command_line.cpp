@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "compiler/standard_streams.h"
 #include "compiler/whole_number.h"
 
 namespace command_line {
@@ -11,22 +12,6 @@ namespace {
 // --help: a tag column, then the words filled up to the width.
 constexpr std::size_t help_width = 80;
 constexpr std::size_t help_column = 24;
-
-// Control characters written as \xNN, so that a typed argument cannot break the message into two lines.
-std::string one_line(std::string_view text) {
-  std::string s;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", u);
-      s += hex;
-    } else {
-      s += c;
-    }
-  }
-  return s;
-}
 
 // Appends the words of text to out after the line begun in line, each line at most help_width long and each
 // continued at help_column.

@@ -42,14 +42,15 @@ constexpr int largest_every = 1000000;
 // An output that would replace the input or another output, as "--png names the frame file" or "--gif and
 // --sheet name the same file".
 std::optional<std::string> output_clash(const Options& o) {
-  const std::pair<const char*, const std::string*> inputs[] = {{"the frame file", &o.file}, {"--vram-in", &o.vram_in}};
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {"the frame file", &o.file}, {"--vram-in", &o.vram_in}, {"--exact", &o.exact}};
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
   for (std::size_t k = 0; k < std::size(outputs); ++k) {
     const auto& [option, output] = outputs[k];
     if (output->empty()) continue;
     for (const auto& [input_name, input] : inputs) {
-      if (!input->empty() && *input != "-" && same_file_written(*input, *output)) {
+      if (!input->empty() && *input != "-" && replaces_input(*input, *output)) {
         return std::string(option) + " names " + input_name + ", " + *output + ", which it would replace";
       }
     }
@@ -146,7 +147,7 @@ std::optional<Options> parse(int argc, char** argv, std::string& error) {
 }
 
 int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
+  print_error_line("velmora-check: " + message);
   return status;
 }
 
@@ -242,7 +243,10 @@ int play(const Options& options, InputFile& input) {
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   if (!check_player(reader, options.machine, options.display_on, check, error, print, observer)) {
     flush_standard_output();
-    return stream_failure(options, input, reader, error);
+    const int failed = stream_failure(options, input, reader, error);
+    // A stream from a pipe that breaks midway has played its first frames: their pictures are written too.
+    if (played > 0 && !watch.write(error)) fail(error);
+    return failed;
   }
   if (measured && !behind.finish(played)) return fail(exact_name + ": " + behind.error());
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
@@ -320,7 +324,7 @@ int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   if (options->mode == Options::Mode::help) {

@@ -104,6 +104,11 @@ std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* a
     error = "velmora-encode: " + *why;
     return std::nullopt;
   }
+  // As velmora-check's --png, a picture takes a file only.
+  if (o.png == "-") {
+    error = "velmora-encode: --png can't write to standard output, which carries the stream and the measures";
+    return std::nullopt;
+  }
   if (stability) o.settings.stability = static_cast<float>(*stability) / 1000.0f;
   if (seconds) o.frames = std::max(1L, std::lround(*seconds * o.settings.machine.refresh_hz));
   o.settings.exact = !o.exact.empty();

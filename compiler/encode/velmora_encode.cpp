@@ -7,21 +7,23 @@
 #include "compiler/encode/encode_options.h"
 #include "compiler/encode/frame_times.h"
 #include "compiler/encode/video_input.h"
-#include "compiler/interruption.h"
+#include "compiler/run_end.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
 #include "compiler/stream_record.h"
 #include "compiler/vdp/compressor/compressor_error.h"
+#include "render/interruption.h"
+#include "render/numbered_name.h"
 
 namespace {
 constexpr const char* program = "velmora-encode";
 
 int fail(const std::string& why, int status) {
-  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  print_error_line(std::string(program) + ": " + why);
   return status;
 }
 
-void warn(const std::string& what) { std::fprintf(stderr, "%s: warning: %s\n", program, what.c_str()); }
+void warn(const std::string& what) { print_error_line(std::string(program) + ": warning: " + what); }
 
 std::string damaged_passed_over(const VideoInput& input) {
   return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s") +
@@ -41,6 +43,13 @@ long expected_frames(double duration, const EncodeOptions& o) {
 
 std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
 
+// Whether writing path would replace a file that the input reads: the input itself, also as FFmpeg's file: names
+// it, or one of the pictures that a numbered pattern names.
+bool replaces_source(const std::string& input, const std::string& path) {
+  const std::string file = input.starts_with("file:") ? input.substr(5) : input;
+  return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
+}
+
 // Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
 // status.
 int check_outputs(const EncodeOptions& o) {
@@ -50,7 +59,7 @@ int check_outputs(const EncodeOptions& o) {
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const std::string& path = *outputs[i].second;
     if (path.empty() || path == "-") continue;
-    if (same_file_written(o.input, path)) {
+    if (replaces_source(o.input, path)) {
       return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
     }
     for (std::size_t j = 0; j < i; ++j) {
@@ -93,13 +102,17 @@ int encode(const EncodeOptions& o) {
   }
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
-  StreamRecord record, exact;
-  if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
-  if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
-  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   const long expected = o.frames ? o.frames : expected_frames(input.duration(), o);
   RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
                      program);
+  StreamRecord record, exact;
+  const auto cant_open = [&](const std::string& path) {
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+  };
+  if (!record.open(o.output, error)) return cant_open(o.output);
+  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
+  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);
   bool ok = true;
   for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
@@ -125,23 +138,20 @@ int encode(const EncodeOptions& o) {
     ok = false;
   }
   if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
-  const int signal = stop_signal();
-  if (signal) summary.stopped_by(stop_signal_name(signal));
-  summary.finish();
+  const int status = end_run(summary, ok);
   if (o.settings.measure) {
     const std::string line = encoder.quality().line() + "\n";
     if (stream_on_stdout) std::fputs(line.c_str(), stderr);
     else write_standard_output(line);
   }
-  if (!ok) return 1;
-  return signal ? interrupted_status(signal) : 0;
+  return status;
 }
 
 int run(int argc, char** argv) {
   std::string error;
   const auto options = parse_encode_options(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   switch (options->mode) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "compiler/encode/ffmpeg_errors.h"
-#include "compiler/encode/numbered_name.h"
+#include "render/numbered_name.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

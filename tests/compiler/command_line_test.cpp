@@ -84,8 +84,8 @@ TEST(CommandLine, BadCommandLinesSayWhyInOneLine) {
       {{"in", "-o", "a", "--dir", ""}, "demo: --dir needs a folder, not \"\""},
       {{"in", "-o", "a", "--mode", "odd"}, "demo: --mode: \"odd\" is neither plain nor fancy"},
       // A control character typed cannot break the line.
-      {{"in", "-o", "a", "--mode", "a\nb"}, "demo: --mode: \"a\\x0Ab\" is neither plain nor fancy"},
-      {{"in", "-o", "a", "--x\n"}, "demo: unknown option \"--x\\x0A\" (try --help)"},
+      {{"in", "-o", "a", "--mode", "a\nb"}, "demo: --mode: \"a\\nb\" is neither plain nor fancy"},
+      {{"in", "-o", "a", "--x\n"}, "demo: unknown option \"--x\\n\" (try --help)"},
       {{"-o", "a"}, "demo: no input given (try --help)"},
       {{"in"}, "demo: no --output given (try --help)"},
       {{"in", "-o", "a", "more"}, "demo: unexpected argument \"more\" (try --help)"},

@@ -71,6 +71,29 @@ TEST_F(VelmoraCheckPlayer, RefusesAStreamWhoseLengthRunsPastItsEnd) {
   EXPECT_FALSE(std::filesystem::exists(path("final.png")));
 }
 
+// From a pipe, whose records are not read through first, a stream that breaks midway fails where it breaks, and
+// the animation and the sheet of the frames it played are written all the same.
+TEST_F(VelmoraCheckPlayer, AStreamThatBreaksInAPipeStillWritesThePicturesOfWhatItPlayed) {
+  const std::vector<Byte> empty_frame = {0x05, 0x00, 0x0A, 0x00, 0xC9};
+  std::vector<Byte> stream;
+  for (int n = 0; n < 4; ++n) {
+    const std::vector<Byte> whole = recorder::record(empty_frame, 5);
+    stream.insert(stream.end(), whole.begin(), whole.end());
+  }
+  const std::vector<Byte> cut = recorder::record(empty_frame, 300);
+  stream.insert(stream.end(), cut.begin(), cut.end());
+  write_bytes(path("cut.vdp"), stream);
+
+  const RunResult r = run_program("/bin/sh", {"-c", "cat cut.vdp | exec \"$0\" - --player --gif g.gif --sheet s.png "
+                                                    "--every 1", test_paths::velmora_check_bin()}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("frame 5 of 300 bytes runs past the end of the stream\n"), std::string::npos) << r.err;
+  const auto gif = read_gif(path("g.gif"));
+  ASSERT_TRUE(gif);
+  EXPECT_GE(gif->frames.size(), 4u) << "a picture for each frame played at the least";
+  EXPECT_TRUE(read_png(path("s.png")));
+}
+
 TEST_F(VelmoraCheckPlayer, TakesNoVramToStartFrom) {
   const RunResult r = check({path("any.vdp"), "--player", "--vram-in", path("vram.bin")});
   EXPECT_EQ(r.status, 2);

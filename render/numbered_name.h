@@ -3,10 +3,11 @@
 #include <string>
 
 // A name holding one printf-style number in its file's name, such as frames/%05d.png, read as FFmpeg's reader of
-// numbered pictures reads it: the number is zero-padded to the width given ("%5d" as "%05d"), "%%" is a "%".
+// numbered pictures reads it, and as velmora --every numbers its pictures: the number is zero-padded to the width
+// given ("%5d" as "%05d"), "%%" is a "%" (in the folder too).
 class NumberedName {
  public:
-  // Empty unless the name holds exactly one number, after its last '/'.
+  // Empty unless the name holds exactly one number, after its last '/', and no other % but %%.
   static std::optional<NumberedName> parse(const std::string& name);
 
   std::string name_of(long number) const;
@@ -27,3 +28,7 @@ struct NumberedRun {
   long left_out = 0;
 };
 std::optional<NumberedRun> find_numbered_run(const NumberedName& name);
+
+// Whether path names one of the files a numbered name gives, both compared as canonical_name gives them, so
+// frames/%05d.png gives ./frames/00001.png and $PWD/frames/12345.png, not frames/1.png.
+bool numbered_by(const std::string& pattern, const std::string& path);

@@ -1,8 +1,10 @@
-#include "compiler/encode/numbered_name.h"
+#include "render/numbered_name.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+
+#include "render/atomic_file.h"
 
 namespace {
 // Numbers and widths FFmpeg's reader keeps in an int.
@@ -13,8 +15,10 @@ std::optional<NumberedName> NumberedName::parse(const std::string& name) {
   NumberedName n;
   const std::size_t slash = name.rfind('/');
   const std::size_t file = slash == std::string::npos ? 0 : slash + 1;
-  n.folder_ = name.substr(0, file);
-  if (n.folder_.find('%') != std::string::npos) return std::nullopt;
+  for (std::size_t i = 0; i < file; ++i) {
+    if (name[i] == '%' && (i + 1 >= file || name[++i] != '%')) return std::nullopt;
+    n.folder_ += name[i];
+  }
   bool number = false;
   for (std::size_t i = file; i < name.size(); ++i) {
     std::string& text = number ? n.after_ : n.before_;
@@ -87,4 +91,12 @@ std::optional<NumberedRun> find_numbered_run(const NumberedName& name) {
     run->left_out = count - (run->last - run->first + 1);
   }
   return run;
+}
+
+bool numbered_by(const std::string& pattern, const std::string& path) {
+  const std::optional<NumberedName> name = NumberedName::parse(pattern);
+  if (!name) return false;
+  const std::filesystem::path file = canonical_name(path);
+  const std::string file_name = file.filename().string();
+  return name->number_of(file_name) && canonical_name(name->folder() + file_name) == file;
 }
