@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -145,11 +146,16 @@ TEST(Machine, TheDocumentedFiguresAreTheMachines) {
     for (std::string cell; std::getline(row, cell, '|');) cells.push_back(without_commas(cell));
     ASSERT_EQ(cells.size(), 12u);
     const VdpTimings t = m.timings();
-    EXPECT_EQ(cells[8], " " + std::to_string(m.write_spacing()) + " ");
-    EXPECT_EQ(cells[9], " " + std::to_string(t.t_fast) + " " + std::to_string(t.t_safe) + " " +
-                            std::to_string(t.t_scan) + " ");
-    EXPECT_EQ(cells[10], " " + std::to_string(m.entry_latency) + " ");
-    EXPECT_EQ(cells[11], " " + std::to_string(m.blank_from()) + " ");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string at -O2.
+    const auto cell = [](std::initializer_list<long> figures) {
+      std::string text = " ";
+      for (const long f : figures) text.append(std::to_string(f)).append(" ");
+      return text;
+    };
+    EXPECT_EQ(cells[8], cell({m.write_spacing()}));
+    EXPECT_EQ(cells[9], cell({t.t_fast, t.t_safe, t.t_scan}));
+    EXPECT_EQ(cells[10], cell({m.entry_latency}));
+    EXPECT_EQ(cells[11], cell({m.blank_from()}));
   }
   for (const char* file : {"player/host.asm", "scripts/openmsx-play", "README.md"}) {
     SCOPED_TRACE(file);
