@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "compiler/vdp/compressor/compress_fit.h"
-#include "compiler/vdp/compressor/compress_frame.h"
-#include "compiler/vdp/compressor/machine.h"
-#include "compiler/vdp/convert.h"
-#include "compiler/vdp/vdp_chip.h"
+#include "chip/convert.h"
+#include "chip/machine.h"
+#include "chip/vdp_chip.h"
+#include "compressor/compress_fit.h"
+#include "compressor/compress_frame.h"
 #include "render/bitmap.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <iterator>
 #include <string>
 
-#include "compiler/encode/encoder.h"
-#include "compiler/encode/video_input.h"
+#include "encode/encoder.h"
+#include "encode/video_input.h"
 
 namespace {
 constexpr const char* sources[] = {"testsrc2", "mandelbrot"};

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "bench/frame_scene.h"
-#include "compiler/graphics/dither.h"
-#include "compiler/vdp/compressor/compress_frame.h"
-#include "compiler/vdp/convert.h"
-#include "compiler/vdp/vdp_chip.h"
+#include "chip/convert.h"
+#include "chip/dither.h"
+#include "chip/vdp_chip.h"
+#include "compressor/compress_frame.h"
 
 namespace {
 using namespace frame_bench;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "compiler/allocator.h"
-#include "compiler/frame_loop.h"
-#include "compiler/headless.h"
+#include "apps/velmora/allocator.h"
+#include "apps/velmora/headless.h"
+#include "ride/frame_loop.h"
 
 namespace frame_bench {
 enum Camera { default_camera = 0, cab_camera = 1 };

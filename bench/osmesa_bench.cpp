@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "compiler/graphics/palette.h"
+#include "chip/palette.h"
 
 namespace {
 using namespace frame_bench;

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "compiler/graphics/palette.h"
-#include "compiler/pieces/scene.h"
+#include "chip/palette.h"
+#include "railway/scene.h"
 #include "render/bitmap.h"
 #include "render/view.h"
 

@@ -5,12 +5,12 @@
 #include <array>
 #include <random>
 
-#include "compiler/graphics/dither.h"
-#include "compiler/graphics/reduce.h"
-#include "compiler/vdp/convert.h"
-#include "compiler/vdp/heal.h"
-#include "compiler/vdp/vdp_chip.h"
-#include "compiler/vdp/vram.h"
+#include "chip/convert.h"
+#include "chip/dither.h"
+#include "chip/heal.h"
+#include "chip/reduce.h"
+#include "chip/vdp_chip.h"
+#include "chip/vram.h"
 
 namespace {
 constexpr int w = picture_width, h = picture_height;

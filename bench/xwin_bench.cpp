@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/frame_scene.h"
-#include "compiler/graphics/palette.h"
-#include "render/viewxwin.h"
-#include "render/viewxwin_internal.h"
+#include "chip/palette.h"
+#include "x11/viewxwin.h"
+#include "x11/viewxwin_internal.h"
 
 namespace {
 // The display the benchmarks use, with a connection held open for as long as they run: a server resets when

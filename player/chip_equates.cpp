@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "compiler/vdp/vdp_chip.h"
+#include "chip/vdp_chip.h"
 
 namespace {
 struct Equate {
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(argv[1], "w"));
-  bool written = out && std::fprintf(out.get(), "; Written by the build from compiler/vdp/vdp_chip.h.\n") > 0;
+  bool written = out && std::fprintf(out.get(), "; Written by the build from lib/chip/vdp_chip.h.\n") > 0;
   for (const Equate& e : equates) written = written && std::fprintf(out.get(), "%-24s equ 0%04Xh\n", e.name, e.value) > 0;
   if (!written || std::fclose(out.release()) != 0) {
     std::fprintf(stderr, "chip_equates: can't write %s\n", argv[1]);

@@ -19,7 +19,7 @@ math(EXPR probe_data "${PROBE_DATA}")
 math(EXPR probe_control "${PROBE_CONTROL}")
 math(EXPR probe_blank_from "${PROBE_BLANK_FROM}")
 file(WRITE ${OUT} "// Generated from player.asm and host.asm by the build.
-#include \"compiler/check/player_binaries.h\"
+#include \"emulator/player_binaries.h\"
 
 namespace {
 constexpr Byte player_bytes[] = {${player_bytes}};

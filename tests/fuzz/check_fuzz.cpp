@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "compiler/check/frame_check.h"
-#include "compiler/check/stream_reader.h"
+#include "emulator/frame_check.h"
+#include "emulator/stream_reader.h"
 
 namespace {
 Vram started_vram() {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "render/png.h"
+#include "image/png.h"
 #include "support/paths.h"
 #include "support/png_read.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "compiler/vdp/heal.h"
+#include "chip/heal.h"
 
 namespace proof {
 namespace {

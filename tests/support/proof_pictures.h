@@ -2,7 +2,7 @@
 #include <random>
 #include <vector>
 
-#include "compiler/vdp/compressor/machine.h"
+#include "chip/machine.h"
 #include "support/z80_vram.h"
 
 // Pictures and machines that the compressor's proofs compile frames of: 192 x 128 pixels, stride 192.

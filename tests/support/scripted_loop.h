@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "compiler/frame_loop.h"
-#include "compiler/headless.h"
+#include "apps/velmora/headless.h"
+#include "ride/frame_loop.h"
 
 // A headless loop that types the given keys, one per frame; what it prints goes to console, by default nowhere.
 struct ScriptedLoop {

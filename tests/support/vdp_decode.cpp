@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "compiler/check/player_screen.h"
+#include "emulator/player_screen.h"
 #include "render/bitmap.h"
 #include "support/z80_vram.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "render/byte.h"
+#include "base/byte.h"
 
 // Decodes VDP tables into the picture the VDP shows, as VDP colour numbers, through the checker's decoder.
 // Pictures come back in bitmap storage order (row 0 is the bottom line) with a stride of exactly w bytes, ready to

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "render/xwin.h"
+#include "x11/xwin.h"
 
 XProbe::XProbe(const std::string& display) : dpy_(XOpenDisplay(display.c_str())) {
   if (!dpy_) throw std::runtime_error("probe can't open display " + display);

@@ -1,7 +1,7 @@
 #include "support/z80_vram.h"
 
-#include "compiler/vdp/vdp_chip.h"
-#include "compiler/vdp/vram.h"
+#include "chip/vdp_chip.h"
+#include "chip/vram.h"
 
 namespace {
 // Names of a half are picture_columns to a row in the tables, screen_columns to a row in VRAM.

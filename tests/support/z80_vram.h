@@ -2,8 +2,8 @@
 #include <random>
 #include <string>
 
-#include "compiler/check/vdp_ports.h"
-#include "compiler/vdp/compressor/compress_frame.h"
+#include "compressor/compress_frame.h"
+#include "emulator/vdp_ports.h"
 
 // The frame loop's tables and their VRAM copies as plain values, and the VRAM that holds them.
 struct VdpTableSet {

@@ -1,0 +1,123 @@
+#include "encode_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <climits>
+#include <string_view>
+
+#include "base/command_line.h"
+#include "chip/machine_option.h"
+
+namespace {
+// Seconds: digits, and a fraction after a point.
+std::optional<double> seconds_value(std::string_view s) {
+  const std::size_t point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : s.substr(point + 1);
+  const auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (whole.empty() || !digits(whole) || !digits(fraction) || (point != std::string_view::npos && fraction.empty())) {
+    return std::nullopt;
+  }
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v > 1e7) return std::nullopt;
+  return v;
+}
+
+// Seconds for --start (a double) and --seconds (an optional one), or why they are not.
+template <typename T>
+command_line::Reader seconds_into(T& to) {
+  return [&to](std::string_view v) -> std::optional<std::string> {
+    const std::optional<double> s = seconds_value(v);
+    if (!s) return command_line::quoted(v) + " is not seconds such as 2 or 1.5";
+    to = *s;
+    return std::nullopt;
+  };
+}
+
+// Each option once, with where its value goes; seconds and stability are turned into settings after.
+command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& seconds,
+                                      std::optional<int>& stability) {
+  using namespace command_line;
+  return CommandLine({
+      .program = "velmora-encode",
+      .usages = {"INPUT -o STREAM [options]"},
+      .arguments = {{"INPUT", "input", o.input,
+                     "a video file FFmpeg reads, or numbered pictures such as frames/%05d.png"}},
+      .options = {
+          file("--output", "STREAM", o.output,
+               "the stream of frames, as velmora --record writes it; - for standard output")
+              .also('o')
+              .always(),
+          machine_option(o.settings.machine,
+                         "compile for another machine: a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, "
+                         "3.58mhz-60hz-m1, 3.58mhz-50hz-m1) and/or KEY=VALUE items, as velmora takes them; its "
+                         "rate is the display rate the source is taken at"),
+          custom(
+              "--method", "M",
+              [&o](std::string_view v) -> std::optional<std::string> {
+                const std::optional<Method> method = method_named(v);
+                if (!method) return quoted(v) + " is none of blended, nearest, ordered, diffusion or baseline";
+                o.settings.method = *method;
+                return std::nullopt;
+              },
+              "blended (the default: best pair of colours and pattern per run by CIELAB and Oklab distance "
+              "together), nearest (best pair per run by Oklab distance, each pixel the nearer), ordered (best pair "
+              "for mixing, ordered dither), diffusion (the same pair, error diffusion across runs) or baseline "
+              "(nearest colour per pixel by RGB, the two most frequent per run)"),
+          whole("--stability", "N", 0, 1000, stability,
+                "a run of 8 pixels keeps its colours until its source changed by N thousandths of Oklab distance "
+                "(0 keeps nothing); 20 unless told"),
+          flag("--crop", o.crop,
+               "fill the picture, cutting the frame's edges; without it the whole frame shows, padded with black"),
+          custom("--start", "S", seconds_into(o.start), "begin S seconds into the source (decimals allowed)"),
+          whole("--frames", "N", 1, LONG_MAX, o.frames,
+                "make N display frames; after the source ends its last frame stays"),
+          custom("--seconds", "S", seconds_into(seconds), "make S seconds of display frames")
+              .without("--frames"),
+          whole("--picture-rate", "N", 1, 1000, o.picture_rate,
+                "numbered pictures come N a second; 25 unless told"),
+          file("--png", "F", o.png, "the last frame's picture in the chip's colours, 192 x 128"),
+          file("--exact", "F", o.exact,
+               "the same frames compiled to show each picture exactly, for velmora-check --exact"),
+          flag("--measure", o.settings.measure,
+               "at the end, on standard output: mean SSIM of the luminance, mean deltaE, flickering runs and bytes "
+               "per frame"),
+          flag("--quiet", o.quiet, "no progress"),
+      },
+  });
+}
+}  // namespace
+
+std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* argv, std::string& error) {
+  EncodeOptions o;
+  std::optional<double> seconds;
+  std::optional<int> stability;
+  const std::optional<command_line::Ask> ask = encode_line(o, seconds, stability).parse(argc, argv, error);
+  if (!ask) return std::nullopt;
+  if (*ask != command_line::Ask::run) {
+    o.mode = *ask == command_line::Ask::help ? EncodeOptions::Mode::help : EncodeOptions::Mode::version;
+    return o;
+  }
+  if (const std::optional<std::string> why = machine_fault(o.settings.machine)) {
+    error = "velmora-encode: " + *why;
+    return std::nullopt;
+  }
+  // As velmora-check's --png, a picture takes a file only.
+  if (o.png == "-") {
+    error = "velmora-encode: --png can't write to standard output, which carries the stream and the measures";
+    return std::nullopt;
+  }
+  if (stability) o.settings.stability = static_cast<float>(*stability) / 1000.0f;
+  if (seconds) o.frames = std::max(1L, std::lround(*seconds * o.settings.machine.refresh_hz));
+  o.settings.exact = !o.exact.empty();
+  return o;
+}
+
+std::string encode_help() {
+  EncodeOptions o;
+  std::optional<double> seconds;
+  std::optional<int> stability;
+  return encode_line(o, seconds, stability).help();
+}

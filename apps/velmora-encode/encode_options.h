@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "encode/encoder.h"
+
+// What velmora-encode's command line asks for.
+struct EncodeOptions {
+  enum class Mode { encode, help, version } mode = Mode::encode;
+  std::string input;
+  std::string output;       // the stream; - for standard output
+  Encoder::Settings settings;
+  bool crop = false;        // fill the picture and cut the frame's edges, rather than pad
+  double start = 0;         // seconds into the source
+  long frames = 0;          // display frames to make; 0: to the source's end
+  int picture_rate = 25;    // numbered pictures a second
+  std::string png;          // the last frame's conversion
+  std::string exact;        // the frames compiled in the default mode
+  bool quiet = false;
+};
+
+// Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
+std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* argv, std::string& error);
+
+// --help: every option.
+std::string encode_help();

@@ -1,0 +1,175 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "base/interruption.h"
+#include "base/numbered_name.h"
+#include "base/run_end.h"
+#include "base/run_summary.h"
+#include "base/standard_streams.h"
+#include "compressor/compressor_error.h"
+#include "compressor/stream_record.h"
+#include "encode/frame_times.h"
+#include "encode/video_input.h"
+#include "encode_options.h"
+
+namespace {
+constexpr const char* program = "velmora-encode";
+
+int fail(const std::string& why, int status) {
+  print_error_line(std::string(program) + ": " + why);
+  return status;
+}
+
+void warn(const std::string& what) { print_error_line(std::string(program) + ": warning: " + what); }
+
+std::string damaged_passed_over(const VideoInput& input) {
+  return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s") +
+         " passed over";
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+// The display frames a source of duration seconds (0: unknown) makes from --start on, for the progress line.
+long expected_frames(double duration, const EncodeOptions& o) {
+  return std::max(0L, std::lround((duration - o.start) * o.settings.machine.refresh_hz));
+}
+
+std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+// Whether writing path would replace a file that the input reads: the input itself, also as FFmpeg's file: names
+// it, or one of the pictures that a numbered pattern names.
+bool replaces_source(const std::string& input, const std::string& path) {
+  const std::string file = input.starts_with("file:") ? input.substr(5) : input;
+  return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
+}
+
+// Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
+// status.
+int check_outputs(const EncodeOptions& o) {
+  const std::pair<const char*, const std::string*> outputs[] = {{"-o", &o.output}, {"--png", &o.png},
+                                                                {"--exact", &o.exact}};
+  if (o.output == "-" && o.exact == "-") return fail("-o and --exact can't both be standard output", 2);
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    const std::string& path = *outputs[i].second;
+    if (path.empty() || path == "-") continue;
+    if (replaces_source(o.input, path)) {
+      return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (same_file_written(*outputs[j].second, path)) {
+        return fail(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path, 2);
+      }
+    }
+    std::string error;
+    if (!prepare_output_file(path, error)) return fail("can't write " + path + ": " + error, 1);
+  }
+  return 0;
+}
+
+int encode(const EncodeOptions& o) {
+  if (const int failed = check_outputs(o)) return failed;
+  VideoInput input;
+  std::string error;
+  if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  for (const std::string& warning : input.warnings()) warn(warning);
+  SourcePicture current, next;
+  double current_seconds = 0, next_seconds = 0;
+  if (!input.next(current, current_seconds)) {
+    const std::string damaged = input.damaged() ? ", " + damaged_passed_over(input) : "";
+    return fail("can't read " + o.input + ": no video frames" + (o.start > 0 ? " after --start" : "") + damaged, 2);
+  }
+  bool more = input.next(next, next_seconds);
+  const FrameTimes times(o.settings.machine.refresh_hz, o.start);
+  // Takes the source frames due by display frame n.
+  const auto advance = [&](long n) {
+    while (more && times.due(next_seconds, n)) {
+      std::swap(current, next);
+      current_seconds = next_seconds;
+      more = input.next(next, next_seconds);
+    }
+  };
+  advance(0);
+  const double end = current_seconds + input.frame_seconds();
+  if (o.start > 0 && !more && times.due(end, 0)) {
+    return fail("can't read " + o.input + ": its video ends at " + seconds_text(end) + " s, before --start", 2);
+  }
+  // Before any temporary file exists, so that none is left behind.
+  stop_on_signals();
+  const long expected = o.frames ? o.frames : expected_frames(input.duration(), o);
+  RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
+                     program);
+  StreamRecord record, exact;
+  const auto cant_open = [&](const std::string& path) {
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+  };
+  if (!record.open(o.output, error)) return cant_open(o.output);
+  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
+  const bool stream_on_stdout = o.output == "-" || o.exact == "-";
+  Encoder encoder(o.settings);
+  bool ok = true;
+  for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
+    advance(n);
+    // Without a count the last source frame shows for as long as it lasts.
+    if (o.frames == 0 && !more && n > 0 && times.due(current_seconds + input.frame_seconds(), n)) break;
+    encoder.add(current);
+    record.append(encoder.frame());
+    if (!o.exact.empty()) exact.append(encoder.exact_frame());
+    summary.frame_done(static_cast<int>(encoder.frame().size()));
+  }
+  if (!record.finish(error)) {
+    fail("can't write " + output_name(o.output) + ": " + error, 1);
+    summary.record_lost();
+    ok = false;
+  }
+  if (!o.exact.empty() && !exact.finish(error)) {
+    fail("can't write " + o.exact + ": " + error, 1);
+    ok = false;
+  }
+  if (!o.png.empty() && !write_chip_png(encoder.picture(), o.png, error)) {
+    fail("can't write " + o.png + ": " + error, 1);
+    ok = false;
+  }
+  if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
+  const int status = end_run(summary, ok);
+  if (o.settings.measure) {
+    const std::string line = encoder.quality().line() + "\n";
+    if (stream_on_stdout) std::fputs(line.c_str(), stderr);
+    else write_standard_output(line);
+  }
+  return status;
+}
+
+int run(int argc, char** argv) {
+  std::string error;
+  const auto options = parse_encode_options(argc, argv, error);
+  if (!options) {
+    print_error_line(error);
+    return 2;
+  }
+  switch (options->mode) {
+    case EncodeOptions::Mode::help: std::fputs(encode_help().c_str(), stdout); return 0;
+    case EncodeOptions::Mode::version: std::printf("velmora-encode %s\n", VELMORA_VERSION); return 0;
+    case EncodeOptions::Mode::encode: break;
+  }
+  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) warn(*why);
+  return encode(*options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  return program_main(program, [&] {
+    try {
+      return run(argc, argv);
+    } catch (const CompressorError& e) {
+      return fail(e.what(), 2);
+    }
+  });
+}

@@ -1,9 +1,0 @@
-#pragma once
-#include "compiler/cli_options.h"
-#include "compiler/frame_loop.h"
-
-// Viewers of a run without a display: they show nothing; the loop's keys come from a script.
-FrameLoop::ViewerFactory hidden_viewers();
-
-// Runs the frame loop with scripted viewers and no display; returns the exit status.
-int run_headless(const CliOptions& options, Layout layout);

@@ -1,6 +1,0 @@
-#include "compiler/vdp/compressor/timings.h"
-
-std::string frame_timing_flags(bool blank, bool warning, bool error) {
-  if (blank) return " BLANK";
-  return std::string(warning ? " WARNING" : "") + (error ? " ERROR" : "");
-}

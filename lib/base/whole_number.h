@@ -1,0 +1,7 @@
+#pragma once
+#include <optional>
+#include <string_view>
+
+// A whole number in text, as the command line and a machine's description give it: digits only, any number
+// of leading zeros, from low to high; nothing otherwise.
+std::optional<long> whole_number(std::string_view s, long low, long high);

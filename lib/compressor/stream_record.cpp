@@ -1,0 +1,42 @@
+#include "compressor/stream_record.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// "--record -": the stream takes standard output, and what the tool prints as text goes to standard error. -1
+// when it can't.
+int claim_standard_output() {
+  std::fflush(stdout);
+  const int fd = dup(STDOUT_FILENO);
+  if (fd >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+  return fd;
+}
+}  // namespace
+
+bool StreamRecord::open(const std::string& record, std::string& error) {
+  if (record != "-") return out_.open(record, error);
+  out_.adopt(claim_standard_output());
+  if (out_.stream()) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
+void StreamRecord::append(std::span<const Byte> frame) {
+  if (failed()) return;
+  const Byte length[2] = {static_cast<Byte>(frame.size() & 0xFF), static_cast<Byte>(frame.size() >> 8)};
+  errno = 0;
+  if (std::fwrite(length, 1, 2, out_.stream()) != 2 ||
+      std::fwrite(frame.data(), 1, frame.size(), out_.stream()) != frame.size()) {
+    error_ = errno ? std::strerror(errno) : "write failed";
+  }
+}
+
+bool StreamRecord::finish(std::string& error) {
+  if (!failed() && out_.commit(error)) return true;
+  if (failed()) error = error_;
+  return false;
+}

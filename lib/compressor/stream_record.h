@@ -1,0 +1,24 @@
+#pragma once
+#include <span>
+#include <string>
+
+#include "base/atomic_file.h"
+#include "base/byte.h"
+
+// The stream of velmora --record, written frame by frame as the frames are made so that a long ride needs no more
+// memory than a short one: each frame after its 2-byte little-endian length. A file is written by the output rule
+// (whole at the end, or not at all); "-" takes standard output, and what the tool prints goes to standard error.
+class StreamRecord {
+ public:
+  // False, with a reason, when the output can't be made.
+  bool open(const std::string& record, std::string& error);
+  // After the first failed write nothing more is written; the reason waits for finish.
+  void append(std::span<const Byte> frame);
+  bool failed() const { return !error_.empty(); }
+  // Completes the output; false, with a reason, when anything was lost.
+  bool finish(std::string& error);
+
+ private:
+  OutputFile out_;
+  std::string error_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "emulator/contact_sheet.h"
+#include "emulator/player_gif.h"
+#include "emulator/player_machine.h"
+
+// The pictures of a ride that velmora-check --player makes from the screen at every frame interrupt.
+struct WatchOptions {
+  std::string gif;    // the animation; empty: none
+  std::string sheet;  // every Nth screen side by side; empty: none
+  int scale = 1;
+  int every = 50;     // display frames between the sheet's screens: one a second
+};
+
+class RideWatch {
+ public:
+  explicit RideWatch(const WatchOptions& options);
+
+  // Whether the sheet can hold a ride of frames records (0: not known), which take a display frame each at the
+  // least; false, with a reason, when it would pass its size.
+  bool fits(std::size_t frames, std::string& error) const;
+  // Sees the screen at each frame interrupt; nothing when no picture is asked for.
+  PlayerMachine::FrameEndObserver observer();
+  // Writes the pictures asked for, each whole or not at all. False, with a reason, on the first that fails.
+  bool write(std::string& error);
+
+ private:
+  void see(const PlayerMachine& m);
+
+  WatchOptions options_;
+  std::optional<ScreenGif> gif_;
+  std::optional<ContactSheet> sheet_;
+  long frame_ = 0;     // display frames seen
+  std::string error_;        // the first failure of the animation while seeing them
+  std::string sheet_error_;  // the sheet filled up
+};

@@ -1,0 +1,71 @@
+#include "emulator/stream_reader.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "emulator/frame_file.h"
+
+StreamReader::Source StreamReader::descriptor(int fd) {
+  return [fd](std::span<Byte> buffer) -> long {
+    for (;;) {
+      const ssize_t n = read(fd, buffer.data(), buffer.size());
+      if (n >= 0 || errno != EINTR) return n;
+    }
+  };
+}
+
+StreamReader::Source StreamReader::bytes(std::span<const Byte> bytes) {
+  return [bytes, at = std::size_t{0}](std::span<Byte> buffer) mutable -> long {
+    const std::size_t n = std::min(buffer.size(), bytes.size() - at);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, buffer.begin());
+    at += n;
+    return static_cast<long>(n);
+  };
+}
+
+long StreamReader::read_exactly(Byte* to, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const long k = source_({to + got, n - got});
+    if (k < 0) return -1;
+    if (k == 0) break;
+    got += static_cast<std::size_t>(k);
+  }
+  return static_cast<long>(got);
+}
+
+StreamReader::Next StreamReader::read_to_end(std::string& error) {
+  Next last;
+  while ((last = next(error)) == Next::frame) {
+  }
+  return last;
+}
+
+StreamReader::Next StreamReader::next(std::string& error) {
+  const auto unreadable = [&] {
+    error = std::strerror(errno);
+    unreadable_ = true;
+    return Next::unreadable;
+  };
+  Byte length_bytes[2];
+  const long got = read_exactly(length_bytes, 2);
+  if (got < 0) return unreadable();
+  if (got == 0 && frames_ > 0) return Next::end;
+  if (got < 2) {
+    error = got == 0 ? "stream holds no frames" : "stream ends inside the length of " + frame_name(frames_);
+    return Next::broken;
+  }
+  const std::size_t length = static_cast<std::size_t>(length_bytes[0] | length_bytes[1] << 8);
+  frame_.resize(length);
+  const long read = read_exactly(frame_.data(), length);
+  if (read < 0) return unreadable();
+  if (static_cast<std::size_t>(read) < length) {
+    error = frame_name(frames_) + " of " + std::to_string(length) + " bytes runs past the end of the stream";
+    return Next::broken;
+  }
+  ++frames_;
+  return Next::frame;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/byte.h"
+
+// A recorded stream read record by record, holding one frame at a time, so that a ride of any length is checked
+// in the memory of its largest frame: each frame preceded by its 2-byte little-endian length.
+class StreamReader {
+ public:
+  // Fills as much of buffer as it can: the count, 0 at the end, or -1 with errno on a read error.
+  using Source = std::function<long(std::span<Byte> buffer)>;
+  static Source descriptor(int fd);
+  static Source bytes(std::span<const Byte> bytes);
+
+  explicit StreamReader(Source source) : source_(std::move(source)) {}
+
+  enum class Next {
+    frame,       // frame() holds the next frame
+    end,         // after the last frame
+    broken,      // the bytes do not split into frames (or there are none); error says why
+    unreadable,  // a read failed; error holds the system's reason
+  };
+  Next next(std::string& error);
+  // Reads the records left, counting them in frames(); how the reading ended: end, broken or unreadable.
+  Next read_to_end(std::string& error);
+  std::span<const Byte> frame() const { return frame_; }
+  // The frames read so far; the one frame() holds is the last of them.
+  std::size_t frames() const { return frames_; }
+  // Whether the last next() failed reading rather than found the bytes broken.
+  bool unreadable() const { return unreadable_; }
+
+ private:
+  // Up to n bytes into to, fewer only at the end; -1 on a read error.
+  long read_exactly(Byte* to, std::size_t n);
+
+  Source source_;
+  std::vector<Byte> frame_;
+  std::size_t frames_ = 0;
+  bool unreadable_ = false;
+};

@@ -1,0 +1,144 @@
+#include "encode/method.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "chip/heal.h"
+#include "encode/blended_run.h"
+#include "encode/run_pair.h"
+
+namespace {
+constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion"};
+
+// The 8 x 8 ordered dither: a pixel takes the second colour of its pair where it lies past its threshold.
+constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+float threshold(int x, int y) { return (bayer[y % 8][x % 8] + 0.5f) / 64.0f; }
+
+// Whether the run from (x0, y) keeps last frame's pixels, which it then takes into line.
+bool kept(const StillRuns* keep, int x0, int y, Byte* line) {
+  if (!keep || !keep->still[static_cast<std::size_t>(y) * runs_per_line + x0 / 8]) return false;
+  std::copy_n(keep->previous.line(y) + x0, 8, line + x0);
+  return true;
+}
+
+void baseline(const SourcePicture& source, ChipPicture& out, const StillRuns* keep) {
+  const auto& rgb = chip_colours().rgb;
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    const Byte* p = &source.rgb[3 * static_cast<std::size_t>(y) * picture_width];
+    for (int x = 0; x < picture_width; ++x, p += 3) {
+      int best = first_chip_colour, best_d = std::numeric_limits<int>::max();
+      for (int c = first_chip_colour; c < 16; ++c) {
+        const int dr = p[0] - rgb[c].r, dg = p[1] - rgb[c].g, db = p[2] - rgb[c].b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best_d) best_d = d, best = c;
+      }
+      line[x] = static_cast<Byte>(best);
+    }
+  }
+  vdp_heal(out.colours.data(), picture_width, picture_height);
+  for (int y = 0; keep && y < picture_height; ++y)
+    for (int x0 = 0; x0 < picture_width; x0 += 8) kept(keep, x0, y, out.line(y));
+}
+
+// Each run by its best pair: with dither, each pixel by where it lies between the two; else the nearer.
+void by_pairs(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep, bool dither) {
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (kept(keep, x0, y, line)) continue;
+      const Lab* run = &ok[static_cast<std::size_t>(y) * picture_width + x0];
+      const RunPair pair = best_pair(run, dither);
+      for (int i = 0; i < 8; ++i) {
+        line[x0 + i] = dither ? (pair.t[i] > threshold(x0 + i, y) ? pair.b : pair.a) : nearer(run[i], pair.a, pair.b);
+      }
+    }
+  }
+}
+
+void blended(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (kept(keep, x0, y, line)) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * picture_width + x0;
+      blended_run(&source.rgb[3 * at], &ok[at], line + x0);
+    }
+  }
+}
+
+// Floyd and Steinberg's shares of a pixel's error: 7/16 to the right, 3/16, 5/16 and 1/16 to the three below.
+// The error carried is bounded, so that a colour the chip can't come near does not pile it up without end.
+constexpr float most_error = 0.1f;
+Lab bounded(const Lab& e) {
+  return {std::clamp(e.l, -most_error, most_error), std::clamp(e.a, -most_error, most_error),
+          std::clamp(e.b, -most_error, most_error)};
+}
+void add(Lab& to, const Lab& e, float share) {
+  to.l += e.l * share;
+  to.a += e.a * share;
+  to.b += e.b * share;
+}
+
+void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  const auto& chip = chip_colours().ok;
+  // One spare entry each side, so that the edges need no tests.
+  std::vector<Lab> here(picture_width + 2), below(picture_width + 2);
+  std::array<Lab, 8> run;
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      for (int i = 0; i < 8; ++i) {
+        const Lab& e = here[x0 + i + 1];
+        run[i] = {src[x0 + i].l + e.l, src[x0 + i].a + e.a, src[x0 + i].b + e.b};
+      }
+      const bool still = kept(keep, x0, y, line);
+      const RunPair pair = still ? RunPair{} : best_pair(run.data(), true);
+      for (int i = 0; i < 8; ++i) {
+        const int x = x0 + i;
+        const Lab& e = here[x + 1];
+        const Lab want{src[x].l + e.l, src[x].a + e.a, src[x].b + e.b};
+        const Byte c = still ? line[x] : nearer(want, pair.a, pair.b);
+        line[x] = c;
+        const Lab error = bounded({want.l - chip[c].l, want.a - chip[c].a, want.b - chip[c].b});
+        add(here[x + 2], error, 7.0f / 16);
+        add(below[x], error, 3.0f / 16);
+        add(below[x + 1], error, 5.0f / 16);
+        add(below[x + 2], error, 1.0f / 16);
+      }
+    }
+    std::swap(here, below);
+    std::fill(below.begin(), below.end(), Lab{});
+  }
+}
+}  // namespace
+
+const char* method_name(Method method) { return names[static_cast<int>(method)]; }
+
+std::optional<Method> method_named(std::string_view name) {
+  for (const Method m : methods)
+    if (name == method_name(m)) return m;
+  return std::nullopt;
+}
+
+void convert_picture(Method method, const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out,
+                     const StillRuns* keep) {
+  switch (method) {
+    case Method::baseline: return baseline(source, out, keep);
+    case Method::nearest: return by_pairs(ok, out, keep, false);
+    case Method::blended: return blended(source, ok, out, keep);
+    case Method::ordered: return by_pairs(ok, out, keep, true);
+    case Method::diffusion: return diffusion(ok, out, keep);
+  }
+}

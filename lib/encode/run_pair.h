@@ -1,0 +1,20 @@
+#pragma once
+#include <array>
+
+#include "encode/chip_colours.h"
+
+// The two colours of a run of 8 pixels that show it best, by Oklab distance. With mixes, a pixel between the two
+// colours may be shown as a mix of them, by dithering, and is charged for its distance to the mix plus part of
+// what the mix's grain costs the eye; without, each pixel is charged for its distance to the nearer colour.
+struct RunPair {
+  Byte a = first_chip_colour, b = first_chip_colour;
+  // Where each pixel lies from a (0) to b (1), for the dither.
+  std::array<float, 8> t{};
+};
+RunPair best_pair(const Lab* run, bool mixes);
+
+// The nearer of a and b to x.
+inline Byte nearer(const Lab& x, Byte a, Byte b) {
+  const auto& ok = chip_colours().ok;
+  return distance2(x, ok[a]) <= distance2(x, ok[b]) ? a : b;
+}
