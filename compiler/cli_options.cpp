@@ -3,41 +3,12 @@
 #include <climits>
 #include <string_view>
 
-#include "compiler/whole_number.h"
-
-const char* const cli_usage =
-    "usage: velmora                    the interactive tool: five windows, keys in \"VM Main\"\n"
-    "       velmora --headless [options]\n"
-    "  --keys STRING   keys typed into the main window, one character each; \\e is Escape, \\\\ a backslash\n"
-    "  --frames N      stop after N frames\n"
-    "  --out DIR       after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR\n"
-    "  --every N       with --out: the pictures of frames 1, N+1, 2N+1 ... as main-00001.png ... colour_x4-00001.png,\n"
-    "                  main-00002.png ..., numbered without gaps\n"
-    "  --trace         per frame: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T [WARNING] [ERROR]\n"
-    "  --record FILE   every frame's compressed data as a stream: per frame a 2-byte length, then the frame;\n"
-    "                  - for standard output (the text lines then go to standard error)\n"
-    "  --stats         the compressor's statistics line after every frame\n"
-    "       velmora [--headless [options]] --layout FILE   the railway of a layout file\n"
-    "       velmora [--layout FILE] --print-layout          write the layout as a layout file\n"
-    "  --machine DESC  (with or without --headless) compile for another machine: a preset (4mhz-50hz,\n"
-    "                  3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, 3.58mhz-50hz-m1) and/or KEY=VALUE items,\n"
-    "                  comma-separated: data, control (ports), clock (Hz), rate (Hz), lines, free (lines\n"
-    "                  undrawn), latency (cycles), m1 (wait cycles on each opcode fetch), line (cycles a line)\n"
-    "  --entry-latency N  (with or without --headless) compile for code entered N cycles after the frame\n"
-    "                  interrupt; by default the player's worst case on the machine (86; 96 with m1=1)\n"
-    "  --quiet         (with or without --headless) no start-up listing of the routes, no lines from the\n"
-    "                  digit keys, no progress\n"
-    "  --fit           (with or without --headless) every frame keeps within its display frame, none torn:\n"
-    "                  what does not fit is written by the next frames, rows from the top down\n"
-    "  --threads N     (with or without --headless) a headless run renders each frame on a second thread while\n"
-    "                  the one before it is compressed, with the same outputs; 1 keeps it to one thread. By\n"
-    "                  default two where the machine has two cores or more; more than two work as two. The\n"
-    "                  interactive tool keeps to one\n"
-    "       velmora --help | --version\n";
+#include "compiler/command_line.h"
+#include "compiler/machine_option.h"
 
 namespace {
-std::optional<std::string> unescape_keys(std::string_view s, std::string& error) {
-  std::string keys;
+std::optional<std::string> unescape_keys(std::string_view s, std::string& keys) {
+  keys.clear();
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] != '\\') {
       keys += s[i];
@@ -46,152 +17,104 @@ std::optional<std::string> unescape_keys(std::string_view s, std::string& error)
     const char next = i + 1 < s.size() ? s[i + 1] : '\0';
     if (next == 'e') keys += '\x1b';
     else if (next == '\\') keys += '\\';
-    else {
-      error = "velmora: --keys: unknown escape in \"" + std::string(s) + "\" (use \\e or \\\\)";
-      return std::nullopt;
-    }
+    else return "unknown escape in " + command_line::quoted(s) + " (use \\e or \\\\)";
     ++i;
   }
-  return keys;
+  return std::nullopt;
 }
 
 // A bound on the value only: a frame has two stages to run side by side, so more threads work as two.
 constexpr long max_threads = 1024;
 
-// At least 1, at most what a long holds.
-std::optional<long> parse_count(std::string_view s) { return whole_number(s, 1, LONG_MAX); }
+// What the command line says beside CliOptions.
+struct Asked {
+  bool headless = false;
+  bool print_layout = false;
+  std::optional<int> latency;  // holds whatever --machine says
+};
+
+command_line::CommandLine velmora_line(CliOptions& o, Asked& a) {
+  using namespace command_line;
+  const std::vector<std::string> headless = {"--headless"};
+  return CommandLine({
+      .program = "velmora",
+      .usages = {"[options]", "--headless [--keys STRING] [--frames N] [--out DIR [--every N]] [options]",
+                 "[--layout FILE] --print-layout"},
+      .arguments = {},
+      .options = {
+          flag("--headless", a.headless,
+               "the frame loop without a display, its keys from --keys; without it the interactive tool: five "
+               "windows, keys in \"VM Main\""),
+          custom("--keys", "STRING", [&o](std::string_view v) { return unescape_keys(v, o.keys); },
+                 "keys typed into the main window, one character each; \\e is Escape, \\\\ a backslash")
+              .with(headless),
+          whole("--frames", "N", 1, LONG_MAX, o.frames,
+                "stop after N frames; without it the run ends when its keys are used up")
+              .with(headless),
+          folder("--out", "DIR", o.out_dir,
+                 "after the last frame write main.png bw.png bw_x4.png colour.png colour_x4.png into DIR")
+              .with(headless),
+          whole("--every", "N", 1, LONG_MAX, o.every,
+                "the pictures of frames 1, N+1, 2N+1 ... instead, as main-00001.png ... colour_x4-00001.png, "
+                "main-00002.png ..., numbered without gaps")
+              .with(headless)
+              .with({"--out"}),
+          flag("--trace", o.trace,
+               "per frame on standard output: frame=N train=P,Q,DIR,STEP ahead=\"TEXT\" bytes=LEN cycles=T "
+               "late=L [BLANK] [WARNING] [ERROR]")
+              .with(headless),
+          file("--record", "FILE", o.record,
+               "every frame's compressed data as a stream: per frame a 2-byte length, then the frame; - for "
+               "standard output (the text lines then go to standard error)")
+              .with(headless),
+          flag("--stats", o.stats, "the compressor's statistics line after every frame").with(headless),
+          file("--layout", "FILE", o.layout, "the railway of a layout file instead of the built-in one"),
+          flag("--print-layout", a.print_layout, "write the layout as a layout file on standard output")
+              .without("--headless"),
+          machine_option(
+              o.machine,
+              "compile for another machine: a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, "
+              "3.58mhz-50hz-m1) and/or KEY=VALUE items, comma-separated: data, control (ports), clock (Hz), rate "
+              "(Hz), lines, free (lines undrawn), latency (cycles), m1 (wait cycles on each opcode fetch), line "
+              "(cycles a line)"),
+          whole("--entry-latency", "N", 0, largest_entry_latency, a.latency,
+                "compile for code entered N cycles after the frame interrupt; by default the player's worst "
+                "case on the machine (86; 96 with m1=1); it holds whatever --machine says"),
+          flag("--quiet", o.quiet, "no start-up listing of the routes, no lines from the digit keys, no progress"),
+          flag("--fit", o.fit,
+               "every frame keeps within its display frame, none torn: what does not fit is written by the next "
+               "frames, rows from the top down"),
+          whole("--threads", "N", 1, max_threads, o.threads,
+                "a headless run renders each frame on a second thread while the one before it is compressed, "
+                "with the same outputs; 1 keeps it to one thread. By default two where the machine has two cores "
+                "or more; more than two work as two. The interactive tool keeps to one"),
+      },
+  });
+}
 }  // namespace
 
 std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error) {
   CliOptions o;
-  bool headless_only = false;    // an option that needs --headless was given
-  std::optional<int> latency;    // --entry-latency holds whatever --machine says
-  bool print_layout = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) {
-        error = "velmora: " + std::string(arg) + " needs a value";
-        return std::nullopt;
-      }
-      return std::string_view(argv[++i]);
-    };
-    if (arg == "--help") {
-      o.mode = CliOptions::Mode::help;
-      return o;
-    } else if (arg == "--version") {
-      o.mode = CliOptions::Mode::version;
-      return o;
-    } else if (arg == "--headless") {
-      o.mode = CliOptions::Mode::headless;
-    } else if (arg == "--keys") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      auto keys = unescape_keys(*v, error);
-      if (!keys) return std::nullopt;
-      o.keys = *keys;
-      headless_only = true;
-    } else if (arg == "--frames" || arg == "--every") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      const auto n = parse_count(*v);
-      if (!n) {
-        error = "velmora: " + std::string(arg) + " needs a whole number of at least 1, not \"" + std::string(*v) +
-                "\"";
-        return std::nullopt;
-      }
-      (arg == "--frames" ? o.frames : o.every) = *n;
-      headless_only = true;
-    } else if (arg == "--machine") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      const std::optional<Machine> machine = parse_machine(*v, error);
-      if (!machine) {
-        error = "velmora: --machine: " + error;
-        return std::nullopt;
-      }
-      o.machine = *machine;
-      if (latency) o.machine.entry_latency = *latency;
-
-    } else if (arg == "--entry-latency") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      const auto n = whole_number(*v, 0, largest_entry_latency);
-      if (!n) {
-        error = "velmora: --entry-latency needs a whole number of cycles from 0 to " +
-                std::to_string(largest_entry_latency) + ", not \"" + std::string(*v) + "\"";
-        return std::nullopt;
-      }
-      latency = static_cast<int>(*n);
-      o.machine.entry_latency = *latency;
-    } else if (arg == "--threads") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      const auto n = whole_number(*v, 1, max_threads);
-      if (!n) {
-        error = "velmora: --threads needs a whole number from 1 to " + std::to_string(max_threads) + ", not \"" +
-                std::string(*v) + "\"";
-        return std::nullopt;
-      }
-      o.threads = static_cast<int>(*n);
-    } else if (arg == "--quiet") {
-      o.quiet = true;
-    } else if (arg == "--fit") {
-      o.fit = true;
-    } else if (arg == "--trace" || arg == "--stats") {
-      (arg == "--trace" ? o.trace : o.stats) = true;
-      headless_only = true;
-    } else if (arg == "--record") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      if (v->empty()) {
-        error = "velmora: --record needs a file name";
-        return std::nullopt;
-      }
-      o.record = std::string(*v);
-      headless_only = true;
-    } else if (arg == "--out") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      if (v->empty()) {
-        error = "velmora: --out needs a folder";
-        return std::nullopt;
-      }
-      o.out_dir = std::string(*v);
-      headless_only = true;
-    } else if (arg == "--layout") {
-      const auto v = value();
-      if (!v) return std::nullopt;
-      if (v->empty()) {
-        error = "velmora: --layout needs a file name";
-        return std::nullopt;
-      }
-      o.layout = std::string(*v);
-    } else if (arg == "--print-layout") {
-      print_layout = true;
-    } else {
-      error = "velmora: unknown option \"" + std::string(arg) + "\" (try --help)";
-      return std::nullopt;
-    }
+  Asked a;
+  const std::optional<command_line::Ask> ask = velmora_line(o, a).parse(argc, argv, error);
+  if (!ask) return std::nullopt;
+  if (*ask != command_line::Ask::run) {
+    o.mode = *ask == command_line::Ask::help ? CliOptions::Mode::help : CliOptions::Mode::version;
+    return o;
   }
+  if (a.latency) o.machine.entry_latency = *a.latency;
   if (const std::optional<std::string> why = machine_fault(o.machine)) {
     error = "velmora: " + *why;
     return std::nullopt;
   }
-  if (headless_only && o.mode != CliOptions::Mode::headless) {
-    error = "velmora: --keys, --frames, --out, --every, --trace, --record and --stats go with --headless";
-    return std::nullopt;
-  }
-  if (o.every > 0 && o.out_dir.empty()) {
-    error = "velmora: --every goes with --out";
-    return std::nullopt;
-  }
-  if (print_layout) {
-    if (o.mode != CliOptions::Mode::interactive) {
-      error = "velmora: --print-layout goes with --layout only";
-      return std::nullopt;
-    }
-    o.mode = CliOptions::Mode::print_layout;
-  }
+  o.mode = a.print_layout ? CliOptions::Mode::print_layout
+           : a.headless   ? CliOptions::Mode::headless
+                          : CliOptions::Mode::interactive;
   return o;
+}
+
+std::string cli_help() {
+  CliOptions o;
+  Asked a;
+  return velmora_line(o, a).help();
 }

@@ -24,4 +24,5 @@ struct CliOptions {
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
 std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error);
 
-extern const char* const cli_usage;
+// --help: every option.
+std::string cli_help();

@@ -44,14 +44,14 @@ Bitmap make_bitmap(int w, int h, int bpp, void (*palette)(Bitmap&)) {
 Bitmap main_picture() { return make_bitmap(768, 512, 8, palette8); }
 Bitmap path_picture() { return make_bitmap(193, 129, 8, nullptr); }
 
+// A quit key, or the -1 of a closed main window.
+bool quits(int k) { return k == -1 || is_quit_key(k); }
+
 // Keys whose action needs the frame before them finished: they save or discard its code, or write a line that
 // follows its trace. The rest change only what the next render reads.
 bool waits_for_frame(int k) {
+  if (quits(k)) return true;
   switch (k) {
-    case 27:
-    case 'q':
-    case 'x':
-    case -1:
     case 'V':
     case 'v':
       return true;
@@ -266,13 +266,9 @@ void FrameLoop::pace() {
 }
 
 bool FrameLoop::act_on_key(int k) {
+  if (quits(k)) return false;
   Controls& c = controls_;
   switch (k) {
-    case 27:
-    case 'q':
-    case 'x':
-    case -1:
-      return false;
     case 'f': view_.step_forward(c.step); break;
     case 'b': view_.step_backward(c.step); break;
     case 'l': view_.step_left(c.step); break;

@@ -2,29 +2,34 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "compiler/frame_loop.h"
-#include "compiler/interruption.h"
+#include "compiler/run_end.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
 #include "compiler/stream_record.h"
 #include "render/atomic_file.h"
+#include "render/interruption.h"
+#include "render/numbered_name.h"
 #include "render/png.h"
 
 namespace {
+// The five windows' pictures that --out writes, in the order of FrameLoop::displayed.
+constexpr const char* picture_names[5] = {"main", "bw", "bw_x4", "colour", "colour_x4"};
+
 // number: "" for main.png ..., or the "-00001" of main-00001.png ...
 bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::string& number = "") {
-  static const char* const names[5] = {"main", "bw", "bw_x4", "colour", "colour_x4"};
   const auto pictures = loop.displayed();
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
-    const std::string path = dir + "/" + names[i] + number + ".png";
+    const std::string path = dir + "/" + picture_names[i] + number + ".png";
     std::string error;
     if (!write_png(pictures[i], path, error)) {
-      std::fprintf(stderr, "velmora: can't write %s: %s\n", path.c_str(), error.c_str());
+      print_error_line("velmora: can't write " + path + ": " + error);
       ok = false;
     }
   }
@@ -53,16 +58,36 @@ void print_trace(const FrameLoop& loop) {
   write_standard_output(line);
 }
 
+// A stream that would replace the layout file it rides or a picture of --out, which would replace it in turn.
+std::optional<std::string> output_clash(const CliOptions& options) {
+  const std::string& record = options.record;
+  if (record.empty() || record == "-") return std::nullopt;
+  if (!options.layout.empty() && replaces_input(options.layout, record)) {
+    return "--record names the layout file, " + record + ", which it would replace";
+  }
+  if (options.out_dir.empty()) return std::nullopt;
+  std::string dir;  // as a numbered pattern: a percent sign of its own is %%
+  for (const char c : options.out_dir) dir += c == '%' ? "%%" : std::string(1, c);
+  for (const char* name : picture_names) {
+    const std::string picture = options.out_dir + "/" + name + ".png";
+    const std::string numbered = dir + "/" + name + "-%05d.png";
+    if (options.every > 0 ? numbered_by(numbered, record) : same_file_written(picture, record)) {
+      return "--record and --out name the same file, " + record;
+    }
+  }
+  return std::nullopt;
+}
+
 // Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
 // end.
 bool outputs_writable(const CliOptions& options) {
   std::string error;
   if (!options.out_dir.empty() && !prepare_output_folder(options.out_dir, error)) {
-    std::fprintf(stderr, "velmora: can't write to %s: %s\n", options.out_dir.c_str(), error.c_str());
+    print_error_line("velmora: can't write to " + options.out_dir + ": " + error);
     return false;
   }
   if (!options.record.empty() && options.record != "-" && !prepare_output_file(options.record, error)) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", options.record.c_str(), error.c_str());
+    print_error_line("velmora: can't write " + options.record + ": " + error);
     return false;
   }
   return true;
@@ -74,17 +99,23 @@ FrameLoop::ViewerFactory hidden_viewers() {
 }
 
 int run_headless(const CliOptions& options, Layout layout) {
+  if (const std::optional<std::string> clash = output_clash(options)) {
+    print_error_line("velmora: " + *clash);
+    return 2;
+  }
   if (!outputs_writable(options)) return 1;
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
+  RunSummary summary(options.frames, !options.record.empty(),
+                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   StreamRecord record;
   std::string error;
   if (!options.record.empty() && !record.open(options.record, error)) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    if (stop_signal()) return end_run(summary, true);
+    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
     return 1;
   }
-  RunSummary summary(options.frames, !options.record.empty(),
-                     RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
   loop.set_machine(options.machine);
@@ -107,15 +138,11 @@ int run_headless(const CliOptions& options, Layout layout) {
   const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
   if (!options.record.empty() && !record.finish(error)) {
-    std::fprintf(stderr, "velmora: can't write %s: %s\n", output_name(options.record).c_str(), error.c_str());
+    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
     summary.record_lost();
     ok = false;
   }
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.
-  const int signal = stop_signal();
-  if (signal) summary.stopped_by(stop_signal_name(signal));
-  summary.finish();
-  if (!ok) return 1;
-  return signal ? interrupted_status(signal) : status;
+  return end_run(summary, ok, status);
 }

@@ -17,9 +17,9 @@ double seconds_between(RunSummary::Clock::time_point from, RunSummary::Clock::ti
 }
 }  // namespace
 
-RunSummary::RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out, Clock::time_point start,
+RunSummary::RunSummary(long expected_frames, bool recorded, bool progress, std::FILE* out, Clock::time_point start,
                        std::string program)
-    : frame_limit_(frame_limit),
+    : expected_frames_(expected_frames),
       program_(std::move(program)),
       recorded_(recorded),
       progress_(progress),
@@ -39,9 +39,14 @@ void RunSummary::frame_done(int frame_bytes, Clock::time_point now) {
   next_progress_ = now + progress_every;
   progress_shown_ = true;
   // Carriage return and erase to the end of the line: the line is rewritten in place.
+  const double seconds = seconds_between(start_, now);
   std::fprintf(out_, "\r%s: frame %ld", program_.c_str(), frames_);
-  if (frame_limit_ > 0) std::fprintf(out_, " of %ld", frame_limit_);
-  std::fprintf(out_, ", %.0f s\x1b[K", seconds_between(start_, now));
+  // An expected count may be an estimate: once passed, it says nothing.
+  const bool total_known = frames_ <= expected_frames_;
+  if (total_known) std::fprintf(out_, " of %ld, %ld%%", expected_frames_, 100 * frames_ / expected_frames_);
+  std::fprintf(out_, ", %.0f s", seconds);
+  if (total_known) std::fprintf(out_, ", %.0f s left", seconds * (expected_frames_ - frames_) / frames_);
+  std::fputs("\x1b[K", out_);
   std::fflush(out_);
 }
 

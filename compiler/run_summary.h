@@ -9,9 +9,10 @@ class RunSummary {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // frame_limit 0: the run ends when its keys do. recorded: the frames go to a stream file, and the bytes
-  // counted are the file's; otherwise they are the compressed frames'. program begins every line.
-  RunSummary(long frame_limit, bool recorded, bool progress, std::FILE* out = stderr,
+  // expected_frames: how many the run makes, 0 when unknown (a run that ends when its keys do). recorded: the
+  // frames go to a stream file, and the bytes counted are the file's; otherwise they are the compressed frames'.
+  // program begins every line.
+  RunSummary(long expected_frames, bool recorded, bool progress, std::FILE* out = stderr,
              Clock::time_point start = Clock::now(), std::string program = "velmora");
 
   // Progress is for a person watching stderr: it is a terminal, and no per-frame lines share it.
@@ -27,7 +28,7 @@ class RunSummary {
   void finish(Clock::time_point now = Clock::now());
 
  private:
-  long frame_limit_;
+  long expected_frames_;
   std::string program_;
   bool recorded_;
   bool progress_;

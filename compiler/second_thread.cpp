@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "compiler/interruption.h"
+#include "render/interruption.h"
 
 namespace {
 // About a ride's frame: a waiter for the other's part of it then seldom sleeps.

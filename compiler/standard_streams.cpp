@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <streambuf>
+#include <string>
 
 namespace {
 // Why standard output first lost something; the stream keeps only its error flag, and the flush after the
@@ -62,6 +63,25 @@ std::ostream& standard_output() {
   static std::ostream stream(&buffer);
   return stream;
 }
+
+std::string one_line(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      line += c;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      line += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      line += hex;
+    }
+  }
+  return line;
+}
+
+void print_error_line(std::string_view text) { std::fputs((one_line(text) + '\n').c_str(), stderr); }
 
 bool flush_standard_output() {
   errno = 0;

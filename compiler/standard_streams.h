@@ -20,6 +20,13 @@ bool write_standard_output(std::string_view text);
 // the frame loop prints.
 std::ostream& standard_output();
 
+// text with its control characters (a newline in a file name) shown as \n, \r, \t or \x1B, so that a message
+// holding it stays one line.
+std::string one_line(std::string_view text);
+
+// Writes one_line(text) and a newline to standard error.
+void print_error_line(std::string_view text);
+
 // Flushes standard output; false once anything written to it has been lost (a full disk, /dev/full).
 bool flush_standard_output();
 

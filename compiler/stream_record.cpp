@@ -7,18 +7,13 @@
 #include <cstring>
 
 namespace {
-// "--record -": the stream takes standard output, and what the tool prints as text goes to standard error.
-std::FILE* claim_standard_output() {
+// "--record -": the stream takes standard output, and what the tool prints as text goes to standard error. -1
+// when it can't.
+int claim_standard_output() {
   std::fflush(stdout);
   const int fd = dup(STDOUT_FILENO);
-  if (fd < 0) return nullptr;
-  std::FILE* stream = fdopen(fd, "wb");
-  if (!stream) {
-    close(fd);
-    return nullptr;
-  }
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-  return stream;
+  if (fd >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+  return fd;
 }
 }  // namespace
 

@@ -14,12 +14,12 @@ int run(int argc, char** argv) {
   std::string error;
   const auto options = parse_cli(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   switch (options->mode) {
     case CliOptions::Mode::help:
-      std::fputs(cli_usage, stdout);
+      std::fputs(cli_help().c_str(), stdout);
       return 0;
     case CliOptions::Mode::version:
       std::printf("velmora %s\n", VELMORA_VERSION);
@@ -28,13 +28,13 @@ int run(int argc, char** argv) {
       break;
   }
   if (const std::optional<std::string> why = latency_warning(options->machine)) {
-    std::fprintf(stderr, "velmora: warning: %s\n", why->c_str());
+    print_error_line("velmora: warning: " + *why);
   }
   // Only the layout in use is built: points take their ids in order of construction.
   auto layout =
       options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);
   if (!layout) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   switch (options->mode) {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     try {
       return run(argc, argv);
     } catch (const CompressorError& e) {
-      std::fprintf(stderr, "velmora: %s\n", e.what());
+      print_error_line(std::string("velmora: ") + e.what());
       return 2;
     }
   });

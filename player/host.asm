@@ -5,8 +5,9 @@
 ; Assemble with the player's address and the window's:
 ;   pasmo --equ player_org=0100h --equ frame_window=1000h host.asm host.bin
 ; With --equ blank_long_frames=0 it plays every frame with the display on, long ones torn. Frames whose header
-; states blank_from cycles or more are played blank: 65535 by default; for other machines the
-; cycles of a display frame less the player's entry latency, for example --equ blank_from=59573 at 3.58 MHz, 60 Hz.
+; states blank_from cycles or more are played blank: 65535 by default; for other machines their blank limit, a
+; display frame's cycles less the player's entry latency and its turnaround (at most 65535), for example
+; --equ blank_from=59051 for 3.58mhz-60hz.
 
 vdp_init        equ player_org
 play_frame      equ player_org + 3

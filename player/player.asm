@@ -6,7 +6,8 @@
 ; beside this file: pasmo looks for it in the current folder, or in one given with -I.
 ;
 ; Jump table at player_org:
-;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, display and frame interrupt on
+;   +0  vdp_init    bitmap mode, VRAM cleared, solid patterns 240 to 255, the picture's names blank, display and
+;                   frame interrupt on
 ;   +3  play_frame  HL at a frame record (2-byte length, then the frame): waits for the frame interrupt, plays
 ;                   the frame, returns HL at the next record
 ;   +6  frame_irq   the frame interrupt's handler: acknowledges the VDP and returns with interrupts still off
@@ -29,7 +30,8 @@ vram_write      equ 40h         ; high address byte flag: the address is for wri
 register_write  equ 80h         ; second control byte flag: a register number, the first byte its value
 
 picture_names   equ name_table + screen_columns * picture_first_row ; the picture fills rows 8 to 23, columns 4 to 27
-side_columns_right equ screen_columns - picture_first_column - picture_columns
+top_first_name  equ picture_names + picture_first_column
+bottom_first_name equ top_first_name + picture_rows / 2 * screen_columns
 solid_top       equ top_half_generator + 8 * solid_pattern_base ; pattern 240 of bank 1; bank 2 follows
 colour_offset   equ colour_table - generator_table ; each colour bank lies this far above its generator bank
 sprites         equ 1B00h       ; sprite attributes, out of the way of the tables
@@ -88,23 +90,24 @@ clear_vram:
         ld hl,solid_top + bank_bytes
         call solid_patterns
 
-        ; Rows 8 to 23: the side columns show a blank pattern, the picture's names start at 0 like the
-        ; compiler's copy of VRAM. Rows 0 to 7 show pattern 0 of bank 0, which stays transparent.
+        ; Rows 8 to 23 show the blank pattern, which no frame writes, until a frame writes their names: a row
+        ; that the first frames leave for later stays black. The compiler's copy of VRAM holds names 0, and a
+        ; frame names each cell by its own pattern or a solid one, so only the first cell of each half can keep
+        ; name 0 unwritten: it starts at 0, as the copy says. Rows 0 to 7 show pattern 0 of bank 0, which stays
+        ; transparent.
         ld hl,picture_names
         call set_write_address
-        ld d,picture_rows
-side_columns:
         ld a,blank_pattern
-        ld b,picture_first_column
-        call fill
-        xor a
-        ld b,picture_columns
-        call fill
-        ld a,blank_pattern
-        ld b,side_columns_right
+        ld d,picture_rows * screen_columns / 256
+blank_names:
+        ld b,0
         call fill
         dec d
-        jr nz,side_columns
+        jr nz,blank_names
+        ld hl,top_first_name
+        call name_0
+        ld hl,bottom_first_name
+        call name_0
 
         ld hl,sprites
         call set_write_address
@@ -141,6 +144,13 @@ solid_colours:
         call fill
         add a,11h               ; the next colour in both halves of the byte; carries after 0FFh
         jr nc,solid_colours
+        ret
+
+; Name 0 at HL. Changes A.
+name_0:
+        call set_write_address
+        xor a
+        out (vdp_data),a
         ret
 
 ; VRAM write address = HL. Changes A.

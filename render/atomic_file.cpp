@@ -1,17 +1,26 @@
 #include "render/atomic_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+
+#include "render/interruption.h"
+
+// An output written straight through: its descriptor, and whether a stop signal has made it give up.
+struct ThroughOutput {
+  int fd = -1;
+  bool given_up = false;
+};
 
 namespace {
 // The linux limit on symbolic links followed in one lookup.
@@ -71,36 +80,59 @@ bool resolve(const std::string& path, Target& target, std::string& error) {
   return false;
 }
 
+// Whether a write to fd returns at once: a pipe with room or whose reader has gone, a device, a file.
+bool write_returns_now(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return poll(&p, 1, 0) == 1;
+}
+
+// Writes all it is given unless a stop signal comes: a FIFO nobody reads or a stalled pipe must not hold a
+// stopped run for ever. A write blocked when the signal comes returns with EINTR; from then on only what the
+// output takes at once is written, at most a pipe's atomic amount at a time, and the first write that would wait
+// gives the output up.
+ssize_t write_through(void* cookie, const char* data, std::size_t size) {
+  ThroughOutput& out = *static_cast<ThroughOutput*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    const bool stopping = stop_signal() != 0;
+    if (stopping && (out.given_up || !write_returns_now(out.fd))) {
+      out.given_up = true;
+      errno = EINTR;
+      break;
+    }
+    const std::size_t chunk = stopping ? std::min<std::size_t>(size - done, PIPE_BUF) : size - done;
+    const ssize_t n = write(out.fd, data + done, chunk);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return done > 0 || size == 0 ? static_cast<ssize_t>(done) : -1;
+}
+
+int close_through(void* cookie) { return close(static_cast<ThroughOutput*>(cookie)->fd); }
+
 bool written_through_temporary(const Target& target) {
   return !target.descriptor && (!target.found || S_ISREG(target.found->st_mode));
 }
-
-// The signals that end a process unless handled wait while it holds a temporary file.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &old_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
 
 bool fail(std::string& error) {
   if (error.empty()) error = errno ? std::strerror(errno) : "write failed";
   return false;
 }
 
-// Opens fd (a new descriptor of the output) as a stream; closes it on failure.
-std::FILE* stream_of(int fd) {
+// fd as a stream, or nothing with fd closed; through: the state of a stream written straight through by
+// write_through, which must outlive it; null for a temporary file.
+std::FILE* stream_of(int fd, ThroughOutput* through) {
   if (fd < 0) return nullptr;
-  std::FILE* f = fdopen(fd, "wb");
+  std::FILE* f = nullptr;
+  if (through) {
+    *through = {fd};
+    f = fopencookie(through, "wb", {nullptr, write_through, nullptr, close_through});
+  } else {
+    f = fdopen(fd, "wb");
+  }
   if (!f) {
     const int saved = errno;
     close(fd);
@@ -138,6 +170,10 @@ bool write_output_stream(std::FILE* f, std::span<const unsigned char> bytes, std
   return write_output_stream(f, writer_of(bytes), error);
 }
 
+OutputFile::OutputFile() : through_(std::make_unique<ThroughOutput>()) {}
+
+void OutputFile::adopt(int fd) { file_.reset(stream_of(fd, through_.get())); }
+
 OutputFile::~OutputFile() {
   if (temporary_.empty()) return;
   file_.reset();
@@ -148,9 +184,10 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   Target target;
   if (!resolve(path, target, error)) return false;
   if (target.descriptor) {
-    file_.reset(stream_of(fcntl(*target.descriptor, F_DUPFD_CLOEXEC, 0)));
+    file_.reset(stream_of(fcntl(*target.descriptor, F_DUPFD_CLOEXEC, 0), through_.get()));
   } else if (!written_through_temporary(target)) {
-    file_.reset(stream_of(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC)));
+    // A FIFO waits here for its reader; a stop signal ends the wait with EINTR.
+    file_.reset(stream_of(::open(target.path.c_str(), O_WRONLY | O_CLOEXEC), through_.get()));
   } else {
     std::string temporary = target.path + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -158,7 +195,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       temporary_ = temporary;
       target_ = target.path;
       mode_ = mode_for(target, fd);
-      file_.reset(stream_of(fd));
+      file_.reset(stream_of(fd, nullptr));
     }
   }
   return file_ || fail(error);
@@ -178,11 +215,18 @@ bool write_output_file(const std::string& path, const std::function<bool(std::FI
   // Only a temporary file holds the signals back: a FIFO may wait for its reader for ever.
   Target target;
   if (!resolve(path, target, error)) return false;
-  std::optional<SignalsHeld> held;
+  std::optional<StopSignalsHeld> held;
   if (written_through_temporary(target)) held.emplace();
   OutputFile out;
   if (!out.open(path, error)) return false;
   return write_output_stream(out.stream(), write, error) && out.commit(error);
+}
+
+std::filesystem::path canonical_name(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal() : canonical;
 }
 
 bool same_file_written(const std::string& a, const std::string& b) {
@@ -190,10 +234,17 @@ bool same_file_written(const std::string& a, const std::string& b) {
   std::string ignored;
   if (!resolve(a, ta, ignored) || !resolve(b, tb, ignored)) return false;
   if (!written_through_temporary(ta) || !written_through_temporary(tb)) return false;
-  if (ta.found && tb.found) return ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
-  std::error_code ec;
-  return !ta.found && !tb.found &&
-         std::filesystem::weakly_canonical(ta.path, ec) == std::filesystem::weakly_canonical(tb.path, ec);
+  if (ta.found || tb.found) {
+    return ta.found && tb.found && ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
+  }
+  return canonical_name(ta.path) == canonical_name(tb.path);
+}
+
+bool replaces_input(const std::string& input, const std::string& output) {
+  if (same_file_written(input, output)) return true;
+  struct stat in, out;
+  return stat(input.c_str(), &in) == 0 && S_ISREG(in.st_mode) && stat(output.c_str(), &out) == 0 &&
+         in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
 bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error) {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Escape, q and x: the keys that quit. A viewer never drops them, however full its queue.
+constexpr bool is_quit_key(int k) { return k == 27 || k == 'q' || k == 'x'; }
+
 // A window (or stand-in) that shows one bitmap and hands out the keys typed into it.
 class Viewer {
  public:
@@ -9,7 +12,7 @@ class Viewer {
   virtual int keypress() = 0;
   // As keypress, but waits until the result is non-zero.
   virtual int wait_keypress() = 0;
-  // Keys typed while the queue was full, and so lost.
+  // Keys typed while the queue was full, and so lost; a quit key is never among them.
   virtual long dropped_keys() const { return 0; }
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <utility>
 
 #include "render/row_colours.h"
 #include "render/viewxwin_internal.h"
@@ -232,6 +233,7 @@ void ViewerXWinInternal::put_image() {
 int ViewerXWinInternal::keypress() {
   handle_events();
   if (closed_) return -1;
+  if (quit_key_) return static_cast<unsigned char>(std::exchange(quit_key_, 0));
   if (n_keys_ == 0) return 0;
   const char ch = keys_[0];
   std::copy(keys_.begin() + 1, keys_.begin() + n_keys_, keys_.begin());
@@ -261,6 +263,7 @@ void ViewerXWinInternal::keypress(char ch) {
   // A NUL would read as "no key"; it is not queued.
   if (ch == 0) return;
   if (n_keys_ < max_keys) keys_[n_keys_++] = ch;
+  else if (is_quit_key(static_cast<unsigned char>(ch))) quit_key_ = ch;  // a run must stay easy to end
   else ++dropped_keys_;
 }
 

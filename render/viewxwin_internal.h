@@ -76,5 +76,6 @@ class ViewerXWinInternal : public XWin {
   std::array<char, max_keys> keys_{};  // oldest first
   int n_keys_ = 0;
   long dropped_keys_ = 0;  // typed while the queue was full
+  char quit_key_ = 0;      // a quit key typed while the queue was full: taken before the queued keys
   bool closed_ = false;  // never reset
 };

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,11 +64,18 @@ XWin* find_xwin_inner(Window window) {
   return nullptr;
 }
 
-// Xlib's own handler, which prints the error and ends the process.
-XErrorHandler default_error_handler = nullptr;
+bool handlers_installed = false;
+
+// fatal from inside Xlib's handlers: what is printed is flushed, but no exit handler runs, as closing the
+// connections would call back into Xlib, or fail again on a dead one.
+[[noreturn]] void fatal_inside_xlib(const std::string& msg) {
+  std::fprintf(stderr, "%s\n", msg.c_str());
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
 
 // Another client may destroy our windows: requests still on their way to them then fail. Such a window is
-// closed, as if its user had closed it; every other error goes to Xlib's handler.
+// closed, as if its user had closed it; any other error is fatal, in one line rather than Xlib's several.
 int on_x_error(Display* dpy, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     for (XWin* xw : xwins()) {
@@ -77,7 +85,18 @@ int on_x_error(Display* dpy, XErrorEvent* error) {
       }
     }
   }
-  return default_error_handler(dpy, error);
+  char text[160];
+  XGetErrorText(dpy, error->error_code, text, sizeof text);
+  const std::string msg = std::string(program_invocation_short_name) + ": the X display \"" + DisplayString(dpy) +
+                          "\" refused request " + std::to_string(error->request_code) + ": " + text;
+  fatal_inside_xlib(msg);
+}
+
+// The server went away or the connection broke: one line, as for any other fatal failure, where Xlib's own
+// handler prints several. Files are written between X calls, never during one, so none is left half-done.
+int on_lost_display(Display* dpy) {
+  fatal_inside_xlib(std::string(program_invocation_short_name) + ": lost the X display \"" + DisplayString(dpy) +
+                    "\"");
 }
 
 void dispatch(XEvent& event) {
@@ -122,7 +141,11 @@ void fatal(const char* msg) {
 void set_no_display_advice(std::string advice) { no_display_advice() = std::move(advice); }
 
 XDpy::XDpy(const char* display_name) {
-  if (!default_error_handler) default_error_handler = XSetErrorHandler(on_x_error);
+  if (!handlers_installed) {
+    XSetErrorHandler(on_x_error);
+    XSetIOErrorHandler(on_lost_display);
+    handlers_installed = true;
+  }
   if (display_name) name = display_name;
   dpy = XOpenDisplay(display_name);
   if (!dpy) no_display(display_name);

@@ -24,6 +24,7 @@ void BehindWatch::see(const PlayerMachine& m) {
   if (!error_.empty()) return;
   if (picture_.empty()) {
     fill_solid_patterns(vram_);
+    blank_picture_names(vram_);
     picture_ = picture_in_vram(vram_);
   }
   if (applied_ < played_) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "compiler/vdp/vdp_chip.h"
 
@@ -79,7 +80,7 @@ void count_writes(FrameCheck& c, const Machine& target) {
       ++c.other_writes;
     }
   }
-  c.timing = time_writes(writes, -target.entry_latency, target);
+  c.timing = time_writes(writes, -target.entry_latency, target, c.run.address_writes);
 }
 
 void find_problems(FrameCheck& c, const Machine& target) {
@@ -111,17 +112,43 @@ void find_problems(FrameCheck& c, const Machine& target) {
 }  // namespace
 
 std::string crowded_writes_problem(const WriteTiming& timing, const Machine& target) {
-  return std::to_string(timing.crowded_writes) + " VRAM writes less than " + std::to_string(target.write_spacing()) +
-         " cycles after the previous one while the VDP draws (" + std::to_string(timing.min_gap.value_or(0)) +
-         " at the least): the VDP loses them";
+  const int data = timing.crowded_writes - timing.crowded_address_writes;
+  const std::string gap = " cycles after the previous one while the VDP draws (" +
+                          std::to_string(timing.min_gap.value_or(0)) + " at the least): the VDP loses them";
+  const std::string spacing = std::to_string(target.write_spacing());
+  if (timing.crowded_address_writes == 0) return std::to_string(data) + " VRAM writes less than " + spacing + gap;
+  return std::to_string(data) + " VRAM writes and " + std::to_string(timing.crowded_address_writes) +
+         " address bytes less than " + spacing + " cycles after a VRAM write while the VDP draws (" +
+         std::to_string(timing.min_gap.value_or(0)) + " at the least): the VDP loses those writes";
 }
 
-WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target) {
+WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target,
+                        std::span<const long> address_writes) {
   const VdpTimings t = target.timings();
   const int spacing = target.write_spacing();
   WriteTiming timing;
+  // A port write at moment after the data write at previous: before t_fast the VDP is not drawing and takes
+  // writes back to back; while it draws it is still busy with that write for the spacing.
+  // Counts a crowded one; says whether it was.
+  const auto crowded = [&](long previous, long moment) {
+    if (moment - interrupt < t.t_fast) return false;
+    const long gap = moment - previous;
+    timing.min_gap = timing.min_gap ? std::min(*timing.min_gap, gap) : gap;
+    timing.crowded_writes += gap < spacing;
+    return gap < spacing;
+  };
+  std::size_t a = 0;
+  // The control bytes before moment, after the data write k - 1 (none is judged before the first).
+  const auto judge_address_bytes = [&](std::size_t k, long moment) {
+    for (; a < address_writes.size() && address_writes[a] < moment; ++a) {
+      if (k > 0 && target.spaces_address_bytes()) {
+        timing.crowded_address_writes += crowded(writes[k - 1].moment, address_writes[a]);
+      }
+    }
+  };
   for (std::size_t k = 0; k < writes.size(); ++k) {
     const DataWrite& w = writes[k];
+    judge_address_bytes(k, w.moment);
     const long moment = w.moment - interrupt;
     if (const std::optional<long> deadline = colour_deadline(w.addr, t)) {
       if (moment >= *deadline) {
@@ -130,13 +157,9 @@ WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const
         ++timing.risky_colour_writes;
       }
     }
-    // Before t_fast the VDP is not drawing and takes writes back to back.
-    if (k > 0 && moment >= t.t_fast) {
-      const long gap = w.moment - writes[k - 1].moment;
-      timing.min_gap = timing.min_gap ? std::min(*timing.min_gap, gap) : gap;
-      if (gap < spacing) ++timing.crowded_writes;
-    }
+    if (k > 0) crowded(writes[k - 1].moment, w.moment);
   }
+  judge_address_bytes(writes.size(), std::numeric_limits<long>::max());
   judge_rows(writes, interrupt, t, timing);
   return timing;
 }

@@ -11,10 +11,13 @@
 
 // How a frame's data writes meet the VDP's timing.
 struct WriteTiming {
-  // Smallest gap between the port moments of two consecutive data writes, the second at or after t_fast; none
-  // when there is no such pair.
+  // Smallest gap between the port moment of a data write and that of the next data write or control byte, the
+  // second at or after t_fast; none when there is no such pair.
   std::optional<long> min_gap;
-  int crowded_writes = 0;       // data writes at or after t_fast closer than the spacing to the previous one: lost
+  // Data writes and control bytes at or after t_fast closer than the spacing to the data write before them: the
+  // VDP loses the write, or takes it at the new address.
+  int crowded_writes = 0;
+  int crowded_address_writes = 0;  // of them, control bytes
   int late_colour_writes = 0;   // colour bytes of the picture written at or after their deadlines
   int risky_colour_writes = 0;  // colour bytes written after the safe time, before their deadlines
   // Character rows of the picture that show torn for a display frame: some byte (name, pattern or colour) written
@@ -47,9 +50,11 @@ struct FrameCheck {
   bool clean() const { return problems.empty(); }
 };
 
-// Judges the frame's data writes by their port moments counted from the frame interrupt on the target; interrupt
-// is the moment of the interrupt on the writes' clock (minus the entry latency when the code runs alone).
-WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target);
+// Judges the frame's data writes and control bytes (address_writes, their moments) by their port moments counted
+// from the frame interrupt on the target; interrupt is the moment of the interrupt on the writes' clock (minus the
+// entry latency when the code runs alone).
+WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const Machine& target,
+                        std::span<const long> address_writes = {});
 
 // What crowded writes cost, in one line: how many, the spacing they broke and the smallest gap.
 std::string crowded_writes_problem(const WriteTiming& timing, const Machine& target);

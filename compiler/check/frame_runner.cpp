@@ -18,6 +18,8 @@ long step_limit(const FrameLayout& layout) { return max_loop_passes * (layout.co
 // The compiler writes each VRAM byte at most once a frame: more writes than VRAM has bytes show a frame gone wrong,
 // and keep the records of a hostile one small.
 constexpr std::size_t max_data_writes = vram_size;
+// Each of those writes needs at most two address bytes.
+constexpr std::size_t max_address_writes = 2 * max_data_writes;
 }  // namespace
 
 bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
@@ -56,12 +58,18 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
       run.unfinished = "the code wrote more bytes than the " + std::to_string(vram_size) + " of VRAM";
       break;
     }
+    if (z80.vdp().address_writes().size() > max_address_writes) {
+      run.unfinished = "the code wrote more than " + std::to_string(max_address_writes) +
+                       " bytes to the control port, two for each byte of VRAM";
+      break;
+    }
     run.returned = z80.whole_instruction() && z80.reg(regPC) == return_address;
   }
   run.cycles = z80.cycles();
   run.stack_balanced = run.returned && z80.reg(regSP) == (stack_top & 0xFFFF);
   run.data_used = static_cast<long>(z80.reg(regHL)) - data_address;
   run.writes = z80.vdp().data_writes();
+  run.address_writes = z80.vdp().address_writes();
   run.register_writes = z80.vdp().register_writes();
   run.stray_port_accesses = z80.vdp().stray_port_accesses();
   return true;

@@ -15,6 +15,7 @@ struct FrameRun {
   long cycles = 0;              // from entry to the end of the final RET
   long data_used = 0;           // bytes the code took from the data part (HL moved on by so many)
   std::vector<DataWrite> writes;
+  std::vector<long> address_writes;  // the moments of its control port writes
   int register_writes = 0;
   int stray_port_accesses = 0;
 };

@@ -50,6 +50,7 @@ bool check_player(StreamReader& reader, const Machine& target, bool display_on, 
   // The frames also run one after another straight from the set-up the player makes, without it.
   Vram alone{};
   fill_solid_patterns(alone);
+  blank_picture_names(alone);
   const auto judge = [&](std::span<const Byte> frame, const PlayedFrame& f, std::string& why) {
     const std::size_t n = static_cast<std::size_t>(check.tally.frames);
     FrameCheck run_alone;

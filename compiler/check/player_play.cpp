@@ -46,7 +46,7 @@ bool play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played, std:
     m.step();
   } while (m.pc() != player_host_next_frame);
   played.done = m.cycles() - interrupt;
-  if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target);
+  if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target, m.vdp().address_writes());
   return true;
 }
 }  // namespace
@@ -104,7 +104,7 @@ bool play_records(StreamReader& reader, const Machine& target, const Z80Image& h
     FrameLayout layout;
     if (!player_takes(reader.frame(), n, layout, error)) return false;
     load_record(m, reader.frame());
-    m.vdp().clear_data_writes();
+    m.vdp().clear_writes();
     PlayedFrame frame;
     frame.header_cycles = layout.header_cycles;
     if (!play_one(m, target, frame, error)) {

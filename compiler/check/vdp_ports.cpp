@@ -1,5 +1,7 @@
 #include "compiler/check/vdp_ports.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int address_mask = vram_size - 1;
 constexpr Byte register_flag = 0x80;  // a second control byte with bit 7 set writes a register, not the address
@@ -12,6 +14,7 @@ void VdpPorts::write(int port, Byte value, long moment) {
     addr_ = (addr_ + 1) & address_mask;
     second_byte_ = false;
   } else if (port == control_port_) {
+    address_writes_.push_back(moment);
     if (!second_byte_) {
       // This chip family takes the low address byte at once.
       first_byte_ = value;
@@ -56,5 +59,15 @@ void fill_solid_patterns(Vram& vram) {
         vram[half.colours + pattern_row] = static_cast<Byte>(q * 16 + q);
       }
     }
+  }
+}
+
+void blank_picture_names(Vram& vram) {
+  for (const HalfVram& half : {top_half_vram, bottom_half_vram}) {
+    for (int row = 0; row < bank_rows; ++row) {
+      const int first = half.names + screen_columns * row;
+      std::fill(vram.begin() + first, vram.begin() + first + picture_columns, Byte{blank_pattern});
+    }
+    vram[static_cast<std::size_t>(half.names)] = 0;
   }
 }

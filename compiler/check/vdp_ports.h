@@ -25,7 +25,12 @@ class VdpPorts {
   Byte read(int port);
 
   const std::vector<DataWrite>& data_writes() const { return writes_; }
-  void clear_data_writes() { writes_.clear(); }
+  // The moments of the bytes written to the control port: address bytes, and register writes.
+  const std::vector<long>& address_writes() const { return address_writes_; }
+  void clear_writes() {
+    writes_.clear();
+    address_writes_.clear();
+  }
   int register_writes() const { return register_writes_; }
   const std::array<Byte, 8>& registers() const { return registers_; }
 
@@ -45,6 +50,7 @@ class VdpPorts {
   bool second_byte_ = false;  // the control port waits for the high half of a pair
   Byte first_byte_ = 0;
   std::vector<DataWrite> writes_;
+  std::vector<long> address_writes_;
   int register_writes_ = 0;
   std::array<Byte, 8> registers_{};
   Byte status_ = 0;
@@ -53,3 +59,6 @@ class VdpPorts {
 
 // Patterns 240 to 255 of the two banks the picture uses show one colour each: the player fills them at start.
 void fill_solid_patterns(Vram& vram);
+// The player starts the picture's names at the blank pattern but for each half's first, which stays 0 as the
+// compiler's copy says: a row no frame has written yet shows black.
+void blank_picture_names(Vram& vram);

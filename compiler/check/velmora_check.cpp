@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,22 +15,13 @@
 #include "compiler/check/ride_watch.h"
 #include "compiler/check/stream_reader.h"
 #include "compiler/check/vram_picture.h"
+#include "compiler/command_line.h"
+#include "compiler/machine_option.h"
 #include "compiler/standard_streams.h"
-#include "compiler/whole_number.h"
 #include "render/atomic_file.h"
 #include "render/png.h"
 
 namespace {
-const char* const usage =
-    "usage: velmora-check FILE [--stream [--keep-going]] [--machine DESC] [--entry-latency N] [--strict] [--fit]\n"
-    "                      [--vram-in F] [--vram-out F] [--png F]\n"
-    "       velmora-check FILE --player [--machine DESC] [--display-on] [--strict] [--fit] [--exact F]\n"
-    "                     [--vram-out F] [--png F] [--gif F] [--sheet F [--every N]] [--scale N]\n"
-    "  --fit     every frame keeps velmora --fit's rules: below the blank limit, no torn row, no late colour\n"
-    "  --exact F with --player: the same ride recorded without --fit, whose frames give the exact pictures that\n"
-    "            behind= counts against (by default the stream's own frames)\n"
-    "       velmora-check --help | --version\n";
-
 struct Options {
   enum class Mode { check, help, version } mode = Mode::check;
   std::string file;
@@ -52,14 +42,15 @@ constexpr int largest_every = 1000000;
 // An output that would replace the input or another output, as "--png names the frame file" or "--gif and
 // --sheet name the same file".
 std::optional<std::string> output_clash(const Options& o) {
-  const std::pair<const char*, const std::string*> inputs[] = {{"the frame file", &o.file}, {"--vram-in", &o.vram_in}};
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {"the frame file", &o.file}, {"--vram-in", &o.vram_in}, {"--exact", &o.exact}};
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
   for (std::size_t k = 0; k < std::size(outputs); ++k) {
     const auto& [option, output] = outputs[k];
     if (output->empty()) continue;
     for (const auto& [input_name, input] : inputs) {
-      if (!input->empty() && *input != "-" && same_file_written(*input, *output)) {
+      if (!input->empty() && *input != "-" && replaces_input(*input, *output)) {
         return std::string(option) + " names " + input_name + ", " + *output + ", which it would replace";
       }
     }
@@ -73,141 +64,90 @@ std::optional<std::string> output_clash(const Options& o) {
   return std::nullopt;
 }
 
+// Each option once, with where its value goes; latency holds --entry-latency, which holds whatever --machine says.
+command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
+  using namespace command_line;
+  return CommandLine({
+      .program = "velmora-check",
+      .usages = {"FILE [--stream [--keep-going]] [options]", "FILE --player [options]"},
+      .arguments = {{"FILE", "frame file", o.file,
+                     "a frame as velmora writes it (frame.dat), or with --stream or --player a stream as velmora "
+                     "--record writes it; - for standard input"}},
+      .options = {
+          flag("--stream", o.stream,
+               "FILE is a stream: its frames in turn on one video memory, each from what the one before left; "
+               "it stops at the first frame that fails"),
+          flag("--keep-going", o.keep_going, "with --stream: check every frame, past the first that fails"),
+          flag("--player", o.player,
+               "play the stream through the target's player on an emulated machine with the frame interrupt: a "
+               "line per frame played and per display frame, a summary, and whether the screen's picture is the "
+               "one the frames make alone")
+              .without("--stream", "--player plays a stream through the player"),
+          machine_option(o.machine, "the machine the frames were compiled for, as velmora --machine takes it"),
+          whole("--entry-latency", "N", 0, largest_entry_latency, latency,
+                "judge each frame as entered N cycles after the frame interrupt, as velmora compiled it (by "
+                "default the player's worst case on the machine); it holds whatever --machine says"),
+          flag("--strict", o.strict, "late colour writes fail the check too, in frames not meant to play blank"),
+          flag("--fit", o.fit,
+               "every frame keeps velmora --fit's rules: below the blank limit, no torn row, no late colour"),
+          flag("--display-on", o.display_on,
+               "the player plays every frame on the frame interrupt with the display on, none blank, as the player "
+               "assembled with blank_long_frames=0 does")
+              .with({"--player"}),
+          file("--exact", "F", o.exact,
+               "the same ride recorded without --fit, whose frames give the exact pictures that behind= counts "
+               "against (by default the stream's own frames)")
+              .with({"--player"}),
+          file("--vram-in", "F", o.vram_in,
+               "the 16,384 bytes of video memory the frames start from instead of cleared memory; - for standard "
+               "input")
+              .without("--player", "the player starts by clearing VRAM"),
+          file("--vram-out", "F", o.vram_out, "write the video memory left at the end"),
+          file("--png", "F", o.png, "write the picture left at the end, as velmora writes its VM Colour picture"),
+          file("--gif", "F", o.watch.gif,
+               "an animated GIF of the emulated screen as the player plays: a picture per display frame, 50 a "
+               "second, looping")
+              .with({"--player"}, "it shows the screen as the player plays"),
+          file("--sheet", "F", o.watch.sheet,
+               "a PNG of every Nth of those screens (--every) side by side, four to a row, each labelled with its "
+               "number")
+              .with({"--player"}, "it shows the screen as the player plays"),
+          whole("--every", "N", 1, largest_every, o.watch.every, "the sheet takes every Nth screen; 50 unless told")
+              .with({"--sheet"}),
+          whole("--scale", "N", 1, ScreenGif::largest_scale, o.watch.scale,
+                "every pixel of the GIF and the sheet N times each way")
+              .with({"--gif", "--sheet"}),
+      },
+  });
+}
+
 std::optional<Options> parse(int argc, char** argv, std::string& error) {
   Options o;
   std::optional<int> latency;
-  bool scaled = false, every = false;
-  std::set<std::string> seen;
-  for (int k = 1; k < argc; ++k) {
-    const std::string arg = argv[k];
-    std::string* value = nullptr;
-    if (arg == "--help" || arg == "--version") {
-      o.mode = arg == "--help" ? Options::Mode::help : Options::Mode::version;
-      return o;
-    }
-    // Taking the last of two silently would hide a typing slip in a long command.
-    if (arg.starts_with("--") && !seen.insert(arg).second) {
-      error = arg + " is given twice";
-      return std::nullopt;
-    }
-    if (arg == "--stream") {
-      o.stream = true;
-      continue;
-    }
-    if (arg == "--player") {
-      o.player = true;
-      continue;
-    }
-    if (arg == "--strict" || arg == "--display-on" || arg == "--fit") {
-      (arg == "--strict" ? o.strict : arg == "--fit" ? o.fit : o.display_on) = true;
-      continue;
-    }
-    if (arg == "--entry-latency") {
-      const std::optional<int> n = k + 1 < argc ? whole_number(argv[k + 1], 0, largest_entry_latency) : std::nullopt;
-      if (!n) {
-        error = "--entry-latency needs a whole number of cycles from 0 to " + std::to_string(largest_entry_latency);
-        return std::nullopt;
-      }
-      latency = *n;
-      o.machine.entry_latency = *n;
-      ++k;
-      continue;
-    }
-    if (arg == "--machine") {
-      const std::optional<Machine> machine = k + 1 < argc ? parse_machine(argv[k + 1], error) : std::nullopt;
-      if (!machine) {
-        error = "--machine: " + (k + 1 < argc ? error : std::string("needs a preset or KEY=VALUE items"));
-        return std::nullopt;
-      }
-      o.machine = *machine;
-      if (latency) o.machine.entry_latency = *latency;
-      ++k;
-      continue;
-    }
-    if (arg == "--keep-going") {
-      o.keep_going = true;
-      continue;
-    }
-    if (arg == "--scale" || arg == "--every") {
-      const bool scale = arg == "--scale";
-      const int high = scale ? ScreenGif::largest_scale : largest_every;
-      const std::optional<int> n = k + 1 < argc ? whole_number(argv[k + 1], 1, high) : std::nullopt;
-      if (!n) {
-        error = arg + " needs a whole number from 1 to " + std::to_string(high);
-        return std::nullopt;
-      }
-      (scale ? o.watch.scale : o.watch.every) = *n;
-      (scale ? scaled : every) = true;
-      ++k;
-      continue;
-    }
-    if (arg == "--gif") value = &o.watch.gif;
-    if (arg == "--sheet") value = &o.watch.sheet;
-    if (arg == "--vram-in") value = &o.vram_in;
-    if (arg == "--vram-out") value = &o.vram_out;
-    if (arg == "--png") value = &o.png;
-    if (arg == "--exact") value = &o.exact;
-    if (value) {
-      if (k + 1 >= argc || argv[k + 1][0] == '\0') {
-        error = arg + " needs a file name";
-        return std::nullopt;
-      }
-      *value = argv[++k];
-      if (*value == "-" && value != &o.vram_in && value != &o.exact) {
-        error = arg + " can't write to standard output, which carries the report";
-        return std::nullopt;
-      }
-    } else if (arg.starts_with("-") && arg != "-") {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    } else if (o.file.empty()) {
-      o.file = arg;
-    } else {
-      error = "more than one frame file: " + arg;
-      return std::nullopt;
-    }
+  const std::optional<command_line::Ask> ask = check_line(o, latency).parse(argc, argv, error);
+  if (!ask) return std::nullopt;
+  if (*ask != command_line::Ask::run) {
+    o.mode = *ask == command_line::Ask::help ? Options::Mode::help : Options::Mode::version;
+    return o;
   }
-  if (o.file.empty()) {
-    error = "no frame file given";
+  if (latency) o.machine.entry_latency = *latency;
+  const auto refuse = [&](const std::string& why) {
+    error = "velmora-check: " + why;
     return std::nullopt;
+  };
+  if (const std::optional<std::string> why = machine_fault(o.machine)) return refuse(*why);
+  for (const auto& [option, output] : {std::pair{"--vram-out", &o.vram_out}, std::pair{"--png", &o.png},
+                                       std::pair{"--gif", &o.watch.gif}, std::pair{"--sheet", &o.watch.sheet}}) {
+    if (*output == "-") {
+      return refuse(std::string(option) + " can't write to standard output, which carries the report");
+    }
   }
-  if (o.stream && o.player) {
-    error = "--stream and --player exclude each other: --player plays a stream through the player";
-    return std::nullopt;
-  }
-  if (o.player && !o.vram_in.empty()) {
-    error = "--vram-in does not go with --player: the player starts by clearing VRAM";
-    return std::nullopt;
-  }
-  if (const std::optional<std::string> why = machine_fault(o.machine)) {
-    error = *why;
-    return std::nullopt;
-  }
-  if (!o.player && (o.display_on || !o.exact.empty())) {
-    error = std::string(o.display_on ? "--display-on" : "--exact") + " goes with --player";
-    return std::nullopt;
-  }
-  if (!o.player && !(o.watch.gif.empty() && o.watch.sheet.empty())) {
-    error = "--gif and --sheet go with --player: they show the screen as the player plays";
-    return std::nullopt;
-  }
-  if (every && o.watch.sheet.empty()) {
-    error = "--every goes with --sheet";
-    return std::nullopt;
-  }
-  if (scaled && o.watch.gif.empty() && o.watch.sheet.empty()) {
-    error = "--scale goes with --gif or --sheet";
-    return std::nullopt;
-  }
-  if (const std::optional<std::string> clash = output_clash(o)) {
-    error = *clash;
-    return std::nullopt;
-  }
+  if (const std::optional<std::string> clash = output_clash(o)) return refuse(*clash);
   return o;
 }
 
 int fail(const std::string& message, int status = 1) {
-  std::fprintf(stderr, "velmora-check: %s\n", message.c_str());
+  print_error_line("velmora-check: " + message);
   return status;
 }
 
@@ -303,7 +243,10 @@ int play(const Options& options, InputFile& input) {
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   if (!check_player(reader, options.machine, options.display_on, check, error, print, observer)) {
     flush_standard_output();
-    return stream_failure(options, input, reader, error);
+    const int failed = stream_failure(options, input, reader, error);
+    // A stream from a pipe that breaks midway has played its first frames: their pictures are written too.
+    if (played > 0 && !watch.write(error)) fail(error);
+    return failed;
   }
   if (measured && !behind.finish(played)) return fail(exact_name + ": " + behind.error());
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
@@ -381,11 +324,13 @@ int run_check(int argc, char** argv) {
   std::string error;
   const std::optional<Options> options = parse(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "velmora-check: %s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   if (options->mode == Options::Mode::help) {
-    std::fputs(usage, stdout);
+    Options unused;
+    std::optional<int> latency;
+    std::fputs(check_line(unused, latency).help().c_str(), stdout);
     return 0;
   }
   if (options->mode == Options::Mode::version) {

@@ -22,4 +22,5 @@ struct EncodeOptions {
 // Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
 std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* argv, std::string& error);
 
-extern const char* const encode_usage;
+// --help: every option.
+std::string encode_help();

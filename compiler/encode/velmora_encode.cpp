@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -5,21 +7,48 @@
 #include "compiler/encode/encode_options.h"
 #include "compiler/encode/frame_times.h"
 #include "compiler/encode/video_input.h"
-#include "compiler/interruption.h"
+#include "compiler/run_end.h"
 #include "compiler/run_summary.h"
 #include "compiler/standard_streams.h"
 #include "compiler/stream_record.h"
 #include "compiler/vdp/compressor/compressor_error.h"
+#include "render/interruption.h"
+#include "render/numbered_name.h"
 
 namespace {
 constexpr const char* program = "velmora-encode";
 
 int fail(const std::string& why, int status) {
-  std::fprintf(stderr, "%s: %s\n", program, why.c_str());
+  print_error_line(std::string(program) + ": " + why);
   return status;
 }
 
+void warn(const std::string& what) { print_error_line(std::string(program) + ": warning: " + what); }
+
+std::string damaged_passed_over(const VideoInput& input) {
+  return std::to_string(input.damaged()) + " damaged video packet" + (input.damaged() == 1 ? "" : "s") +
+         " passed over";
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  return text;
+}
+
+// The display frames a source of duration seconds (0: unknown) makes from --start on, for the progress line.
+long expected_frames(double duration, const EncodeOptions& o) {
+  return std::max(0L, std::lround((duration - o.start) * o.settings.machine.refresh_hz));
+}
+
 std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+// Whether writing path would replace a file that the input reads: the input itself, also as FFmpeg's file: names
+// it, or one of the pictures that a numbered pattern names.
+bool replaces_source(const std::string& input, const std::string& path) {
+  const std::string file = input.starts_with("file:") ? input.substr(5) : input;
+  return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
+}
 
 // Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
 // status.
@@ -30,7 +59,7 @@ int check_outputs(const EncodeOptions& o) {
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const std::string& path = *outputs[i].second;
     if (path.empty() || path == "-") continue;
-    if (same_file_written(o.input, path)) {
+    if (replaces_source(o.input, path)) {
       return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
     }
     for (std::size_t j = 0; j < i; ++j) {
@@ -49,10 +78,12 @@ int encode(const EncodeOptions& o) {
   VideoInput input;
   std::string error;
   if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  for (const std::string& warning : input.warnings()) warn(warning);
   SourcePicture current, next;
   double current_seconds = 0, next_seconds = 0;
   if (!input.next(current, current_seconds)) {
-    return fail("can't read " + o.input + ": " + (input.error().empty() ? "no video frames" : input.error()), 2);
+    const std::string damaged = input.damaged() ? ", " + damaged_passed_over(input) : "";
+    return fail("can't read " + o.input + ": no video frames" + (o.start > 0 ? " after --start" : "") + damaged, 2);
   }
   bool more = input.next(next, next_seconds);
   const FrameTimes times(o.settings.machine.refresh_hz, o.start);
@@ -65,26 +96,27 @@ int encode(const EncodeOptions& o) {
     }
   };
   advance(0);
-  if (!more && input.error().empty() && times.due(current_seconds + input.frame_seconds(), 0)) {
-    return fail("can't read " + o.input + ": no video frames after --start", 2);
+  const double end = current_seconds + input.frame_seconds();
+  if (o.start > 0 && !more && times.due(end, 0)) {
+    return fail("can't read " + o.input + ": its video ends at " + seconds_text(end) + " s, before --start", 2);
   }
   // Before any temporary file exists, so that none is left behind.
   stop_on_signals();
+  const long expected = o.frames ? o.frames : expected_frames(input.duration(), o);
+  RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
+                     program);
   StreamRecord record, exact;
-  if (!record.open(o.output, error)) return fail("can't write " + output_name(o.output) + ": " + error, 1);
-  if (!o.exact.empty() && !exact.open(o.exact, error)) return fail("can't write " + o.exact + ": " + error, 1);
+  const auto cant_open = [&](const std::string& path) {
+    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+  };
+  if (!record.open(o.output, error)) return cant_open(o.output);
+  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
-  RunSummary summary(o.frames, true, RunSummary::progress_wanted(o.quiet, false), stderr,
-                     RunSummary::Clock::now(), program);
   Encoder encoder(o.settings);
   bool ok = true;
   for (long n = 0; stop_signal() == 0 && (o.frames == 0 || n < o.frames); ++n) {
     advance(n);
-    if (!more && !input.error().empty()) {
-      fail(o.input + ": " + input.error(), 1);
-      ok = false;
-      break;
-    }
     // Without a count the last source frame shows for as long as it lasts.
     if (o.frames == 0 && !more && n > 0 && times.due(current_seconds + input.frame_seconds(), n)) break;
     encoder.add(current);
@@ -105,33 +137,29 @@ int encode(const EncodeOptions& o) {
     fail("can't write " + o.png + ": " + error, 1);
     ok = false;
   }
-  const int signal = stop_signal();
-  if (signal) summary.stopped_by(stop_signal_name(signal));
-  summary.finish();
+  if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
+  const int status = end_run(summary, ok);
   if (o.settings.measure) {
     const std::string line = encoder.quality().line() + "\n";
     if (stream_on_stdout) std::fputs(line.c_str(), stderr);
     else write_standard_output(line);
   }
-  if (!ok) return 1;
-  return signal ? interrupted_status(signal) : 0;
+  return status;
 }
 
 int run(int argc, char** argv) {
   std::string error;
   const auto options = parse_encode_options(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    print_error_line(error);
     return 2;
   }
   switch (options->mode) {
-    case EncodeOptions::Mode::help: std::fputs(encode_usage, stdout); return 0;
+    case EncodeOptions::Mode::help: std::fputs(encode_help().c_str(), stdout); return 0;
     case EncodeOptions::Mode::version: std::printf("velmora-encode %s\n", VELMORA_VERSION); return 0;
     case EncodeOptions::Mode::encode: break;
   }
-  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) {
-    std::fprintf(stderr, "%s: warning: %s\n", program, why->c_str());
-  }
+  if (const std::optional<std::string> why = latency_warning(options->settings.machine)) warn(*why);
   return encode(*options);
 }
 }  // namespace

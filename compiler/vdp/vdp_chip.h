@@ -90,6 +90,14 @@ inline constexpr int solid_pattern_base = 240;
 inline constexpr int blank_pattern = half_names;
 static_assert(solid_pattern_base + 16 == 256 && blank_pattern < solid_pattern_base);
 
+// The chip draws a line in 342 of its pixel clocks, each two periods of its 10,738,635 Hz crystal (given, the
+// chip's data sheet): 228 cycles of a 3.58 MHz Z80, which runs from the same crystal divided by 3. In cycles of a
+// Z80 at cpu_hz, rounded down, so that moments worked out from it come no later than the chip's.
+inline constexpr long long chip_crystal_hz = 10'738'635;
+inline constexpr long long line_crystal_periods = 2 * 342;
+constexpr int chip_line_cycles(int cpu_hz) { return static_cast<int>(cpu_hz * line_crystal_periods / chip_crystal_hz); }
+static_assert(chip_line_cycles(3'579'545) == 228 && chip_line_cycles(4'000'000) == 254);
+
 // While the chip draws it needs 8 microseconds between two VRAM writes, or it loses the second.
 inline constexpr long long write_gap_ns = 8000;
 

@@ -52,23 +52,26 @@ long trace_lines(const std::string& out) {
 }
 
 // A long ride stopped by a signal ends after its current frame, writes the stream and the pictures of the frames
-// done, says so in its last line and exits as the signal's status; signals that keep coming while it writes
-// leave no temporary file.
+// done, says so in its last line and exits as the first signal's status; signals that keep coming while it writes
+// (the same or another) leave no temporary file.
 TEST(Interrupt, ALongRideStopsAndWritesWhatItMade) {
   const struct {
     int signal;
     const char* name;
     const char* threads;
-  } cases[] = {{SIGINT, "SIGINT", "1"},  {SIGTERM, "SIGTERM", "1"}, {SIGHUP, "SIGHUP", "1"},
-               {SIGQUIT, "SIGQUIT", "1"}, {SIGINT, "SIGINT", "2"},  {SIGTERM, "SIGTERM", "2"}};
+    int then;  // the signals that follow it
+  } cases[] = {{SIGINT, "SIGINT", "1", SIGINT},   {SIGTERM, "SIGTERM", "1", SIGTERM}, {SIGHUP, "SIGHUP", "1", SIGHUP},
+               {SIGQUIT, "SIGQUIT", "1", SIGQUIT}, {SIGINT, "SIGINT", "2", SIGINT},   {SIGTERM, "SIGTERM", "2", SIGTERM},
+               {SIGINT, "SIGINT", "1", SIGTERM},   {SIGHUP, "SIGHUP", "2", SIGINT}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + ", threads " + c.threads);
+    SCOPED_TRACE(std::string(c.name) + ", threads " + c.threads + ", then " + std::to_string(c.then));
     TempDir dir;
     const std::string ride = dir.path() + "/ride.vdp", pictures = dir.path() + "/pictures";
-    const RunResult r = run_program_interrupted(test_paths::velmora_bin(),
-                                                {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace",
-                                                 "--record", ride, "--out", pictures, "--threads", c.threads},
-                                                c.signal, "\nframe=3 ");
+    const RunResult r = run_program_interrupted(
+        test_paths::velmora_bin(),
+        {"--headless", "--quiet", "--keys", "cG", "--frames", "20000", "--trace", "--record", ride, "--out", pictures,
+         "--threads", c.threads},
+        c.signal, [](const std::string& out) { return out.find("\nframe=3 ") != std::string::npos; }, c.then);
     EXPECT_EQ(r.status, 128 + c.signal) << r.err;
     const long frames = trace_lines(r.out);
     EXPECT_GE(frames, 3);

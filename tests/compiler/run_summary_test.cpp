@@ -58,29 +58,34 @@ TEST(RunSummary, LastLineCountsFramesBytesTimeAndRate) {
   EXPECT_EQ(out.text(), "velmora: 1 frame, 5 bytes compiled, 0.25 s, 4 frames/s\n");
 }
 
-// Progress starts after two seconds, is rewritten twice a second at most, and is wiped before the last line.
+// Progress starts after two seconds, is rewritten twice a second at most, and is wiped before the last line; with
+// the frames expected it says the share done and the time left.
 TEST(RunSummary, ProgressOnlyWhenLongAndNotTooOften) {
   const Clock::time_point start{};
   const std::vector<Clock::duration> frame_times = {1s, 1900ms, 2100ms, 2300ms, 2700ms};
   const struct {
     bool progress;
-    long frame_limit;
+    long expected_frames;
     const char* said;
   } cases[] = {
       {true, 100,
-       "\rvelmora: frame 3 of 100, 2 s\x1b[K\rvelmora: frame 5 of 100, 3 s\x1b[K\r\x1b[K"
+       "\rvelmora: frame 3 of 100, 3%, 2 s, 68 s left\x1b[K\rvelmora: frame 5 of 100, 5%, 3 s, 51 s left\x1b[K\r\x1b[K"
        "velmora: 5 frames, 5 bytes compiled, 3.00 s, 2 frames/s\n"},
       {true, 0,
        "\rvelmora: frame 3, 2 s\x1b[K\rvelmora: frame 5, 3 s\x1b[K\r\x1b[K"
+       "velmora: 5 frames, 5 bytes compiled, 3.00 s, 2 frames/s\n"},
+      // An estimate passed says no total.
+      {true, 4,
+       "\rvelmora: frame 3 of 4, 75%, 2 s, 1 s left\x1b[K\rvelmora: frame 5, 3 s\x1b[K\r\x1b[K"
        "velmora: 5 frames, 5 bytes compiled, 3.00 s, 2 frames/s\n"},
       {false, 100, "velmora: 5 frames, 5 bytes compiled, 3.00 s, 2 frames/s\n"},
   };
   for (const auto& c : cases) {
     Caught out;
-    RunSummary summary(c.frame_limit, false, c.progress, out.file(), start);
+    RunSummary summary(c.expected_frames, false, c.progress, out.file(), start);
     for (auto t : frame_times) summary.frame_done(1, start + t);
     summary.finish(start + 3s);
-    EXPECT_EQ(out.text(), c.said) << c.progress << " " << c.frame_limit;
+    EXPECT_EQ(out.text(), c.said) << c.progress << " " << c.expected_frames;
   }
 }
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 // cab ride compiled for the presets without the wait loses writes in openMSX: they know nothing of the wait the Z80
 // takes on each opcode fetch, so the back-to-back writes run on into the drawn lines. fit: recorded with --fit and
 // checked by its rules, so that every frame stays below the blank limit and the program plays it with the display
-// on, in openMSX too.
+// on, in openMSX too. A 50 Hz machine described without its line plays clean too.
 struct MachineRides {
   const char* machine;  // as velmora's --machine
   const char* rides;
@@ -39,6 +39,10 @@ constexpr MachineRides table[] = {
     {"3.58mhz-50hz,data=152,control=153", "cG", false},
     {"3.58mhz-60hz-m1", "GcGcGc GvGcGvWG", true, true},
     {"3.58mhz-50hz-m1", "GcGcGc GvGcGvWG", true, true},
+    // Without the chip's line its own, 228 cycles, times the frames: clock / rate would make them 226 cycles too
+    // long and put the first drawn line 86 cycles late.
+    {"3.58mhz-50hz-m1,line=0", "cG GcGcGc", true},
+    {"clock=3579545,rate=50,lines=313,m1=1,data=152,control=153,free=121", "GcGcGc", true, true},
 };
 constexpr int frames = 300;
 

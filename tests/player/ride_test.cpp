@@ -135,3 +135,24 @@ TEST(Ride, FitPlaysEveryCutWithTheDisplayOn) {
   }
 }
 }  // namespace
+
+namespace {
+// Frames compiled with --fit for a program that enters them later than the player does (a larger latency) still
+// play clean when the player enters them sooner: rows written after the VDP drew them wait for the soonest entry.
+TEST(Ride, FitFramesForALaterEntryPlayCleanEnteredSooner) {
+  for (const char* latency : {"130", "150", "200"}) {
+    const std::string machine = std::string("3.58mhz-60hz,latency=") + latency;
+    SCOPED_TRACE(machine);
+    TempDir dir;
+    const RunResult ride = run_program(
+        test_paths::velmora_bin(),
+        {"--headless", "--machine", machine, "--keys", "cG", "--frames", "20", "--fit", "--record", "fit.vdp"},
+        dir.path());
+    ASSERT_EQ(ride.status, 0) << ride.err;
+    const RunResult r = run_program(test_paths::velmora_check_bin(),
+                                    {"fit.vdp", "--player", "--fit", "--display-on", "--machine", machine}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(last_line(r.out).starts_with("frames=20 blank=0 overruns=0 crowded=0 late=0 ")) << last_line(r.out);
+  }
+}
+}  // namespace

@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 
+#include "compiler/check/player_image.h"
 #include "compiler/check/player_play.h"
 #include "compiler/check/player_screen.h"
+#include "compiler/vdp/compressor/compress_fit.h"
+#include "recorder.h"
 
 namespace {
-// What vdp_init leaves, whatever VRAM held before: all zero but the solid patterns, the blank side columns of
-// the picture's rows and the end of the sprite list.
+// What vdp_init leaves, whatever VRAM held before: all zero but the solid patterns, the blank names of the
+// picture's rows (the first of each half 0, as the compiler's copy says) and the end of the sprite list.
 Vram expected_vram() {
   Vram vram{};
   fill_solid_patterns(vram);
-  for (int row = 8; row < 24; ++row) {
-    for (const int column : {0, 1, 2, 3, 28, 29, 30, 31}) vram[0x1800 + 32 * row + column] = 192;
-  }
+  std::fill(vram.begin() + 0x1900, vram.begin() + 0x1B00, Byte{192});
+  vram[0x1904] = vram[0x1A04] = 0;
   vram[0x1B00] = 0xD0;
   return vram;
 }
@@ -69,6 +73,42 @@ TEST_F(VdpInit, ShowsTheBackdropEverywhereAndSolidNamesInTheirColour) {
       }
     }
   }
+}
+
+// The first frame of a --fit ride writes the rows it has time for and leaves the rest to the next frames: on the
+// screen after it those rows show the backdrop, not pattern 0, which the frame has written and which every name
+// would show until its row is written.
+TEST(FirstFitPicture, LeavesTheRowsTheFirstFrameDoesNotWriteBlack) {
+  std::mt19937 random(3);
+  const recorder::Picture picture = recorder::random_picture(random);
+  const VdpTableSet tables = tables_of_picture(picture.data());
+  VdpTableSet copies;
+  std::optional<VdpCompressor> vc;
+  compress_frame_fit(vc, default_machine, tables.tables(), copies.copies(), nullptr);
+  const std::vector<Byte> stream = recorder::record(vc->compressed_frame(), vc->get_compressed_data_length());
+
+  std::vector<Byte> shown;
+  PlayerRun run;
+  std::string error;
+  ASSERT_TRUE(play_stream(stream, default_machine, host_for(default_machine, true), run, error,
+                          [&](const PlayerMachine& m) {
+                            shown = picture_area(vdp_screen_shown(m.vram(), m.vdp_registers()));
+                          }))
+      << error;
+  constexpr Byte backdrop = 1;
+  int left = 0;
+  for (int r = 0; r < 16; ++r) {
+    const bool written = std::equal(&tables.patnam[24 * r], &tables.patnam[24 * r + 24], &copies.patnam[24 * r]);
+    left += !written;
+    for (int y = 127 - 8 * r; y > 119 - 8 * r; --y) {
+      for (int x = 0; x < 192; ++x) {
+        const Byte colour = written ? picture[192 * y + x] : 0;
+        const Byte want = colour == 0 ? backdrop : colour;  // colour 0 is transparent
+        ASSERT_EQ(shown[192 * y + x], want) << "row " << r << (written ? ", written" : ", left for later");
+      }
+    }
+  }
+  EXPECT_GT(left, 0) << "the whole picture fits in one frame: nothing is left to show";
 }
 
 TEST(VdpScreen, ShowsOnlyTheBackdropWhileTheDisplayIsOff) {

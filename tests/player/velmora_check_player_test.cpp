@@ -71,11 +71,34 @@ TEST_F(VelmoraCheckPlayer, RefusesAStreamWhoseLengthRunsPastItsEnd) {
   EXPECT_FALSE(std::filesystem::exists(path("final.png")));
 }
 
+// From a pipe, whose records are not read through first, a stream that breaks midway fails where it breaks, and
+// the animation and the sheet of the frames it played are written all the same.
+TEST_F(VelmoraCheckPlayer, AStreamThatBreaksInAPipeStillWritesThePicturesOfWhatItPlayed) {
+  const std::vector<Byte> empty_frame = {0x05, 0x00, 0x0A, 0x00, 0xC9};
+  std::vector<Byte> stream;
+  for (int n = 0; n < 4; ++n) {
+    const std::vector<Byte> whole = recorder::record(empty_frame, 5);
+    stream.insert(stream.end(), whole.begin(), whole.end());
+  }
+  const std::vector<Byte> cut = recorder::record(empty_frame, 300);
+  stream.insert(stream.end(), cut.begin(), cut.end());
+  write_bytes(path("cut.vdp"), stream);
+
+  const RunResult r = run_program("/bin/sh", {"-c", "cat cut.vdp | exec \"$0\" - --player --gif g.gif --sheet s.png "
+                                                    "--every 1", test_paths::velmora_check_bin()}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("frame 5 of 300 bytes runs past the end of the stream\n"), std::string::npos) << r.err;
+  const auto gif = read_gif(path("g.gif"));
+  ASSERT_TRUE(gif);
+  EXPECT_GE(gif->frames.size(), 4u) << "a picture for each frame played at the least";
+  EXPECT_TRUE(read_png(path("s.png")));
+}
+
 TEST_F(VelmoraCheckPlayer, TakesNoVramToStartFrom) {
   const RunResult r = check({path("any.vdp"), "--player", "--vram-in", path("vram.bin")});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "velmora-check: --vram-in does not go with --player: the player starts by clearing VRAM");
+            "velmora-check: --player and --vram-in exclude each other: the player starts by clearing VRAM");
 }
 
 // The GIF and the sheet of a ride, enlarged twice: the GIF's last screen shows the final picture where the chip
@@ -112,13 +135,14 @@ TEST_F(VelmoraCheckPlayer, RefusesPicturesItCannotMakeInOneLine) {
     int status;
     std::string message;
   } cases[] = {
-      {{"--gif", "r.gif"}, 2, "--gif and --sheet go with --player: they show the screen as the player plays"},
+      {{"--gif", "r.gif"}, 2, "--gif goes with --player: it shows the screen as the player plays"},
       {{"--player", "--every", "5", "--gif", "r.gif"}, 2, "--every goes with --sheet"},
       {{"--player", "--scale", "2"}, 2, "--scale goes with --gif or --sheet"},
-      {{"--player", "--gif", "r.gif", "--scale", "0"}, 2, "--scale needs a whole number from 1 to 8"},
-      {{"--player", "--gif", "r.gif", "--scale", "9"}, 2, "--scale needs a whole number from 1 to 8"},
-      {{"--player", "--sheet", "s.png", "--every", "x"}, 2, "--every needs a whole number from 1 to 1000000"},
-      {{"--player", "--gif"}, 2, "--gif needs a file name"},
+      {{"--player", "--gif", "r.gif", "--scale", "0"}, 2, "--scale needs a whole number from 1 to 8, not \"0\""},
+      {{"--player", "--gif", "r.gif", "--scale", "9"}, 2, "--scale needs a whole number from 1 to 8, not \"9\""},
+      {{"--player", "--sheet", "s.png", "--every", "x"}, 2,
+       "--every needs a whole number from 1 to 1000000, not \"x\""},
+      {{"--player", "--gif"}, 2, "--gif needs a value"},
       {{"--player", "--gif", "/nonexistent/r.gif"}, 1, "can't write /nonexistent/r.gif: No such file or directory"},
       {{"--player", "--sheet", "/nonexistent/s.png"}, 1, "can't write /nonexistent/s.png: No such file or directory"},
   };

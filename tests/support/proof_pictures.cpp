@@ -63,6 +63,8 @@ std::vector<Machine> machines() {
   std::vector<Machine> all;
   for (const MachinePreset& p : machine_presets) all.push_back(p.machine);
   all.push_back({0x10, 0x11, 3'000'000, 60, 262, 70, player_entry_latency});
+  // A 50 Hz machine whose line is not given: the chip's own line, 228 cycles, makes its frame.
+  all.push_back({0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1});
   all.push_back({.entry_latency = player_entry_latency_on(2), .m1_wait = 2});
   return all;
 }

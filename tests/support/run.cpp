@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,12 +86,16 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 }
 
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  const std::function<bool(const std::string& out)>& started) {
+                                  const std::function<bool(const std::string& out)>& started, int then) {
   return run_and_wait(program, args, {}, [&](pid_t pid, const std::string& out_path) {
     using namespace std::chrono_literals;
     int wstatus = 0;
+    int next = signal;
     while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-      if (started(slurp(out_path))) kill(pid, signal);
+      if (next != signal || started(slurp(out_path))) {
+        kill(pid, next);
+        next = then ? then : signal;
+      }
       std::this_thread::sleep_for(1ms);
     }
     return wstatus;
@@ -101,6 +106,56 @@ RunResult run_program_interrupted(const std::string& program, const std::vector<
                                   const std::string& after) {
   return run_program_interrupted(program, args, signal,
                                  [&](const std::string& out) { return out.find(after) != std::string::npos; });
+}
+
+namespace {
+// Whether the program's main thread sleeps in a write or an open, as /proc shows it.
+bool waits_in_write_or_open(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::istringstream stat(slurp(proc + "/stat"));
+  std::string field, state;
+  stat >> field >> field >> state;  // the name has no space: velmora's programs
+  long call = -1;
+  std::istringstream(slurp(proc + "/syscall")) >> call;
+  return state == "S" && (call == SYS_write || call == SYS_openat);
+}
+}  // namespace
+
+RunResult run_program_blocked(const std::string& program, const std::vector<std::string>& args, int signal,
+                              bool stalled_output) {
+  int ends[2] = {-1, -1};
+  if (stalled_output && pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("can't make a pipe");
+  if (stalled_output) fcntl(ends[1], F_SETPIPE_SZ, 4096);  // full sooner
+  RunResult r = run_and_wait(
+      program, args, {},
+      [&](pid_t pid, const std::string&) {
+        using namespace std::chrono_literals;
+        int wstatus = 0, seen_waiting = 0;
+        bool signalled = false;
+        auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+          if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+          }
+          // Seen waiting three times running, so that it is not a write passing through.
+          seen_waiting = waits_in_write_or_open(pid) ? seen_waiting + 1 : 0;
+          if (!signalled && seen_waiting >= 3) {
+            kill(pid, signal);
+            signalled = true;
+            deadline = std::chrono::steady_clock::now() + 60s;
+          }
+          std::this_thread::sleep_for(10ms);
+        }
+        return wstatus;
+      },
+      ends[1]);
+  if (stalled_output) {
+    close(ends[0]);
+    close(ends[1]);
+  }
+  return r;
 }
 
 RunResult run_program_into_closed_pipe(const std::string& program, const std::vector<std::string>& args) {

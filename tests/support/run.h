@@ -17,9 +17,16 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
                                   const std::string& after);
 
-// As run_program_interrupted, once started says so, given what the program wrote to standard output so far.
+// As run_program_interrupted, once started says so, given what the program wrote to standard output so far; the
+// signals after the first are then (signal unless told).
 RunResult run_program_interrupted(const std::string& program, const std::vector<std::string>& args, int signal,
-                                  const std::function<bool(const std::string& out)>& started);
+                                  const std::function<bool(const std::string& out)>& started, int then = 0);
+
+// As run_program, with standard output a pipe that nobody reads when stalled_output, else a file whose content
+// becomes out. Once the program waits in a write or an open (a pipe full, a FIFO that nobody opens), it gets signal,
+// once. A program still there a minute later is killed: then signal is SIGKILL.
+RunResult run_program_blocked(const std::string& program, const std::vector<std::string>& args, int signal,
+                              bool stalled_output);
 
 // As run_program, with standard output a pipe whose reader has gone away before the program starts: every write to
 // it fails. out stays empty.

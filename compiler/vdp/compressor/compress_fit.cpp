@@ -154,6 +154,11 @@ void compress_rows(std::optional<VdpCompressor>& vc, const Machine& machine, con
   vc->set_machine(machine);
   vc->set_machine_timings();
   const VdpTimings t = machine.timings();
+  // Code entered sooner than the entry latency writes sooner: a row written after the VDP drew it waits that much
+  // longer, less the cycles that any write instruction takes to reach its port after the wait.
+  const int sooner = machine.entry_latency - machine.soonest_entry() -
+                     z80::port_write_offset(z80::out_to(machine.data_port), machine.m1_wait);
+  const auto drawn = [&](int r) { return row_drawn(t, r) + std::max(sooner, 0); };
   const int ret_cycles = z80::cycles_on(z80::ret, machine.m1_wait);
   const int last_moment = machine.entry_latency + machine.fit_cycles() - ret_cycles;
   bool after_drawn = false;
@@ -167,7 +172,7 @@ void compress_rows(std::optional<VdpCompressor>& vc, const Machine& machine, con
     const RowCopies before(row, copies);
     for (;;) {
       const int now = machine.entry_latency + vc->n_cycles();
-      const int start = after_drawn ? std::max(now, row_drawn(t, r)) : now;
+      const int start = after_drawn ? std::max(now, drawn(r)) : now;
       const long last_write = start + least_write_cycles(n_bytes, start, machine);
       if (last_write > last_moment) return false;
       if (!after_drawn && last_write >= colour_row_deadline(t, r)) {
@@ -175,7 +180,7 @@ void compress_rows(std::optional<VdpCompressor>& vc, const Machine& machine, con
         continue;
       }
       const VdpCompressor::Checkpoint checkpoint = vc->checkpoint();
-      if (after_drawn) vc->wait_until(row_drawn(t, r));
+      if (after_drawn) vc->wait_until(drawn(r));
       compress_row(*vc, row, tables, copies, picture);
       const bool in_budget = vc->n_cycles() + ret_cycles <= machine.fit_cycles();
       if (in_budget && vc->n_row_late() == 0) return true;

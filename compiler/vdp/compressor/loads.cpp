@@ -113,13 +113,19 @@ void Z80Emitter::z80_inc_a() {
   ++reg_a_;
 }
 
+void Z80Emitter::write_address_byte() {
+  const z80::Insn out = z80::out_to(machine_.control_port);
+  if (machine_.spaces_address_bytes()) keep_spacing(out);
+  emit(out);
+}
+
 void Z80Emitter::change_vdp_addr(int vdp_next, int& vdp_addr) {
   z80_ld_a(static_cast<Byte>(vdp_next & 0xFF));
-  emit(z80::out_to(machine_.control_port));
+  write_address_byte();
   if (((vdp_next >> 8) & 0xFF) != ((vdp_addr >> 8) & 0xFF)) {
     // The second address byte carries 0x40: the address is for writing.
     z80_ld_a(static_cast<Byte>((vdp_next >> 8) | 0x40));
-    emit(z80::out_to(machine_.control_port));
+    write_address_byte();
   }
   vdp_addr = vdp_next;
 }

@@ -34,7 +34,7 @@ std::optional<std::string> machine_fault(const Machine& m) {
     return "m1 wait " + n(m.m1_wait) + " must be 0 to " + n(Machine::most_m1_wait) + " cycles";
   }
   if (m.line_cycles != 0 && (m.line_cycles < shortest_line || m.line_cycles > longest_line)) {
-    return "line " + n(m.line_cycles) + " must be 0 (clock / rate over the lines) or " + n(shortest_line) + " to " +
+    return "line " + n(m.line_cycles) + " must be 0 (not given) or " + n(shortest_line) + " to " +
            n(longest_line) + " cycles";
   }
   if (m.total_lines <= drawn_lines || m.total_lines > most_lines) {

@@ -21,8 +21,8 @@ struct Machine {
   // Wait cycles the machine adds to every opcode fetch (M1 cycle): most machines of the family add one, so that
   // NOP takes 5 cycles, OUTI (two fetches) 18. Every cycle count of the code and the player includes them.
   int m1_wait = 0;
-  // The VDP's own line, in cycles of this Z80 (342 pixel clocks are 228 cycles at 3.58 MHz); 0 where the line is
-  // taken as a frame's cycles (clock / rate) over its lines.
+  // The VDP's own line, in cycles of this Z80 (342 pixel clocks are 228 cycles at 3.58 MHz); 0 where it is not
+  // given (see frame_cycles).
   int line_cycles = 0;
 
   // Clocks below 1 MHz are no Z80 machine's; at most 4 MHz the write spacing stays within what the code keeps.
@@ -33,14 +33,41 @@ struct Machine {
 
   bool operator==(const Machine&) const = default;
 
-  constexpr int frame_cycles() const { return line_cycles > 0 ? total_lines * line_cycles : cpu_hz / refresh_hz; }
+  // The first target's timing is the system's own description: a frame of clock / rate cycles, fast writes up to
+  // the first drawn line, only data writes spaced. Its ports and latency may differ.
+  constexpr bool first_target_timing() const {
+    const Machine first{};
+    return cpu_hz == first.cpu_hz && refresh_hz == first.refresh_hz && total_lines == first.total_lines &&
+           free_lines == first.free_lines && m1_wait == first.m1_wait && line_cycles == first.line_cycles;
+  }
+
+  // A frame is its lines of the chip's line where that is given. Where it is not, clock / rate over the lines
+  // and the chip's own line at this clock (vdp_chip.h) can disagree: a machine's frame is the shorter, so that
+  // the end of the fast time, the colours' deadlines and the next interrupt come no later than on either.
+  constexpr int frame_cycles() const {
+    if (line_cycles > 0) return total_lines * line_cycles;
+    const int from_rate = cpu_hz / refresh_hz;
+    if (first_target_timing()) return from_rate;
+    const int from_chip = total_lines * chip_line_cycles(cpu_hz);
+    return from_chip < from_rate ? from_chip : from_rate;
+  }
+
+  // Given: a write the chip takes just before its first drawn line can still be pending when the line's access
+  // slots begin (openMSX, timed on measured chips, enters the code a cycle sooner than this count and is itself
+  // a cycle or two optimistic). On every machine but the first target, fast writes end this many cycles before
+  // that line, and a control byte while the chip draws keeps the spacing after a data write as data writes do.
+  static constexpr int drawn_line_margin = 8;
+  constexpr int fast_margin() const { return first_target_timing() ? 0 : drawn_line_margin; }
+  constexpr bool spaces_address_bytes() const { return !first_target_timing(); }
 
   // The VDP draws 192 lines; the picture is their lower two thirds, from line 64. The frame interrupt comes as the
-  // drawn lines end: t_fast is where drawing starts again, t_safe where the picture starts, and a colour byte of
-  // the picture's character row k is due 8 k lines after t_safe.
+  // drawn lines end: drawing starts again fast_margin after t_fast, t_safe is where the picture starts, and a
+  // colour byte of the picture's character row k is due 8 k lines after t_safe.
   static constexpr int drawn_lines = screen_height;
   constexpr VdpTimings timings() const {
-    return frame_timings(frame_cycles(), free_lines, free_lines + picture_first_line, total_lines);
+    VdpTimings t = frame_timings(frame_cycles(), free_lines, free_lines + picture_first_line, total_lines);
+    t.t_fast -= fast_margin();
+    return t;
   }
 
   // While the VDP draws it needs 8 microseconds between two VRAM writes: that time in whole cycles, rounded up.
@@ -57,6 +84,11 @@ struct Machine {
   // at the least.
   constexpr int player_latency() const { return player_entry_latency_on(m1_wait); }
   constexpr int player_soonest_entry() const { return player_entry_soonest.on(m1_wait); }
+  // The soonest the frames' code is entered: the player's soonest, or the entry latency where that is sooner
+  // still (code entered at the interrupt itself).
+  constexpr int soonest_entry() const {
+    return entry_latency < player_soonest_entry() ? entry_latency : player_soonest_entry();
+  }
 
   // A frame whose header states this many cycles or more does not fit in a display frame after the entry latency
   // and the player's turnaround to its next HALT: it is meant to be played with the display off. Shorter frames
@@ -81,6 +113,7 @@ static_assert(default_machine.timings().t_fast == 30769 && default_machine.timin
 static_assert(default_machine.write_spacing() == 32, "8 microseconds at 4 MHz");
 static_assert(Machine{.cpu_hz = 3'579'545}.write_spacing() == 29, "28.6 cycles at 3.58 MHz, rounded up");
 static_assert(default_machine.blank_from() == largest_header_cycles, "a display frame holds more than a header says");
+static_assert(default_machine.first_target_timing() && default_machine.fast_margin() == 0);
 
 // Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz", and the machines most common
 // in the family, "3.58mhz-60hz-m1" and "3.58mhz-50hz-m1".

@@ -6,7 +6,7 @@
 
 // When the frame's code may write what, in cycles counted from the VDP's frame interrupt.
 struct VdpTimings {
-  int t_fast;  // up to here the VDP draws nothing and takes writes back to back
+  int t_fast;  // up to here the VDP takes writes back to back: it draws nothing, with a margin to spare
   int t_safe;  // up to here no colour byte can be late
   int t_scan;  // cycles per scan line
 };

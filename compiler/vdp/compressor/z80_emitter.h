@@ -184,8 +184,9 @@ class Z80Emitter {
   const LoadCounts& load_counts() const { return load_counts_; }
 
  private:
-  // Delays the next instruction, a data write, until it keeps the spacing from the previous one: the first write
-  // after the fast time, whose predecessor went out at full speed, and a write that follows a counted loop.
+  // Delays the next instruction, a data write or a control byte, until it keeps the spacing from the previous data
+  // write: the first write after the fast time, whose predecessor went out at full speed, and a write that follows
+  // a counted loop.
   void keep_spacing(const z80::Insn& write) {
     const int moment = moment_of(write);
     if (moment >= timings_.t_fast && moment - last_write_moment_ < spacing_) {
@@ -198,6 +199,8 @@ class Z80Emitter {
   [[noreturn]] static void size_limit_exceeded();
   [[noreturn]] static void delay_unknown(int n);
   void change_vdp_addr(int vdp_next, int& vdp_addr);
+  // OUT to the control port, spaced from the last data write where the machine needs it (Machine).
+  void write_address_byte();
   // short_load: the one-byte form, or null when there is none.
   bool load_into_delay(const z80::Insn* short_load, Byte ld_n, Byte n);
   void end_delay_record() { n_opcodes_delay_ = n_cycles_delay_reqd_ = n_cycles_delay_actual_ = 0; }

@@ -145,6 +145,41 @@ TEST(TimeWrites, JudgesPortMomentsCountedFromTheInterrupt) {
   }
 }
 
+// A control byte while the VDP draws keeps the spacing after a data write, as the next data write does, on every
+// machine but the first target, whose frames space data writes only. 3.58mhz-60hz-m1: t_fast = 15,952 (8 cycles
+// before the first drawn line), spacing 29.
+TEST(TimeWrites, JudgesControlBytesAfterADataWriteOffTheFirstTarget) {
+  const Machine m1 = machine_presets[3].machine;
+  const long fast = m1.timings().t_fast, first_fast = default_machine.timings().t_fast;
+  const struct {
+    const char* name;
+    Machine machine;
+    std::vector<DataWrite> writes;
+    std::vector<long> address_writes;
+    std::optional<long> min_gap;
+    int crowded, crowded_address;
+  } cases[] = {
+      {"an address byte 21 cycles after the last fast write", m1, {{0x0800, fast - 20}}, {fast + 1}, 21, 1, 1},
+      {"the same on the first target", default_machine, {{0x0800, first_fast - 20}}, {first_fast + 1}, std::nullopt,
+       0, 0},
+      {"an address byte while the VDP rests", m1, {{0x0800, fast - 20}}, {fast - 1}, std::nullopt, 0, 0},
+      {"one spacing after", m1, {{0x0800, fast}}, {fast + 29, fast + 41}, 29, 0, 0},
+      {"before any data write", m1, {{0x0800, fast + 40}}, {fast + 10, fast + 22}, std::nullopt, 0, 0},
+      {"between two spaced data writes", m1, {{0x0800, fast}, {0x0900, fast + 29}}, {fast + 10}, 10, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WriteTiming t = time_writes(c.writes, 0, c.machine, c.address_writes);
+    EXPECT_EQ(t.min_gap, c.min_gap);
+    EXPECT_EQ(t.crowded_writes, c.crowded);
+    EXPECT_EQ(t.crowded_address_writes, c.crowded_address);
+  }
+  const WriteTiming t = time_writes(cases[0].writes, 0, m1, cases[0].address_writes);
+  EXPECT_EQ(crowded_writes_problem(t, m1),
+            "0 VRAM writes and 1 address bytes less than 29 cycles after a VRAM write while the VDP draws (21 at the "
+            "least): the VDP loses those writes");
+}
+
 // Row 1 of the top half is drawn from t_safe + 2048 to t_safe + 4096: its name at 1904h + 32, its patterns from
 // 0800h + 192, its colours from 2800h + 192.
 TEST(TimeWrites, RowsWrittenAcrossTheirDrawingShowTorn) {

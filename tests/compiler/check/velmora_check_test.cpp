@@ -132,10 +132,11 @@ TEST_F(VelmoraCheck, FailuresSayWhyInOneLine) {
        "velmora-check: the code moved HL 2 bytes back from the start of its 0 data bytes\n"},
       {"short vram", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--vram-in", path("short.vram")}, 1,
        "short.vram holds 100 bytes, not the 16384 of VRAM\n"},
-      {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2, "velmora-check: unknown option --fast\n"},
-      {"missing value", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--png"}, 2, "velmora-check: --png needs a file name\n"},
+      {"unknown option", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--fast"}, 2,
+       "velmora-check: unknown option \"--fast\" (try --help)\n"},
+      {"missing value", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--png"}, 2, "velmora-check: --png needs a value\n"},
       {"latency out of range", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--entry-latency", "10001"}, 2,
-       "velmora-check: --entry-latency needs a whole number of cycles from 0 to 10000\n"},
+       "velmora-check: --entry-latency needs a whole number from 0 to 10000, not \"10001\"\n"},
       {"display on without the player", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--display-on"}, 2,
        "velmora-check: --display-on goes with --player\n"},
       {"exact pictures without the player", {0x05, 0x00, 0x0A, 0x00, 0xC9}, {"--exact", "e.vdp"}, 2,
@@ -184,7 +185,7 @@ TEST_F(VelmoraCheck, ChecksAStreamOfAnySize) {
 TEST_F(VelmoraCheck, HelpAndVersionAnswerOnStandardOutput) {
   const RunResult help = check({"--help"});
   EXPECT_EQ(help.status, 0) << help.err;
-  EXPECT_EQ(help.out.rfind("usage: velmora-check FILE ", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("Usage: velmora-check FILE ", 0), 0u) << help.out;
   EXPECT_EQ(help.err, "");
   const RunResult version = check({"--version"});
   EXPECT_EQ(version.status, 0) << version.err;

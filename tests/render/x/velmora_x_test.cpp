@@ -22,6 +22,9 @@ class VelmoraXTest : public XServerTest {
   void SetUp() override {
     XServerTest::SetUp();
     if (HasFatalFailure()) return;
+    start();
+  }
+  void start() {
     velmora_.emplace(std::vector<std::string>{test_paths::velmora_bin()}, display());
     ASSERT_EQ(probe().wait_for_titles(5, start_timeout).size(), 5u) << velmora_->stderr_text();
   }
@@ -39,6 +42,12 @@ class VelmoraXTest : public XServerTest {
     ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", std::to_string(window(title)), "type", text}), 0);
   }
   std::optional<int> wait_exit() { return velmora_->wait_exit(quit_timeout); }
+  void expect_lost_display_line() {
+    const std::string said = "velmora: lost the X display \"" + display() + "\"\n";
+    stop_server();
+    EXPECT_EQ(wait_exit(), 1);
+    EXPECT_EQ(velmora().stderr_text(), said);
+  }
   XProcess& velmora() { return *velmora_; }
 
  private:
@@ -105,6 +114,44 @@ TEST_P(VelmoraXTest, DestroyingTheMainWindowOfARunningTrainQuits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, VelmoraXTest, testing::Values(truecolor_screen, pseudocolor_screen), screen_name);
+
+using VelmoraEndsTest = VelmoraXTest;
+
+// Keys typed much faster than frames come fill the queue; the quit keys and closing still end the run.
+TEST_P(VelmoraEndsTest, QuitKeysAndClosingQuitWithTheKeyQueueFull) {
+  const struct {
+    const char* name;
+    std::vector<std::string> xdotool;  // after the main window is focused; empty: closed by the window manager
+  } cases[] = {{"q", {"type", "q"}}, {"Escape", {"key", "Escape"}}, {"x", {"type", "x"}}, {"closing", {}}};
+  for (const auto& c : cases) {
+    if (&c != cases) start();  // the fixture started the first
+    const std::string main_window = std::to_string(window("VM Main"));
+    ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", main_window, "type", "--delay", "1",
+                                      std::string(300, 'Z')}),
+              0);
+    if (c.xdotool.empty()) {
+      probe().send_wm_delete(window("VM Main"));
+    } else {
+      std::vector<std::string> args{"windowfocus", "--sync", main_window};
+      args.insert(args.end(), c.xdotool.begin(), c.xdotool.end());
+      ASSERT_EQ(run_xdotool(display(), args), 0) << c.name;
+    }
+    EXPECT_EQ(wait_exit(), 0) << c.name;
+    // The queue was full: so the case was tried.
+    EXPECT_NE(velmora().stderr_text().find(" keys dropped: typed while the key queue was full\n"), std::string::npos)
+        << c.name << ": " << velmora().stderr_text();
+  }
+}
+
+// The server going away ends the run with one line of the tool's own, whether it waits for a key or runs the train.
+TEST_P(VelmoraEndsTest, LosingTheDisplayWaitingForAKey) { expect_lost_display_line(); }
+
+TEST_P(VelmoraEndsTest, LosingTheDisplayWithTheTrainRunning) {
+  type_into("VM Main", "G");
+  expect_lost_display_line();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, VelmoraEndsTest, testing::Values(truecolor_screen), screen_name);
 
 using VelmoraClosedStdoutTest = XServerTest;
 

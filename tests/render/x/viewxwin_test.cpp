@@ -224,6 +224,28 @@ TEST_P(ViewerKeysTest, OnlyTheFirstFiftyQuickKeysAreKept) {
   EXPECT_EQ(viewer.dropped_keys(), 10);
 }
 
+// A quit key typed into a full queue is kept all the same, and taken before the keys queued ahead of it.
+TEST_P(ViewerKeysTest, AQuitKeyTypedIntoAFullQueueIsTakenFirst) {
+  const std::string filler(60, 'a');
+  const struct {
+    const char* key;  // as xdotool names it
+    int code;
+  } cases[] = {{"Escape", 27}, {"q", 'q'}, {"x", 'x'}};
+  for (const auto& c : cases) {
+    Bitmap bitmap(64, 48, 8);
+    ViewerXWin viewer(bitmap, 256, "quit keys");
+    const std::string id = window_id(viewer);
+    ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", id, "type", "--delay", "1", filler}), 0);
+    ASSERT_EQ(run_xdotool(display(), {"windowfocus", "--sync", id, "key", c.key, "b", "c"}), 0);
+    sync_viewer_connections();
+    EXPECT_EQ(viewer.keypress(), c.code) << c.key;
+    std::string got;
+    while (const int k = viewer.keypress()) got += static_cast<char>(k);
+    EXPECT_EQ(got, filler.substr(0, 50)) << c.key;
+    EXPECT_EQ(viewer.dropped_keys(), 12) << c.key;  // the ten fillers beyond 50, "b" and "c"
+  }
+}
+
 // Another client may destroy the window: it then counts as closed, and drawing into it is no error.
 TEST_P(ViewerKeysTest, AWindowDestroyedByAnotherClientIsClosed) {
   Bitmap bitmap(64, 48, 8);

@@ -14,20 +14,25 @@ class XServerTest : public testing::TestWithParam<const char*> {
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     server_.emplace(GetParam());
+    display_ = server_->display();
     setenv("DISPLAY", display().c_str(), 1);
     probe_.emplace(display());
   }
-  void TearDown() override {
+  void TearDown() override { stop_server(); }
+
+  // The server goes away under whatever is connected to it, as when an X session ends.
+  void stop_server() {
     probe_.reset();
     server_.reset();
   }
 
-  const std::string& display() const { return server_->display(); }
+  const std::string& display() const { return display_; }
   XProbe& probe() { return *probe_; }
 
  private:
   std::optional<Xvfb> server_;
   std::optional<XProbe> probe_;
+  std::string display_;
 };
 
 inline std::string screen_name(const testing::TestParamInfo<const char*>& info) {

@@ -179,6 +179,18 @@ TEST_P(XWinTest, NoServerIsFatal) {
               "^test_render_x: can't open display \":65000\"\n$");
 }
 
+// An error the server reports about anything but our own destroyed windows ends the process in one line.
+TEST_P(XWinTest, AnXErrorIsFatalInOneLine) {
+  EXPECT_EXIT(
+      {
+        XWin win(8, 8, "w", nullptr, nullptr);
+        XDestroyWindow(win.xdpy->dpy, 0x7fffff);  // no such window
+        XSync(win.xdpy->dpy, False);
+      },
+      testing::ExitedWithCode(1),
+      "^test_render_x: the X display \":[0-9]+\" refused request 4: BadWindow \\(invalid Window parameter\\)\n$");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, XWinTest, testing::Values(truecolor_screen), screen_name);
 
 }  // namespace

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "support/paths.h"
+
 #include <optional>
 #include <string>
 
@@ -28,7 +36,7 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"3.58mhz-60hz-m1,m1=0", Machine{152, 153, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
       {"m1=2,latency=90", Machine{.entry_latency = 90, .m1_wait = 2}, ""},
       {"m1=3", std::nullopt, "m1 wait 3 must be 0 to 2 cycles"},
-      {"line=99", std::nullopt, "line 99 must be 0 (clock / rate over the lines) or 100 to 1000 cycles"},
+      {"line=99", std::nullopt, "line 99 must be 0 (not given) or 100 to 1000 cycles"},
       {"rate=50,rate=60", std::nullopt, "the key rate is given twice"},
       {"3.58mhz-60hz,data=16,data=16", std::nullopt, "the key data is given twice"},
       {"clock=9223372036854775807", std::nullopt, "\"clock=9223372036854775807\" is out of range"},
@@ -47,7 +55,7 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"lines=262", std::nullopt, "free lines 120 must be 1 to 70, the lines of 262 that the VDP does not draw"},
       {"free=0", std::nullopt, "free lines 0 must be 1 to 120, the lines of 312 that the VDP does not draw"},
       {"latency=10001", std::nullopt, "latency 10001 must be 0 to 10000 cycles"},
-      {"3.58mhz-60hz,free=2,latency=500", std::nullopt, "latency 500 must be 0 to 454 cycles"},
+      {"3.58mhz-60hz,free=2,latency=500", std::nullopt, "latency 500 must be 0 to 446 cycles"},
   };
   for (const Spec& s : specs) {
     SCOPED_TRACE(s.text);
@@ -60,26 +68,38 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
 
 // The spacing is 8 microseconds in whole cycles, rounded up; a display frame's cycles less the entry latency and
 // the player's turnaround (522 cycles, 585 with one wait a fetch) bound the frames that play with the display on.
-// Where the chip's line is given, a frame is its lines of that many cycles.
+// Where the chip's line is given, a frame is its lines of that many cycles; where it is not, the shorter of clock
+// / rate and its lines of the chip's own line (228 cycles at 3.58 MHz), but on the first target. Fast writes end 8
+// cycles before the first drawn line on every machine but the first target.
 TEST(Machine, DerivedFigures) {
   const struct {
-    Machine machine;
-    int spacing, t_fast, t_safe, t_scan, blank_from;
+    const char* description;
+    int spacing, frame, t_fast, t_safe, t_scan, blank_from;
   } cases[] = {
-      {default_machine, 32, 30769, 47179, 256, 65535},
-      {machine_presets[1].machine, 29, 15939, 30512, 227, 59051},
-      {machine_presets[2].machine, 29, 27534, 42219, 229, 65535},
-      {machine_presets[3].machine, 29, 15960, 30552, 228, 59055},
-      {machine_presets[4].machine, 29, 27588, 42180, 228, 65535},
-      {Machine{16, 17, 3'000'000, 60, 262, 70, 0}, 24, 13358, 25572, 190, 49478},
+      {"4mhz-50hz", 32, 80000, 30769, 47179, 256, 65535},
+      {"data=16,control=17", 32, 80000, 30769, 47179, 256, 65535},
+      {"latency=130", 32, 80000, 30769, 47179, 256, 65535},
+      {"lines=313", 32, 79502, 30480 - 8, 46736, 254, 65535},
+      {"3.58mhz-60hz", 29, 59659, 15939 - 8, 30512, 227, 59051},
+      {"3.58mhz-50hz", 29, 71136, 27360 - 8, 41952, 228, 65535},
+      {"3.58mhz-60hz-m1", 29, 59736, 15960 - 8, 30552, 228, 59055},
+      {"3.58mhz-50hz-m1", 29, 71364, 27588 - 8, 42180, 228, 65535},
+      // Clock and rate alone would make the frame 71,590 cycles and put the first drawn line at 27,674.
+      {"3.58mhz-50hz-m1,line=0", 29, 71364, 27588 - 8, 42180, 228, 65535},
+      {"clock=3579545,rate=50,lines=313,m1=1,data=152,control=153,free=121", 29, 71364, 27588 - 8, 42180, 228, 65535},
+      {"data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0", 24, 50000, 13358 - 8, 25572, 190, 49478},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.machine.cpu_hz) + " Hz, " + std::to_string(c.machine.total_lines) + " lines");
-    EXPECT_EQ(c.machine.write_spacing(), c.spacing);
-    EXPECT_EQ(c.machine.timings().t_fast, c.t_fast);
-    EXPECT_EQ(c.machine.timings().t_safe, c.t_safe);
-    EXPECT_EQ(c.machine.timings().t_scan, c.t_scan);
-    EXPECT_EQ(c.machine.blank_from(), c.blank_from);
+    SCOPED_TRACE(c.description);
+    std::string error;
+    const std::optional<Machine> m = parse_machine(c.description, error);
+    ASSERT_TRUE(m) << error;
+    EXPECT_EQ(m->write_spacing(), c.spacing);
+    EXPECT_EQ(m->frame_cycles(), c.frame);
+    EXPECT_EQ(m->timings().t_fast, c.t_fast);
+    EXPECT_EQ(m->timings().t_safe, c.t_safe);
+    EXPECT_EQ(m->timings().t_scan, c.t_scan);
+    EXPECT_EQ(m->blank_from(), c.blank_from);
   }
 }
 
@@ -99,5 +119,57 @@ TEST(Machine, WarnsOfLatenciesBelowThePlayers) {
             "player plays them: it enters them 83 to 86 cycles after it on this machine");
   EXPECT_NE(latency_warning(Machine{.entry_latency = 95, .m1_wait = 1}), std::nullopt);
   EXPECT_EQ(latency_warning(Machine{.entry_latency = 96, .m1_wait = 1}), std::nullopt);
+}
+
+std::string source_file(const std::string& path) {
+  std::ifstream in(test_paths::data_dir() + "/../" + path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+std::string without_commas(std::string s) {
+  std::erase(s, ',');
+  return s;
+}
+
+// The machines page's table of presets, and the blank limits that the example program's notes and the openMSX
+// script give for a preset, say what the machines work out.
+TEST(Machine, TheDocumentedFiguresAreTheMachines) {
+  const std::string page = source_file("docs/machines.md");
+  ASSERT_FALSE(page.empty());
+  for (const MachinePreset& p : machine_presets) {
+    SCOPED_TRACE(p.name);
+    const Machine& m = p.machine;
+    const std::size_t at = page.find("| `" + std::string(p.name) + "`");
+    ASSERT_NE(at, std::string::npos);
+    std::vector<std::string> cells;
+    std::istringstream row(page.substr(at + 1, page.find('\n', at) - at - 1));
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(without_commas(cell));
+    ASSERT_EQ(cells.size(), 12u);
+    const VdpTimings t = m.timings();
+    EXPECT_EQ(cells[8], " " + std::to_string(m.write_spacing()) + " ");
+    EXPECT_EQ(cells[9], " " + std::to_string(t.t_fast) + " " + std::to_string(t.t_safe) + " " +
+                            std::to_string(t.t_scan) + " ");
+    EXPECT_EQ(cells[10], " " + std::to_string(m.entry_latency) + " ");
+    EXPECT_EQ(cells[11], " " + std::to_string(m.blank_from()) + " ");
+  }
+  for (const char* file : {"player/host.asm", "scripts/openmsx-play", "docs/machines.md"}) {
+    SCOPED_TRACE(file);
+    const std::string text = source_file(file);
+    ASSERT_FALSE(text.empty());
+    int examples = 0;
+    for (const MachinePreset& p : machine_presets) {
+      const std::string tail = " for " + std::string(p.name);
+      for (std::size_t at = text.find(tail); at != std::string::npos; at = text.find(tail, at + 1)) {
+        const char after = text[at + tail.size()];
+        std::size_t digits = at;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+        if (after == '-' || digits == at) continue;
+        ++examples;
+        EXPECT_EQ(std::stoi(text.substr(digits, at - digits)), p.machine.blank_from()) << p.name;
+      }
+    }
+    if (std::string(file) != "docs/machines.md") {
+      EXPECT_GT(examples, 0);
+    }
+  }
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "compiler/interruption.h"
+#include "render/interruption.h"
 
 #include <pthread.h>
 
@@ -16,7 +16,17 @@ constexpr StopSignal stop_signals[] = {
 // Written by the handler only, so the one thing it may touch.
 volatile std::sig_atomic_t caught_signal = 0;
 
-extern "C" void note_signal(int signal) { caught_signal = signal; }
+sigset_t stop_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const StopSignal& s : stop_signals) sigaddset(&set, s.number);
+  return set;
+}
+
+// The first signal is the one the run reports; the others wait while the handler runs, so none overwrites it.
+extern "C" void note_signal(int signal) {
+  if (caught_signal == 0) caught_signal = signal;
+}
 
 void note(int signal) {
   struct sigaction old {};
@@ -24,9 +34,9 @@ void note(int signal) {
   if (old.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = note_signal;
-  sigemptyset(&action.sa_mask);
-  // Writes in progress go on rather than fail with EINTR.
-  action.sa_flags = SA_RESTART;
+  action.sa_mask = stop_signal_set();
+  // No SA_RESTART: a write blocked on a FIFO or a stalled pipe must return, or the run could never stop.
+  action.sa_flags = 0;
   sigaction(signal, &action, nullptr);
 }
 }  // namespace
@@ -45,9 +55,7 @@ const char* stop_signal_name(int signal) {
 }
 
 StopSignalsHeld::StopSignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const StopSignal& s : stop_signals) sigaddset(&held, s.number);
+  const sigset_t held = stop_signal_set();
   pthread_sigmask(SIG_BLOCK, &held, &old_);
 }
 
