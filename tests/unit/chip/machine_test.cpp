@@ -131,18 +131,18 @@ std::string without_commas(std::string s) {
   return s;
 }
 
-// The README's table of presets, and the blank limits that the example program's notes and the openMSX script
-// give for a preset, say what the machines work out.
+// The machines page's table of presets, and the blank limits that the example program's notes and the openMSX
+// script give for a preset, say what the machines work out.
 TEST(Machine, TheDocumentedFiguresAreTheMachines) {
-  const std::string readme = source_file("README.md");
-  ASSERT_FALSE(readme.empty());
+  const std::string page = source_file("docs/machines.md");
+  ASSERT_FALSE(page.empty());
   for (const MachinePreset& p : machine_presets) {
     SCOPED_TRACE(p.name);
     const Machine& m = p.machine;
-    const std::size_t at = readme.find("| `" + std::string(p.name) + "`");
+    const std::size_t at = page.find("| `" + std::string(p.name) + "`");
     ASSERT_NE(at, std::string::npos);
     std::vector<std::string> cells;
-    std::istringstream row(readme.substr(at + 1, readme.find('\n', at) - at - 1));
+    std::istringstream row(page.substr(at + 1, page.find('\n', at) - at - 1));
     for (std::string cell; std::getline(row, cell, '|');) cells.push_back(without_commas(cell));
     ASSERT_EQ(cells.size(), 12u);
     const VdpTimings t = m.timings();
@@ -157,7 +157,7 @@ TEST(Machine, TheDocumentedFiguresAreTheMachines) {
     EXPECT_EQ(cells[10], cell({m.entry_latency}));
     EXPECT_EQ(cells[11], cell({m.blank_from()}));
   }
-  for (const char* file : {"player/host.asm", "scripts/openmsx-play", "README.md"}) {
+  for (const char* file : {"player/host.asm", "scripts/openmsx-play", "docs/machines.md"}) {
     SCOPED_TRACE(file);
     const std::string text = source_file(file);
     ASSERT_FALSE(text.empty());
@@ -173,7 +173,7 @@ TEST(Machine, TheDocumentedFiguresAreTheMachines) {
         EXPECT_EQ(std::stoi(text.substr(digits, at - digits)), p.machine.blank_from()) << p.name;
       }
     }
-    if (std::string(file) != "README.md") {
+    if (std::string(file) != "docs/machines.md") {
       EXPECT_GT(examples, 0);
     }
   }

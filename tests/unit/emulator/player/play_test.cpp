@@ -32,7 +32,7 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
   std::string error;
   ASSERT_TRUE(play_stream(stream.stream(), default_machine, host_for(default_machine, false), run, error)) << error;
   ASSERT_EQ(run.frames.size(), 8u);
-  EXPECT_LE(run.stack_bytes, 12) << "as the README promises";
+  EXPECT_LE(run.stack_bytes, 12) << "as docs/player.md promises";
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
     const PlayedFrame& f = run.frames[n];
     SCOPED_TRACE("frame " + std::to_string(n));
