@@ -98,7 +98,8 @@ TEST(FirstFitPicture, LeavesTheRowsTheFirstFrameDoesNotWriteBlack) {
   constexpr Byte backdrop = 1;
   int left = 0;
   for (int r = 0; r < 16; ++r) {
-    const bool written = std::equal(&tables.patnam[24 * r], &tables.patnam[24 * r + 24], &copies.patnam[24 * r]);
+    const Byte* names = tables.patnam.data() + 24 * r;
+    const bool written = std::equal(names, names + 24, copies.patnam.data() + 24 * r);
     left += !written;
     for (int y = 127 - 8 * r; y > 119 - 8 * r; --y) {
       for (int x = 0; x < 192; ++x) {
