@@ -21,8 +21,8 @@ struct SwsContext;
 // the container's duration, and a damaged packet or frame is passed over.
 class VideoInput {
  public:
-  // As many pixels as a 4K UHD picture has, in any shape: what the decoder keeps stays below a gigabyte.
-  static constexpr int max_width = 3840, max_height = 2160;
+  // As many pixels as a DCI 4K picture has, in any shape: what the decoder keeps stays below a gigabyte.
+  static constexpr int max_width = 4096, max_height = 2160;
   static constexpr std::int64_t max_pixels = std::int64_t{max_width} * max_height;
   static constexpr double longest_step = 60;
 

@@ -178,9 +178,9 @@ TEST_F(Input, RefusesWhatItCantReadSayingWhy) {
     std::string says;
   } cases[] = {
       {"rgb4.nut", {}, "its pixel format, rgb4, can't be converted"},
-      {"huge.png", {}, "its pictures are 5000 x 4000 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
+      {"huge.png", {}, "its pictures are 5000 x 4000 pixels: more pixels than the 4096 x 2160 velmora-encode takes"},
       {"claims.png", {},
-       "its pictures are 16384 x 16384 pixels: more pixels than the 3840 x 2160 velmora-encode takes"},
+       "its pictures are 16384 x 16384 pixels: more pixels than the 4096 x 2160 velmora-encode takes"},
       {"from5/%s.png", {}, "No such file or directory"},
       {"from5/%03d.png", {}, "no such file, nor pictures numbered so"},
       {"still.png", {"--start", "5"}, "its video ends at 0.04 s, before --start"},
