@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "chip/vdp_chip.h"
 #include "compressor/compress_frame.h"
 #include "railway/scene.h"
 #include "render/bitmap.h"
@@ -150,8 +151,8 @@ class FrameLoop {
   std::int64_t ms_ = 0;
 
   // VDP tables, top half first; the _prev copies stand for what the target's VRAM holds.
-  std::array<Byte, 384> patnam_{}, patnam_prev_{};
-  std::array<Byte, 3072> patgen_{}, patgen_prev_{}, patcol_{}, patcol_prev_{};
+  std::array<Byte, picture_names> patnam_{}, patnam_prev_{};
+  std::array<Byte, picture_pattern_bytes> patgen_{}, patgen_prev_{}, patcol_{}, patcol_prev_{};
   // This frame's compressed code, kept through its key so that "V" saves what is on the screen. Made afresh in
   // place each frame: it is large, and mostly buffers that need no clearing.
   std::optional<VdpCompressor> vc_;
