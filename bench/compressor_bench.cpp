@@ -21,8 +21,8 @@ constexpr int w = picture_width, h = picture_height;
 constexpr int frame_cycles = default_machine.frame_cycles();  // one 50 Hz frame at 4 MHz
 
 struct Tables {
-  std::array<Byte, 384> patnam{};
-  std::array<Byte, 3072> patgen{}, patcol{};
+  std::array<Byte, picture_names> patnam{};
+  std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
 };
 
 // Sky, ground and a field of faces in the model's colours, seen from a camera panned by pan pixels, with a

@@ -98,8 +98,8 @@ void BM_ConvertAndCompress(benchmark::State& state) {
   const View& view = camera_view(loop, camera);
   Bitmap render(193, 129, 8), prep(193, 129, 8), bw(picture_width, picture_height, 1), col(picture_width, picture_height, 8);
   struct Tables {
-    std::array<Byte, 384> patnam{};
-    std::array<Byte, 3072> patgen{}, patcol{};
+    std::array<Byte, picture_names> patnam{};
+    std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
   } now, copies;
   const auto convert = [&] {
     dither(render.row(0), bw.row(0), picture_width, picture_height);

@@ -37,8 +37,8 @@ struct Frame {
   Bitmap prep{w + 1, h + 1, 8};
   Bitmap bw{w, h, 1};
   Bitmap col{w, h, 8};
-  std::array<Byte, 384> patnam{};
-  std::array<Byte, 3072> patgen{}, patcol{};
+  std::array<Byte, picture_names> patnam{};
+  std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
 };
 
 void BM_WholeColourConversion(benchmark::State& state) {

@@ -55,6 +55,10 @@ inline constexpr int half_names = picture_columns * half_height / 8;
 inline constexpr int half_pattern_bytes = 8 * half_names;
 inline constexpr int half_row_pattern_bytes = 8 * picture_columns;  // one character row of a half
 
+// Both halves' tables as a frame holds them, top half first.
+inline constexpr int picture_names = 2 * half_names;
+inline constexpr int picture_pattern_bytes = 2 * half_pattern_bytes;
+
 // Where a half's tables start in VRAM: its first name (row 8 or 16, column 4) and pattern 0 of its banks.
 struct HalfVram {
   int names, generator, colours;

@@ -66,9 +66,9 @@ class CopiesJournal {
     std::memcpy(patnam_.data(), c.patnam.data(), patnam_.size());
     std::memcpy(patgen_.data(), c.patgen.data(), patgen_.size());
     std::memcpy(patcol_.data(), c.patcol.data(), patcol_.size());
-    n_bytes_ = count_differing(t.patnam.data(), patnam_.data(), 2 * half_names) +
-               count_differing(t.patgen.data(), patgen_.data(), 2 * half_pattern_bytes) +
-               count_differing(t.patcol.data(), patcol_.data(), 2 * half_pattern_bytes);
+    n_bytes_ = count_differing(t.patnam.data(), patnam_.data(), picture_names) +
+               count_differing(t.patgen.data(), patgen_.data(), picture_pattern_bytes) +
+               count_differing(t.patcol.data(), patcol_.data(), picture_pattern_bytes);
   }
   int differing_bytes() const { return n_bytes_; }
   void restore() const {
@@ -80,8 +80,8 @@ class CopiesJournal {
  private:
   VdpCopies copies_;
   // Uninitialised: filled by the constructor.
-  std::array<Byte, 2 * half_names> patnam_;
-  std::array<Byte, 2 * half_pattern_bytes> patgen_, patcol_;
+  std::array<Byte, picture_names> patnam_;
+  std::array<Byte, picture_pattern_bytes> patgen_, patcol_;
   int n_bytes_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chip/machine.h"
+#include "chip/vdp_chip.h"
 #include "compressor/compress_frame.h"
 #include "encode/method.h"
 #include "encode/quality.h"
@@ -32,8 +33,8 @@ class Encoder {
 
  private:
   struct Tables {
-    std::array<Byte, 384> names{};
-    std::array<Byte, 3072> patterns{}, colours{};
+    std::array<Byte, picture_names> names{};
+    std::array<Byte, picture_pattern_bytes> patterns{}, colours{};
   };
   static VdpCopies copies_of(Tables& t) { return {t.names, t.patterns, t.colours}; }
 

@@ -8,8 +8,8 @@
 #include "support/z80_vram.h"
 
 namespace vdp_decode {
-std::vector<Byte> decode_tables(std::span<const Byte, 384> patnam, std::span<const Byte, 3072> patgen,
-                                std::span<const Byte, 3072> patcol) {
+std::vector<Byte> decode_tables(std::span<const Byte, picture_names> patnam, std::span<const Byte, picture_pattern_bytes> patgen,
+                                std::span<const Byte, picture_pattern_bytes> patcol) {
   VdpTableSet tables;
   std::ranges::copy(patnam, tables.patnam.begin());
   std::ranges::copy(patgen, tables.patgen.begin());

@@ -2,13 +2,14 @@
 #include <random>
 #include <string>
 
+#include "chip/vdp_chip.h"
 #include "compressor/compress_frame.h"
 #include "emulator/vdp_ports.h"
 
 // The frame loop's tables and their VRAM copies as plain values, and the VRAM that holds them.
 struct VdpTableSet {
-  std::array<Byte, 384> patnam{};
-  std::array<Byte, 3072> patgen{}, patcol{};
+  std::array<Byte, picture_names> patnam{};
+  std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
   bool operator==(const VdpTableSet&) const = default;
   VdpTables tables() const { return {patnam, patgen, patcol}; }
   VdpCopies copies() { return {patnam, patgen, patcol}; }

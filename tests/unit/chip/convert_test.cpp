@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "chip/vdp_chip.h"
 #include "render/bitmap.h"
 #include "support/vdp_decode.h"
 
@@ -19,8 +20,8 @@ TEST(VdpConvert, RandomRendersBecomeTablesThatShowTheHealedPicture) {
       const int x0 = coord(rng), y0 = coord(rng) % 129;
       render.rect_clipped(x0, y0, x0 + size(rng), y0 + size(rng), index(rng));
     }
-    std::array<Byte, 384> patnam{};
-    std::array<Byte, 3072> patgen{}, patcol{};
+    std::array<Byte, picture_names> patnam{};
+    std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
     vdp_convert(render.row(0), reduced.row(0), picture.row(0), patnam.data(), patgen.data(), patcol.data());
     const auto shown = vdp_decode::decode_tables(patnam, patgen, patcol);
     ASSERT_EQ(vdp_decode::first_difference(shown, vdp_decode::picture_rows(picture.row(0), 192, 128), 192), "")
@@ -31,8 +32,8 @@ TEST(VdpConvert, RandomRendersBecomeTablesThatShowTheHealedPicture) {
 TEST(VdpConvert, TopHalfGoesFirst) {
   Bitmap render(193, 129, 8), reduced(193, 129, 8), picture(192, 128, 8);
   render.rect(0, 64, 192, 128, 3);  // the top half white (15), the bottom half sky (7)
-  std::array<Byte, 384> patnam{};
-  std::array<Byte, 3072> patgen{}, patcol{};
+  std::array<Byte, picture_names> patnam{};
+  std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
   vdp_convert(render.row(0), reduced.row(0), picture.row(0), patnam.data(), patgen.data(), patcol.data());
   EXPECT_EQ(patnam[0], 240 + 15);
   EXPECT_EQ(patnam[191], 240 + 15);

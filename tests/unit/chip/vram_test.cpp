@@ -124,8 +124,8 @@ TEST(VdpConversionProperty, HealedPicturesDecodeBackExactly) {
         ASSERT_LE(n_colours, 2) << "round " << round << " row " << y << " run " << x0;
       }
 
-    std::array<Byte, 384> patnam{};
-    std::array<Byte, 3072> patgen{}, patcol{};
+    std::array<Byte, picture_names> patnam{};
+    std::array<Byte, picture_pattern_bytes> patgen{}, patcol{};
     vdp_make_vram(picture.row(h), w, h, patnam.data(), patgen.data(), patcol.data());
     vdp_make_vram(picture.row(0), w, h, patnam.data() + 192, patgen.data() + 1536, patcol.data() + 1536);
     const std::vector<Byte> shown = vdp_decode::decode_tables(patnam, patgen, patcol);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "chip/vdp_chip.h"
 #include "compressor/compress_frame.h"
 #include "compressor/vdp_compressor.h"
 
@@ -222,10 +223,10 @@ TEST(Marks, EachHalfIsDueWhenItsOwnRowsAreDrawn) {
 TEST(CompressFrame, LateColourBytesAreMarkedInTheirOwnHalf) {
   // Every byte differs from zeroed copies and from its neighbours: thousands of OUTIs, so every colour byte of
   // both halves is late and marked white on the first two pixels of its run.
-  std::array<Byte, 384> patnam{}, patnam_prev{};
-  std::array<Byte, 3072> patgen{}, patcol{}, patgen_prev{}, patcol_prev{};
-  for (int i = 0; i < 384; ++i) patnam[i] = static_cast<Byte>(i % 192);
-  for (int i = 0; i < 3072; ++i) {
+  std::array<Byte, picture_names> patnam{}, patnam_prev{};
+  std::array<Byte, picture_pattern_bytes> patgen{}, patcol{}, patgen_prev{}, patcol_prev{};
+  for (int i = 0; i < picture_names; ++i) patnam[i] = static_cast<Byte>(i % 192);
+  for (int i = 0; i < picture_pattern_bytes; ++i) {
     patgen[i] = i % 2 ? 0x55 : 0xAA;
     patcol[i] = i % 2 ? 0x12 : 0x34;
   }
