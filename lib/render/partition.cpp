@@ -73,20 +73,6 @@ void Partition::note_fills(Fills& fills) {
   fills_ = &fills;
 }
 
-void Partition::draw() {
-  tasks_.push_back({false, 0, lists_.size()});
-  while (!tasks_.empty()) {
-    const Task t = tasks_.back();
-    tasks_.pop_back();
-    if (t.draw) {
-      for (std::size_t i = t.end; i-- > t.begin;) fill(polys_[static_cast<std::size_t>(lists_[i])]);
-    } else {
-      split_list(t.begin, t.end);
-    }
-  }
-  lists_.clear();
-}
-
 // Sorts record q against the splitter's plane: into behind_ or in_front_ whole when all of it is on one side (on
 // the plane counts as behind), else cut in two. Inline, as most records are whole.
 inline void Partition::split(const simd_kernels::FrontCounter& facing, const Plane& plane, int q_index) {
@@ -187,7 +173,7 @@ void Partition::cut_in_two(const Plane& p, int q_index) {
 }
 
 // Into every picture in turn: each sees the same partition, drawn in the same order.
-void Partition::fill(const Poly& p) {
+inline void Partition::fill(const Poly& p) {
   if (xs_.size() < p.n) {
     xs_.resize(p.n);
     ys_.resize(p.n);
@@ -198,4 +184,18 @@ void Partition::fill(const Poly& p) {
     t.bitmap->polygon(xs_.data(), ys_.data(), static_cast<int>(p.n), p.col);
     if (fills_) fills_->add(static_cast<std::size_t>(&t - targets_.data()), xs_.data(), ys_.data(), p.n, p.col);
   }
+}
+
+void Partition::draw() {
+  tasks_.push_back({false, 0, lists_.size()});
+  while (!tasks_.empty()) {
+    const Task t = tasks_.back();
+    tasks_.pop_back();
+    if (t.draw) {
+      for (std::size_t i = t.end; i-- > t.begin;) fill(polys_[static_cast<std::size_t>(lists_[i])]);
+    } else {
+      split_list(t.begin, t.end);
+    }
+  }
+  lists_.clear();
 }

@@ -73,7 +73,8 @@ class Partition {
     Matrix4 viewport;
   };
 
-  void split_list(std::size_t begin, std::size_t end);
+  // Inlined into draw(), its one caller: a call per list shows in the instruction counts.
+  [[gnu::always_inline]] inline void split_list(std::size_t begin, std::size_t end);
   void split(const simd_kernels::FrontCounter& facing, const simd_kernels::Plane& plane, int q_index);
   [[gnu::noinline]] void cut_in_two(const simd_kernels::Plane& plane, int q_index);
   void fill(const Poly& p);
