@@ -19,8 +19,10 @@ constexpr double smallest_normal = std::numeric_limits<double>::min();
 
 // Where signs, rounding and overflow go wrong: both zeros, the smallest doubles, neighbours of the renderer's
 // epsilons, values equal to each other, and ones whose products overflow.
-const double edge_values[] = {0.0,   -0.0, 1.0,  -1.0,   0.5,   0.1,  -3.0, 1e-10, std::nextafter(1e-10, 0.0),
-                              -1e-10, tiny, -tiny, smallest_normal, 1e300, -1e300};
+const double edge_values[] = {
+    0.0, -0.0, 1.0, -1.0, 0.5, 0.1, -3.0, 1e-10, std::nextafter(1e-10, 0.0), -1e-10, tiny, -tiny, smallest_normal,
+    1e300, -1e300,
+};
 
 std::vector<Xyz> edge_points() {
   std::vector<Xyz> points;
@@ -31,8 +33,10 @@ std::vector<Xyz> edge_points() {
 }
 
 TEST(SimdKernels, FrontCountsAgreeOnEveryRunOfEdgePoints) {
-  const Plane planes[] = {{0, 0, 1, 0},     {0, 0, -1, -0.0}, {1, 1, 1, 1},  {-0.0, 1, 0, 1e-10},
-                          {0.6, 0.8, 0, -1}, {1e300, 1, 0, 0}, {tiny, 0, 0, 0}, {0.1, 0.2, 0.3, -0.0}};
+  const Plane planes[] = {
+      {0, 0, 1, 0},      {0, 0, -1, -0.0}, {1, 1, 1, 1},    {-0.0, 1, 0, 1e-10},
+      {0.6, 0.8, 0, -1}, {1e300, 1, 0, 0}, {tiny, 0, 0, 0}, {0.1, 0.2, 0.3, -0.0},
+  };
   const std::vector<Xyz> points = edge_points();
   for (const Plane& p : planes) {
     const portable::FrontCounter twin(p);
