@@ -1,15 +1,12 @@
 #pragma once
 // Sixteen 8-bit pixels looked at as one 16-byte vector: two runs of eight compared in a few instructions. SSE2,
-// which every x86-64 has, where the compiler offers it; elsewhere two 64-bit words of byte lanes.
+// which every x86-64 has, where base/simd.h says so; elsewhere two 64-bit words of byte lanes.
 #include <array>
 #include <cstdint>
 
 #include "base/byte.h"
+#include "base/simd.h"
 #include "chip/byte_lanes.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace byte_vectors {
 inline constexpr int lanes = 16;
@@ -62,7 +59,7 @@ inline Vec operator+(Vec a, Vec b) { return {add_lanes(a.lo, b.lo), add_lanes(a.
 inline unsigned equal_lanes(Vec a, Vec b) { return equal_lanes(a.lo, b.lo) | equal_lanes(a.hi, b.hi) << 8; }
 }  // namespace portable
 
-#if defined(__SSE2__)
+#if VELMORA_USE_SSE2
 struct Vec {
   __m128i v;
 };
