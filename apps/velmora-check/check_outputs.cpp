@@ -48,10 +48,12 @@ std::optional<std::string> output_fault(const Options& o) {
 }
 
 int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
-  std::string error;
-  if (!options.vram_out.empty() && !write_output_file(options.vram_out, vram, error)) {
-    return fail("can't write " + options.vram_out + ": " + error);
+  if (!options.vram_out.empty()) {
+    if (const Result<void> written = write_output_file(options.vram_out, vram); !written.ok()) {
+      return fail("can't write " + options.vram_out + ": " + written.message());
+    }
   }
+  std::string error;
   if (!options.png.empty() && !write_png(picture, options.png, error)) {
     return fail("can't write " + options.png + ": " + error);
   }

@@ -17,11 +17,10 @@
 
 namespace {
 int run_check(int argc, char** argv) {
-  std::string error;
-  const std::optional<Options> options = parse_options(argc, argv, error);
-  if (!options) {
-    print_error_line(error);
-    return 2;
+  const Result<Options> options = parse_options(argc, argv);
+  if (!options.ok()) {
+    print_error_line(options.message());
+    return options.failure().status;
   }
   if (options->mode == Options::Mode::help) {
     std::fputs(options_help().c_str(), stdout);
@@ -35,6 +34,7 @@ int run_check(int argc, char** argv) {
   InputFile input;
   std::vector<Byte> file;
   if (options->player || options->stream) {
+    std::string error;
     if (!input.open(options->file, error)) return fail(error, 2);
     if (options->player) return play_stream(*options, input);
   } else if (const int failed = read_bytes(options->file, largest_input, file)) {

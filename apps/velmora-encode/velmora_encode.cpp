@@ -67,8 +67,9 @@ int check_outputs(const EncodeOptions& o) {
         return fail(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path, 2);
       }
     }
-    std::string error;
-    if (!prepare_output_file(path, error)) return fail("can't write " + path + ": " + error, 1);
+    if (const Result<void> ready = prepare_output_file(path); !ready.ok()) {
+      return fail("can't write " + path + ": " + ready.message(), 1);
+    }
   }
   return 0;
 }
@@ -148,11 +149,10 @@ int encode(const EncodeOptions& o) {
 }
 
 int run(int argc, char** argv) {
-  std::string error;
-  const auto options = parse_encode_options(argc, argv, error);
-  if (!options) {
-    print_error_line(error);
-    return 2;
+  const Result<EncodeOptions> options = parse_encode_options(argc, argv);
+  if (!options.ok()) {
+    print_error_line(options.message());
+    return options.failure().status;
   }
   switch (options->mode) {
     case EncodeOptions::Mode::help: std::fputs(encode_help().c_str(), stdout); return 0;

@@ -81,14 +81,17 @@ std::optional<std::string> output_clash(const CliOptions& options) {
 // Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
 // end.
 bool outputs_writable(const CliOptions& options) {
-  std::string error;
-  if (!options.out_dir.empty() && !prepare_output_folder(options.out_dir, error)) {
-    print_error_line("velmora: can't write to " + options.out_dir + ": " + error);
-    return false;
+  if (!options.out_dir.empty()) {
+    if (const Result<void> ready = prepare_output_folder(options.out_dir); !ready.ok()) {
+      print_error_line("velmora: can't write to " + options.out_dir + ": " + ready.message());
+      return false;
+    }
   }
-  if (!options.record.empty() && options.record != "-" && !prepare_output_file(options.record, error)) {
-    print_error_line("velmora: can't write " + options.record + ": " + error);
-    return false;
+  if (!options.record.empty() && options.record != "-") {
+    if (const Result<void> ready = prepare_output_file(options.record); !ready.ok()) {
+      print_error_line("velmora: can't write " + options.record + ": " + ready.message());
+      return false;
+    }
   }
   return true;
 }

@@ -18,7 +18,11 @@ int claim_standard_output() {
 }  // namespace
 
 bool StreamRecord::open(const std::string& record, std::string& error) {
-  if (record != "-") return out_.open(record, error);
+  if (record != "-") {
+    const Result<void> opened = out_.open(record);
+    if (!opened.ok()) error = opened.message();
+    return opened.ok();
+  }
   out_.adopt(claim_standard_output());
   if (out_.stream()) return true;
   error = std::strerror(errno);
@@ -36,7 +40,11 @@ void StreamRecord::append(std::span<const Byte> frame) {
 }
 
 bool StreamRecord::finish(std::string& error) {
-  if (!failed() && out_.commit(error)) return true;
-  if (failed()) error = error_;
-  return false;
+  if (failed()) {
+    error = error_;
+    return false;
+  }
+  const Result<void> committed = out_.commit();
+  if (!committed.ok()) error = committed.message();
+  return committed.ok();
 }

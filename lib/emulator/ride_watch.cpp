@@ -43,7 +43,11 @@ void RideWatch::see(const PlayerMachine& m) {
 bool RideWatch::write(std::string& error) {
   if (gif_) {
     std::vector<Byte> file;
-    if (!error_.empty() || !gif_->finish(file, error_) || !write_output_file(options_.gif, file, error_)) {
+    if (error_.empty() && gif_->finish(file, error_)) {
+      const Result<void> written = write_output_file(options_.gif, file);
+      if (!written.ok()) error_ = written.message();
+    }
+    if (!error_.empty()) {
       error = "can't write " + options_.gif + ": " + error_;
       return false;
     }

@@ -100,6 +100,7 @@ bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
 }  // namespace
 
 bool write_png(const Bitmap& bitmap, const std::string& path, std::string& error) {
-  return write_output_file(
-      path, [&](std::FILE* f) { return write_png_stream(bitmap, f, error); }, error);
+  const Result<void> written = write_output_file(path, [&](std::FILE* f) { return write_png_stream(bitmap, f, error); });
+  if (!written.ok() && error.empty()) error = written.message();
+  return written.ok();
 }
