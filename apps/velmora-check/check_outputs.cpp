@@ -53,9 +53,10 @@ int write_outputs(const Options& options, const Vram& vram, const Bitmap& pictur
       return fail("can't write " + options.vram_out + ": " + written.message());
     }
   }
-  std::string error;
-  if (!options.png.empty() && !write_png(picture, options.png, error)) {
-    return fail("can't write " + options.png + ": " + error);
+  if (!options.png.empty()) {
+    if (const Result<void> written = write_png(picture, options.png); !written.ok()) {
+      return fail("can't write " + options.png + ": " + written.message());
+    }
   }
   return 0;
 }

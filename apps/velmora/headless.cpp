@@ -27,9 +27,8 @@ bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::st
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
     const std::string path = dir + "/" + picture_names[i] + number + ".png";
-    std::string error;
-    if (!write_png(pictures[i], path, error)) {
-      print_error_line("velmora: can't write " + path + ": " + error);
+    if (const Result<void> written = write_png(pictures[i], path); !written.ok()) {
+      print_error_line("velmora: can't write " + path + ": " + written.message());
       ok = false;
     }
   }

@@ -56,9 +56,11 @@ bool RideWatch::write(std::string& error) {
     error = sheet_error_;
     return false;
   }
-  if (sheet_ && !write_png(sheet_->bitmap(), options_.sheet, error)) {
-    error = "can't write " + options_.sheet + ": " + error;
-    return false;
+  if (sheet_) {
+    if (const Result<void> written = write_png(sheet_->bitmap(), options_.sheet); !written.ok()) {
+      error = "can't write " + options_.sheet + ": " + written.message();
+      return false;
+    }
   }
   return true;
 }

@@ -208,10 +208,9 @@ TEST(OutputPng, AFullDeviceGivesTheSystemsReasonAndNothingFromLibpng) {
   const std::string link = dir.path() + "/full.png";
   fs::create_symlink("/dev/full", link);
   Bitmap picture(64, 64, 8);
-  std::string error;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(write_png(picture, link, error));
+  const Result<void> written = write_png(picture, link);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(why(written), "No space left on device");
 }
 }  // namespace
