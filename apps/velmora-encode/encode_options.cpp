@@ -105,7 +105,8 @@ Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv) {
   }
   // As velmora-check's --png, a picture takes a file only.
   if (o.png == "-") {
-    return Failure{"velmora-encode: --png can't write to standard output, which carries the stream and the measures", 2};
+    return Failure{"velmora-encode: --png can't write to standard output, which carries the stream and the measures",
+                   2};
   }
   if (stability) o.settings.stability = static_cast<float>(*stability) / 1000.0f;
   if (seconds) o.frames = std::max(1L, std::lround(*seconds * o.settings.machine.refresh_hz));
