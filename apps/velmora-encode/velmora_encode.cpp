@@ -107,12 +107,15 @@ int encode(const EncodeOptions& o) {
   RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
                      program);
   StreamRecord record, exact;
-  const auto cant_open = [&](const std::string& path) {
+  const auto cant_open = [&](const std::string& path, const Result<void>& opened) {
     // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
-    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+    return stop_signal() ? end_run(summary, true)
+                         : fail("can't write " + output_name(path) + ": " + opened.message(), 1);
   };
-  if (!record.open(o.output, error)) return cant_open(o.output);
-  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
+  if (const Result<void> opened = record.open(o.output); !opened.ok()) return cant_open(o.output, opened);
+  if (!o.exact.empty()) {
+    if (const Result<void> opened = exact.open(o.exact); !opened.ok()) return cant_open(o.exact, opened);
+  }
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);
   bool ok = true;
@@ -125,14 +128,16 @@ int encode(const EncodeOptions& o) {
     if (!o.exact.empty()) exact.append(encoder.exact_frame());
     summary.frame_done(static_cast<int>(encoder.frame().size()));
   }
-  if (!record.finish(error)) {
-    fail("can't write " + output_name(o.output) + ": " + error, 1);
+  if (const Result<void> finished = record.finish(); !finished.ok()) {
+    fail("can't write " + output_name(o.output) + ": " + finished.message(), 1);
     summary.record_lost();
     ok = false;
   }
-  if (!o.exact.empty() && !exact.finish(error)) {
-    fail("can't write " + o.exact + ": " + error, 1);
-    ok = false;
+  if (!o.exact.empty()) {
+    if (const Result<void> finished = exact.finish(); !finished.ok()) {
+      fail("can't write " + o.exact + ": " + finished.message(), 1);
+      ok = false;
+    }
   }
   if (!o.png.empty() && !write_chip_png(encoder.picture(), o.png, error)) {
     fail("can't write " + o.png + ": " + error, 1);

@@ -111,12 +111,13 @@ int run_headless(const CliOptions& options, Layout layout) {
   RunSummary summary(options.frames, !options.record.empty(),
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   StreamRecord record;
-  std::string error;
-  if (!options.record.empty() && !record.open(options.record, error)) {
-    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
-    if (stop_signal()) return end_run(summary, true);
-    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
-    return 1;
+  if (!options.record.empty()) {
+    if (const Result<void> opened = record.open(options.record); !opened.ok()) {
+      // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+      if (stop_signal()) return end_run(summary, true);
+      print_error_line("velmora: can't write " + output_name(options.record) + ": " + opened.message());
+      return 1;
+    }
   }
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
@@ -139,10 +140,12 @@ int run_headless(const CliOptions& options, Layout layout) {
   });
   const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
-  if (!options.record.empty() && !record.finish(error)) {
-    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
-    summary.record_lost();
-    ok = false;
+  if (!options.record.empty()) {
+    if (const Result<void> finished = record.finish(); !finished.ok()) {
+      print_error_line("velmora: can't write " + output_name(options.record) + ": " + finished.message());
+      summary.record_lost();
+      ok = false;
+    }
   }
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.

@@ -17,16 +17,11 @@ int claim_standard_output() {
 }
 }  // namespace
 
-bool StreamRecord::open(const std::string& record, std::string& error) {
-  if (record != "-") {
-    const Result<void> opened = out_.open(record);
-    if (!opened.ok()) error = opened.message();
-    return opened.ok();
-  }
+Result<void> StreamRecord::open(const std::string& record) {
+  if (record != "-") return out_.open(record);
   out_.adopt(claim_standard_output());
-  if (out_.stream()) return true;
-  error = std::strerror(errno);
-  return false;
+  if (!out_.stream()) return Failure{std::strerror(errno)};
+  return {};
 }
 
 void StreamRecord::append(std::span<const Byte> frame) {
@@ -39,12 +34,7 @@ void StreamRecord::append(std::span<const Byte> frame) {
   }
 }
 
-bool StreamRecord::finish(std::string& error) {
-  if (failed()) {
-    error = error_;
-    return false;
-  }
-  const Result<void> committed = out_.commit();
-  if (!committed.ok()) error = committed.message();
-  return committed.ok();
+Result<void> StreamRecord::finish() {
+  if (failed()) return Failure{error_};
+  return out_.commit();
 }
