@@ -77,8 +77,9 @@ int check_outputs(const EncodeOptions& o) {
 int encode(const EncodeOptions& o) {
   if (const int failed = check_outputs(o)) return failed;
   VideoInput input;
-  std::string error;
-  if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  if (const Result<void> opened = input.open(o.input, o.picture_rate, o.crop, o.start); !opened.ok()) {
+    return fail(opened.message(), 2);
+  }
   for (const std::string& warning : input.warnings()) warn(warning);
   SourcePicture current, next;
   double current_seconds = 0, next_seconds = 0;
@@ -139,9 +140,11 @@ int encode(const EncodeOptions& o) {
       ok = false;
     }
   }
-  if (!o.png.empty() && !write_chip_png(encoder.picture(), o.png, error)) {
-    fail("can't write " + o.png + ": " + error, 1);
-    ok = false;
+  if (!o.png.empty()) {
+    if (const Result<void> written = write_chip_png(encoder.picture(), o.png); !written.ok()) {
+      fail("can't write " + o.png + ": " + written.message(), 1);
+      ok = false;
+    }
   }
   if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
   const int status = end_run(summary, ok);

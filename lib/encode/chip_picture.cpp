@@ -32,8 +32,6 @@ void source_oklab(const SourcePicture& source, std::vector<Lab>& ok) {
   }
 }
 
-bool write_chip_png(const ChipPicture& picture, const std::string& path, std::string& error) {
-  const Result<void> written = write_png(picture_bitmap(picture.colours), path);
-  if (!written.ok()) error = written.message();
-  return written.ok();
+Result<void> write_chip_png(const ChipPicture& picture, const std::string& path) {
+  return write_png(picture_bitmap(picture.colours), path);
 }
