@@ -37,6 +37,8 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
+int fail(const Failure& failure) { return fail(failure.message, failure.status); }
+
 std::optional<std::string> output_fault(const Options& o) {
   for (const auto& [option, output] : {std::pair{"--vram-out", &o.vram_out}, std::pair{"--png", &o.png},
                                        std::pair{"--gif", &o.watch.gif}, std::pair{"--sheet", &o.watch.sheet}}) {
@@ -47,16 +49,16 @@ std::optional<std::string> output_fault(const Options& o) {
   return output_clash(o);
 }
 
-int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
+Result<void> write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
   if (!options.vram_out.empty()) {
     if (const Result<void> written = write_output_file(options.vram_out, vram); !written.ok()) {
-      return fail("can't write " + options.vram_out + ": " + written.message());
+      return Failure{"can't write " + options.vram_out + ": " + written.message()};
     }
   }
   if (!options.png.empty()) {
     if (const Result<void> written = write_png(picture, options.png); !written.ok()) {
-      return fail("can't write " + options.png + ": " + written.message());
+      return Failure{"can't write " + options.png + ": " + written.message()};
     }
   }
-  return 0;
+  return {};
 }
