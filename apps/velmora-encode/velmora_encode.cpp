@@ -50,32 +50,34 @@ bool replaces_source(const std::string& input, const std::string& path) {
   return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
 }
 
-// Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
-// status.
-int check_outputs(const EncodeOptions& o) {
+// Refuses outputs that would replace the input or each other, and makes the folders they need.
+Result<void> check_outputs(const EncodeOptions& o) {
   const std::pair<const char*, const std::string*> outputs[] = {{"-o", &o.output}, {"--png", &o.png},
                                                                 {"--exact", &o.exact}};
-  if (o.output == "-" && o.exact == "-") return fail("-o and --exact can't both be standard output", 2);
+  if (o.output == "-" && o.exact == "-") return Failure{"-o and --exact can't both be standard output", 2};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const std::string& path = *outputs[i].second;
     if (path.empty() || path == "-") continue;
     if (replaces_source(o.input, path)) {
-      return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
+      return Failure{std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2};
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (same_file_written(*outputs[j].second, path)) {
-        return fail(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path, 2);
+        return Failure{std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path,
+                       2};
       }
     }
     if (const Result<void> ready = prepare_output_file(path); !ready.ok()) {
-      return fail("can't write " + path + ": " + ready.message(), 1);
+      return Failure{"can't write " + path + ": " + ready.message()};
     }
   }
-  return 0;
+  return {};
 }
 
 int encode(const EncodeOptions& o) {
-  if (const int failed = check_outputs(o)) return failed;
+  if (const Result<void> checked = check_outputs(o); !checked.ok()) {
+    return fail(checked.message(), checked.failure().status);
+  }
   VideoInput input;
   if (const Result<void> opened = input.open(o.input, o.picture_rate, o.crop, o.start); !opened.ok()) {
     return fail(opened.message(), 2);
