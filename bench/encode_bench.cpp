@@ -54,9 +54,8 @@ void BM_EncodePipeline640x480(benchmark::State& state) {
   SourcePicture picture;
   for (auto _ : state) {
     VideoInput input;
-    std::string error;
-    if (!input.open(path, 25, false, 0, error)) {
-      state.SkipWithError(error.c_str());
+    if (const Result<void> opened = input.open(path, 25, false, 0); !opened.ok()) {
+      state.SkipWithError(opened.message().c_str());
       return;
     }
     Encoder encoder(settings);

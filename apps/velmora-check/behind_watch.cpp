@@ -6,14 +6,14 @@
 
 bool BehindWatch::apply(std::size_t count) {
   for (; applied_ < count; ++applied_) {
-    const StreamReader::Next next = exact_.next(error_);
-    if (next != StreamReader::Next::frame) {
-      if (next == StreamReader::Next::end) error_ = "holds only " + std::to_string(applied_) + " frames";
+    const Result<StreamReader::Next> next = exact_.next();
+    if (!next.ok() || *next == StreamReader::Next::end) {
+      error_ = next.ok() ? "holds only " + std::to_string(applied_) + " frames" : next.message();
       return false;
     }
     FrameCheck check;
-    if (!check_frame(exact_.frame(), vram_, target_, check, error_)) {
-      error_ = frame_name(applied_) + ": " + error_;
+    if (const Result<void> checked = check_frame(exact_.frame(), vram_, target_, check); !checked.ok()) {
+      error_ = frame_name(applied_) + ": " + checked.message();
       return false;
     }
   }
@@ -37,14 +37,12 @@ void BehindWatch::see(const PlayerMachine& m) {
   displays_.push_back({static_cast<long>(played_), behind});
 }
 
-bool BehindWatch::finish(std::size_t played) {
-  if (!error_.empty() || !apply(played)) return false;
-  std::string ignored;
-  if (exact_.next(ignored) != StreamReader::Next::end) {
-    error_ = "holds more frames than the " + std::to_string(played) + " played";
-    return false;
+Result<void> BehindWatch::finish(std::size_t played) {
+  if (!error_.empty() || !apply(played)) return Failure{error_};
+  if (const Result<StreamReader::Next> next = exact_.next(); !next.ok() || *next != StreamReader::Next::end) {
+    return Failure{"holds more frames than the " + std::to_string(played) + " played"};
   }
-  return true;
+  return {};
 }
 
 std::string BehindWatch::line(std::size_t n, const Display& d) {

@@ -19,16 +19,14 @@ class BehindWatch {
 
   // Sees the screen at a frame interrupt.
   void see(const PlayerMachine& m);
-  // After the ride: false, with error(), when the exact frames could not be run or are not as many as played.
-  bool finish(std::size_t played);
+  // After the ride: fails, saying why, when the exact frames could not be run or are not as many as played.
+  Result<void> finish(std::size_t played);
 
   struct Display {
     long frames_played;
     long behind;  // picture pixels shown differently from the exact picture
   };
   const std::vector<Display>& displays() const { return displays_; }
-  // Empty, or why an exact frame could not be run.
-  const std::string& error() const { return error_; }
 
   // "display=" n + 1 " played=" frames played " behind=" pixels.
   static std::string line(std::size_t n, const Display& d);
@@ -47,5 +45,5 @@ class BehindWatch {
   std::size_t applied_ = 0;  // exact frames run on vram_
   std::vector<Byte> picture_;
   std::vector<Display> displays_;
-  std::string error_;
+  std::string error_;  // why an exact frame could not be run; empty while they could
 };

@@ -67,20 +67,17 @@ command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
 }
 }  // namespace
 
-std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
+Result<Options> parse_options(int argc, char** argv) {
   Options o;
   std::optional<int> latency;
-  const std::optional<command_line::Ask> ask = check_line(o, latency).parse(argc, argv, error);
-  if (!ask) return std::nullopt;
+  const Result<command_line::Ask> ask = check_line(o, latency).parse(argc, argv);
+  if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? Options::Mode::help : Options::Mode::version;
     return o;
   }
   if (latency) o.machine.entry_latency = *latency;
-  const auto refuse = [&](const std::string& why) {
-    error = "velmora-check: " + why;
-    return std::nullopt;
-  };
+  const auto refuse = [](const std::string& why) -> Result<Options> { return Failure{"velmora-check: " + why, 2}; };
   if (const std::optional<std::string> why = machine_fault(o.machine)) return refuse(*why);
   if (const std::optional<std::string> why = output_fault(o)) return refuse(*why);
   return o;

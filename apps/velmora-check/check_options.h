@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "chip/machine.h"
 #include "emulator/ride_watch.h"
 
@@ -21,7 +22,7 @@ struct Options {
   WatchOptions watch;  // --gif, --sheet, --every, --scale
 };
 
-// The options of the command line, or nothing with the one line that refuses it in error.
-std::optional<Options> parse_options(int argc, char** argv, std::string& error);
+// The options of the command line, or the one line that refuses it, with exit status 2.
+Result<Options> parse_options(int argc, char** argv);
 // What --help prints: every option, from the same declarations that parse them.
 std::string options_help();

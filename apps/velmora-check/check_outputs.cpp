@@ -37,6 +37,8 @@ int fail(const std::string& message, int status) {
   return status;
 }
 
+int fail(const Failure& failure) { return fail(failure.message, failure.status); }
+
 std::optional<std::string> output_fault(const Options& o) {
   for (const auto& [option, output] : {std::pair{"--vram-out", &o.vram_out}, std::pair{"--png", &o.png},
                                        std::pair{"--gif", &o.watch.gif}, std::pair{"--sheet", &o.watch.sheet}}) {
@@ -47,13 +49,16 @@ std::optional<std::string> output_fault(const Options& o) {
   return output_clash(o);
 }
 
-int write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
-  std::string error;
-  if (!options.vram_out.empty() && !write_output_file(options.vram_out, vram, error)) {
-    return fail("can't write " + options.vram_out + ": " + error);
+Result<void> write_outputs(const Options& options, const Vram& vram, const Bitmap& picture) {
+  if (!options.vram_out.empty()) {
+    if (const Result<void> written = write_output_file(options.vram_out, vram); !written.ok()) {
+      return Failure{"can't write " + options.vram_out + ": " + written.message()};
+    }
   }
-  if (!options.png.empty() && !write_png(picture, options.png, error)) {
-    return fail("can't write " + options.png + ": " + error);
+  if (!options.png.empty()) {
+    if (const Result<void> written = write_png(picture, options.png); !written.ok()) {
+      return Failure{"can't write " + options.png + ": " + written.message()};
+    }
   }
-  return 0;
+  return {};
 }

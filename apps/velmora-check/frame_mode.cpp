@@ -12,8 +12,7 @@ namespace {
 // A file that fails as one frame but splits cleanly into several is most likely a stream given without --stream.
 std::string stream_hint(std::span<const Byte> file) {
   StreamReader reader(StreamReader::bytes(file));
-  std::string ignored;
-  if (reader.read_to_end(ignored) != StreamReader::Next::end) return "";
+  if (!reader.read_to_end().ok()) return "";
   return " (it looks like a stream of " + std::to_string(reader.frames()) + " recorded frames: try --stream)";
 }
 }  // namespace
@@ -34,12 +33,13 @@ bool report_frame(const Options& options, const FrameCheck& check, const std::st
 
 int check_frame_file(const Options& options, std::span<const Byte> file, Vram& vram) {
   FrameCheck check;
-  std::string error;
-  if (!check_frame(file, vram, options.machine, check, error)) {
-    return fail(options.file + ": " + error + stream_hint(file));
+  if (const Result<void> checked = check_frame(file, vram, options.machine, check); !checked.ok()) {
+    return fail(options.file + ": " + checked.message() + stream_hint(file));
   }
   const bool clean = report_frame(options, check, "", "");
   flush_standard_output();
-  if (const int failed = write_outputs(options, vram, vram_picture(vram))) return failed;
+  if (const Result<void> written = write_outputs(options, vram, vram_picture(vram)); !written.ok()) {
+    return fail(written.failure());
+  }
   return clean ? 0 : 1;
 }

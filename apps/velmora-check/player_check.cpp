@@ -43,20 +43,19 @@ void PlayTally::add(const PlayedFrame& f) {
                     : std::pair(f.entered, f.entered);
 }
 
-bool check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error, const std::function<void(std::size_t n, const PlayedFrame&)>& played,
-                  const PlayerMachine::FrameEndObserver& watch) {
+Result<void> check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
+                          const std::function<void(std::size_t n, const PlayedFrame&)>& played,
+                          const PlayerMachine::FrameEndObserver& watch) {
   check = PlayerCheck{};
   // The frames also run one after another straight from the set-up the player makes, without it.
   Vram alone{};
   fill_solid_patterns(alone);
   blank_picture_names(alone);
-  const auto judge = [&](std::span<const Byte> frame, const PlayedFrame& f, std::string& why) {
+  const auto judge = [&](std::span<const Byte> frame, const PlayedFrame& f) -> Result<void> {
     const std::size_t n = static_cast<std::size_t>(check.tally.frames);
     FrameCheck run_alone;
-    if (!check_frame(frame, alone, target, run_alone, why)) {
-      why = frame_name(n) + ": " + why;
-      return false;
+    if (const Result<void> checked = check_frame(frame, alone, target, run_alone); !checked.ok()) {
+      return Failure{frame_name(n) + ": " + checked.message()};
     }
     check.tally.add(f);
     if (const std::optional<std::string> problem = frame_problem(f)) {
@@ -65,10 +64,11 @@ bool check_player(StreamReader& reader, const Machine& target, bool display_on, 
     // A crowded write is lost: the picture on the screen is not the one the frames make.
     if (f.timing.crowded()) check.problems.push_back(frame_name(n) + ": " + crowded_writes_problem(f.timing, target));
     played(n, f);
-    return true;
+    return {};
   };
-  if (!play_records(reader, target, host_for(target, display_on), check.run, judge, error, watch)) {
-    return false;
+  if (Result<void> done = play_records(reader, target, host_for(target, display_on), check.run, judge, watch);
+      !done.ok()) {
+    return done;
   }
   check.expected = picture_in_vram(alone);
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
@@ -77,7 +77,7 @@ bool check_player(StreamReader& reader, const Machine& target, bool display_on, 
   }
   const std::string difference = picture_difference(check.picture, check.expected);
   if (!difference.empty()) check.problems.push_back(difference);
-  return true;
+  return {};
 }
 
 std::string played_frame_line(std::size_t n, const PlayedFrame& f, bool fit) {

@@ -35,11 +35,11 @@ struct PlayerCheck {
 
 // Plays the stream from reader with the example program: frames whose header says 65535 cycles with the display
 // off, or, with display_on, every frame on the frame interrupt; played sees each frame (numbered from 0) as it
-// has been played. False, with a reason, when the stream is broken or unreadable or a frame can't be played.
+// has been played. Fails, with a reason, when the stream is broken or unreadable or a frame can't be played.
 // watch sees the machine at the frame interrupts of the ride (play_records).
-bool check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
-                  std::string& error, const std::function<void(std::size_t n, const PlayedFrame&)>& played,
-                  const PlayerMachine::FrameEndObserver& watch = {});
+Result<void> check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
+                          const std::function<void(std::size_t n, const PlayedFrame&)>& played,
+                          const PlayerMachine::FrameEndObserver& watch = {});
 
 // "frame=" n + 1 (numbered from 1, as the trace numbers them), when its code started and how long it took
 // against its header, when the program was back for the next record, the smallest gap between writes while the

@@ -30,15 +30,16 @@ std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine
 // frame keeps its rules. The exact pictures come from --exact, or from a second reading of the stream itself; a
 // stream from a pipe without --exact is played without them, and the display frames are not measured.
 int play_stream(const Options& options, InputFile& input) {
-  std::size_t frames = 0;
-  if (const int failed = read_through(options, input, frames)) return failed;
-  std::string error;
+  const Result<std::size_t> frames = read_through(options, input);
+  if (!frames.ok()) return fail(frames.failure());
   RideWatch watch(options.watch);
-  if (!watch.fits(frames, error)) return fail(error);
+  if (const Result<void> fits = watch.fits(*frames); !fits.ok()) return fail(fits.failure());
   InputFile exact_input;
   const std::string& exact_name = options.exact.empty() ? options.file : options.exact;
   const bool measured = !options.exact.empty() || input.regular();
-  if (measured && !exact_input.open(exact_name, error)) return fail(error, 2);
+  if (measured) {
+    if (const Result<void> opened = exact_input.open(exact_name); !opened.ok()) return fail(opened.message(), 2);
+  }
   StreamReader exact(StreamReader::descriptor(exact_input.descriptor()));
   std::size_t played = 0;
   BehindWatch behind(exact, options.machine, played);
@@ -58,14 +59,21 @@ int play_stream(const Options& options, InputFile& input) {
   };
   PlayerCheck check;
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
-  if (!check_player(reader, options.machine, options.display_on, check, error, print, observer)) {
+  if (const Result<void> checked = check_player(reader, options.machine, options.display_on, check, print, observer);
+      !checked.ok()) {
     flush_standard_output();
-    const int failed = stream_failure(options, input, reader, error);
+    const int failed = fail(stream_failure(options, input, reader, checked.failure()));
     // A stream from a pipe that breaks midway has played its first frames: their pictures are written too.
-    if (played > 0 && !watch.write(error)) fail(error);
+    if (played > 0) {
+      if (const Result<void> written = watch.write(); !written.ok()) fail(written.failure());
+    }
     return failed;
   }
-  if (measured && !behind.finish(played)) return fail(exact_name + ": " + behind.error());
+  if (measured) {
+    if (const Result<void> behind_done = behind.finish(played); !behind_done.ok()) {
+      return fail(exact_name + ": " + behind_done.message());
+    }
+  }
   for (std::size_t n = 0; n < behind.displays().size(); ++n) {
     write_standard_output(BehindWatch::line(n, behind.displays()[n]) + "\n");
   }
@@ -76,7 +84,10 @@ int play_stream(const Options& options, InputFile& input) {
   const bool late_fails = options.strict && late > 0;
   if (late_fails) fail(std::to_string(late) + " colour writes came late in frames on show");
   for (const std::string& problem : fit_failures) fail(problem);
-  if (const int failed = write_outputs(options, check.run.vram, picture_bitmap(check.picture))) return failed;
-  if (!watch.write(error)) return fail(error);
+  if (const Result<void> written = write_outputs(options, check.run.vram, picture_bitmap(check.picture));
+      !written.ok()) {
+    return fail(written.failure());
+  }
+  if (const Result<void> written = watch.write(); !written.ok()) return fail(written.failure());
   return check.clean() && !late_fails && fit_failures.empty() ? 0 : 1;
 }

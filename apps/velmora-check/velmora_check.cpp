@@ -17,11 +17,10 @@
 
 namespace {
 int run_check(int argc, char** argv) {
-  std::string error;
-  const std::optional<Options> options = parse_options(argc, argv, error);
-  if (!options) {
-    print_error_line(error);
-    return 2;
+  const Result<Options> options = parse_options(argc, argv);
+  if (!options.ok()) {
+    print_error_line(options.message());
+    return options.failure().status;
   }
   if (options->mode == Options::Mode::help) {
     std::fputs(options_help().c_str(), stdout);
@@ -35,13 +34,15 @@ int run_check(int argc, char** argv) {
   InputFile input;
   std::vector<Byte> file;
   if (options->player || options->stream) {
-    if (!input.open(options->file, error)) return fail(error, 2);
+    if (const Result<void> opened = input.open(options->file); !opened.ok()) return fail(opened.message(), 2);
     if (options->player) return play_stream(*options, input);
-  } else if (const int failed = read_bytes(options->file, largest_input, file)) {
-    return failed;
+  } else {
+    Result<std::vector<Byte>> read = read_input(options->file, largest_input);
+    if (!read.ok()) return fail(read.failure());
+    file = std::move(*read);
   }
   Vram vram;
-  if (const int failed = starting_vram(*options, vram)) return failed;
+  if (const Result<void> started = starting_vram(*options, vram); !started.ok()) return fail(started.failure());
   if (options->stream) return check_stream(*options, input, vram);
   return check_frame_file(*options, file, vram);
 }

@@ -90,24 +90,23 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
 }
 }  // namespace
 
-std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* argv, std::string& error) {
+Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv) {
   EncodeOptions o;
   std::optional<double> seconds;
   std::optional<int> stability;
-  const std::optional<command_line::Ask> ask = encode_line(o, seconds, stability).parse(argc, argv, error);
-  if (!ask) return std::nullopt;
+  const Result<command_line::Ask> ask = encode_line(o, seconds, stability).parse(argc, argv);
+  if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? EncodeOptions::Mode::help : EncodeOptions::Mode::version;
     return o;
   }
   if (const std::optional<std::string> why = machine_fault(o.settings.machine)) {
-    error = "velmora-encode: " + *why;
-    return std::nullopt;
+    return Failure{"velmora-encode: " + *why, 2};
   }
   // As velmora-check's --png, a picture takes a file only.
   if (o.png == "-") {
-    error = "velmora-encode: --png can't write to standard output, which carries the stream and the measures";
-    return std::nullopt;
+    return Failure{"velmora-encode: --png can't write to standard output, which carries the stream and the measures",
+                   2};
   }
   if (stability) o.settings.stability = static_cast<float>(*stability) / 1000.0f;
   if (seconds) o.frames = std::max(1L, std::lround(*seconds * o.settings.machine.refresh_hz));

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "encode/encoder.h"
 
 // What velmora-encode's command line asks for.
@@ -19,8 +20,8 @@ struct EncodeOptions {
   bool quiet = false;
 };
 
-// Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
-std::optional<EncodeOptions> parse_encode_options(int argc, const char* const* argv, std::string& error);
+// Parses argv: the options, or on a bad option or value the one-line message, with exit status 2.
+Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv);
 
 // --help: every option.
 std::string encode_help();

@@ -50,34 +50,38 @@ bool replaces_source(const std::string& input, const std::string& path) {
   return replaces_input(input, path) || replaces_input(file, path) || numbered_by(file, path);
 }
 
-// Refuses outputs that would replace the input or each other, and makes the folders they need; 0, or the exit
-// status.
-int check_outputs(const EncodeOptions& o) {
+// Refuses outputs that would replace the input or each other, and makes the folders they need.
+Result<void> check_outputs(const EncodeOptions& o) {
   const std::pair<const char*, const std::string*> outputs[] = {{"-o", &o.output}, {"--png", &o.png},
                                                                 {"--exact", &o.exact}};
-  if (o.output == "-" && o.exact == "-") return fail("-o and --exact can't both be standard output", 2);
+  if (o.output == "-" && o.exact == "-") return Failure{"-o and --exact can't both be standard output", 2};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     const std::string& path = *outputs[i].second;
     if (path.empty() || path == "-") continue;
     if (replaces_source(o.input, path)) {
-      return fail(std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2);
+      return Failure{std::string(outputs[i].first) + " names the input, " + path + ", which it would replace", 2};
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (same_file_written(*outputs[j].second, path)) {
-        return fail(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path, 2);
+        return Failure{std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " + path,
+                       2};
       }
     }
-    std::string error;
-    if (!prepare_output_file(path, error)) return fail("can't write " + path + ": " + error, 1);
+    if (const Result<void> ready = prepare_output_file(path); !ready.ok()) {
+      return Failure{"can't write " + path + ": " + ready.message()};
+    }
   }
-  return 0;
+  return {};
 }
 
 int encode(const EncodeOptions& o) {
-  if (const int failed = check_outputs(o)) return failed;
+  if (const Result<void> checked = check_outputs(o); !checked.ok()) {
+    return fail(checked.message(), checked.failure().status);
+  }
   VideoInput input;
-  std::string error;
-  if (!input.open(o.input, o.picture_rate, o.crop, o.start, error)) return fail(error, 2);
+  if (const Result<void> opened = input.open(o.input, o.picture_rate, o.crop, o.start); !opened.ok()) {
+    return fail(opened.message(), 2);
+  }
   for (const std::string& warning : input.warnings()) warn(warning);
   SourcePicture current, next;
   double current_seconds = 0, next_seconds = 0;
@@ -106,12 +110,15 @@ int encode(const EncodeOptions& o) {
   RunSummary summary(expected, true, RunSummary::progress_wanted(o.quiet, false), stderr, RunSummary::Clock::now(),
                      program);
   StreamRecord record, exact;
-  const auto cant_open = [&](const std::string& path) {
+  const auto cant_open = [&](const std::string& path, const Result<void>& opened) {
     // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
-    return stop_signal() ? end_run(summary, true) : fail("can't write " + output_name(path) + ": " + error, 1);
+    return stop_signal() ? end_run(summary, true)
+                         : fail("can't write " + output_name(path) + ": " + opened.message(), 1);
   };
-  if (!record.open(o.output, error)) return cant_open(o.output);
-  if (!o.exact.empty() && !exact.open(o.exact, error)) return cant_open(o.exact);
+  if (const Result<void> opened = record.open(o.output); !opened.ok()) return cant_open(o.output, opened);
+  if (!o.exact.empty()) {
+    if (const Result<void> opened = exact.open(o.exact); !opened.ok()) return cant_open(o.exact, opened);
+  }
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);
   bool ok = true;
@@ -124,18 +131,22 @@ int encode(const EncodeOptions& o) {
     if (!o.exact.empty()) exact.append(encoder.exact_frame());
     summary.frame_done(static_cast<int>(encoder.frame().size()));
   }
-  if (!record.finish(error)) {
-    fail("can't write " + output_name(o.output) + ": " + error, 1);
+  if (const Result<void> finished = record.finish(); !finished.ok()) {
+    fail("can't write " + output_name(o.output) + ": " + finished.message(), 1);
     summary.record_lost();
     ok = false;
   }
-  if (!o.exact.empty() && !exact.finish(error)) {
-    fail("can't write " + o.exact + ": " + error, 1);
-    ok = false;
+  if (!o.exact.empty()) {
+    if (const Result<void> finished = exact.finish(); !finished.ok()) {
+      fail("can't write " + o.exact + ": " + finished.message(), 1);
+      ok = false;
+    }
   }
-  if (!o.png.empty() && !write_chip_png(encoder.picture(), o.png, error)) {
-    fail("can't write " + o.png + ": " + error, 1);
-    ok = false;
+  if (!o.png.empty()) {
+    if (const Result<void> written = write_chip_png(encoder.picture(), o.png); !written.ok()) {
+      fail("can't write " + o.png + ": " + written.message(), 1);
+      ok = false;
+    }
   }
   if (input.damaged()) warn(o.input + ": " + damaged_passed_over(input));
   const int status = end_run(summary, ok);
@@ -148,11 +159,10 @@ int encode(const EncodeOptions& o) {
 }
 
 int run(int argc, char** argv) {
-  std::string error;
-  const auto options = parse_encode_options(argc, argv, error);
-  if (!options) {
-    print_error_line(error);
-    return 2;
+  const Result<EncodeOptions> options = parse_encode_options(argc, argv);
+  if (!options.ok()) {
+    print_error_line(options.message());
+    return options.failure().status;
   }
   switch (options->mode) {
     case EncodeOptions::Mode::help: std::fputs(encode_help().c_str(), stdout); return 0;

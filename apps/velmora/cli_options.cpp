@@ -93,20 +93,17 @@ command_line::CommandLine velmora_line(CliOptions& o, Asked& a) {
 }
 }  // namespace
 
-std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error) {
+Result<CliOptions> parse_cli(int argc, const char* const* argv) {
   CliOptions o;
   Asked a;
-  const std::optional<command_line::Ask> ask = velmora_line(o, a).parse(argc, argv, error);
-  if (!ask) return std::nullopt;
+  const Result<command_line::Ask> ask = velmora_line(o, a).parse(argc, argv);
+  if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? CliOptions::Mode::help : CliOptions::Mode::version;
     return o;
   }
   if (a.latency) o.machine.entry_latency = *a.latency;
-  if (const std::optional<std::string> why = machine_fault(o.machine)) {
-    error = "velmora: " + *why;
-    return std::nullopt;
-  }
+  if (const std::optional<std::string> why = machine_fault(o.machine)) return Failure{"velmora: " + *why, 2};
   o.mode = a.print_layout ? CliOptions::Mode::print_layout
            : a.headless   ? CliOptions::Mode::headless
                           : CliOptions::Mode::interactive;

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.h"
 #include "chip/machine.h"
 
 // What the command line asks for.
@@ -21,8 +22,8 @@ struct CliOptions {
   int threads = 0;       // threads of a headless run; 0: two where the machine has two cores or more, else one
 };
 
-// Parses argv; on a bad option or value returns nothing and sets error to a one-line message.
-std::optional<CliOptions> parse_cli(int argc, const char* const* argv, std::string& error);
+// Parses argv: the options, or on a bad option or value the one-line message, with exit status 2.
+Result<CliOptions> parse_cli(int argc, const char* const* argv);
 
 // --help: every option.
 std::string cli_help();

@@ -27,9 +27,8 @@ bool write_pictures(const FrameLoop& loop, const std::string& dir, const std::st
   bool ok = true;
   for (int i = 0; i < 5; ++i) {
     const std::string path = dir + "/" + picture_names[i] + number + ".png";
-    std::string error;
-    if (!write_png(pictures[i], path, error)) {
-      print_error_line("velmora: can't write " + path + ": " + error);
+    if (const Result<void> written = write_png(pictures[i], path); !written.ok()) {
+      print_error_line("velmora: can't write " + path + ": " + written.message());
       ok = false;
     }
   }
@@ -81,14 +80,17 @@ std::optional<std::string> output_clash(const CliOptions& options) {
 // Makes the folders the outputs need and checks that they can be written, so that a long run does not fail at its
 // end.
 bool outputs_writable(const CliOptions& options) {
-  std::string error;
-  if (!options.out_dir.empty() && !prepare_output_folder(options.out_dir, error)) {
-    print_error_line("velmora: can't write to " + options.out_dir + ": " + error);
-    return false;
+  if (!options.out_dir.empty()) {
+    if (const Result<void> ready = prepare_output_folder(options.out_dir); !ready.ok()) {
+      print_error_line("velmora: can't write to " + options.out_dir + ": " + ready.message());
+      return false;
+    }
   }
-  if (!options.record.empty() && options.record != "-" && !prepare_output_file(options.record, error)) {
-    print_error_line("velmora: can't write " + options.record + ": " + error);
-    return false;
+  if (!options.record.empty() && options.record != "-") {
+    if (const Result<void> ready = prepare_output_file(options.record); !ready.ok()) {
+      print_error_line("velmora: can't write " + options.record + ": " + ready.message());
+      return false;
+    }
   }
   return true;
 }
@@ -109,12 +111,13 @@ int run_headless(const CliOptions& options, Layout layout) {
   RunSummary summary(options.frames, !options.record.empty(),
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   StreamRecord record;
-  std::string error;
-  if (!options.record.empty() && !record.open(options.record, error)) {
-    // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
-    if (stop_signal()) return end_run(summary, true);
-    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
-    return 1;
+  if (!options.record.empty()) {
+    if (const Result<void> opened = record.open(options.record); !opened.ok()) {
+      // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
+      if (stop_signal()) return end_run(summary, true);
+      print_error_line("velmora: can't write " + output_name(options.record) + ": " + opened.message());
+      return 1;
+    }
   }
   FrameLoop loop(hidden_viewers(), KeySource::script(options.keys), false, options.quiet ? nullptr : &standard_output(),
                  std::move(layout));
@@ -137,10 +140,12 @@ int run_headless(const CliOptions& options, Layout layout) {
   });
   const int status = loop.run([] { return stop_signal() != 0; });
   bool ok = pictures_ok;
-  if (!options.record.empty() && !record.finish(error)) {
-    print_error_line("velmora: can't write " + output_name(options.record) + ": " + error);
-    summary.record_lost();
-    ok = false;
+  if (!options.record.empty()) {
+    if (const Result<void> finished = record.finish(); !finished.ok()) {
+      print_error_line("velmora: can't write " + output_name(options.record) + ": " + finished.message());
+      summary.record_lost();
+      ok = false;
+    }
   }
   if (!options.out_dir.empty() && options.every == 0 && !write_pictures(loop, options.out_dir)) ok = false;
   // Stopped early, the run still wrote what it was asked for, for the frames it did; its status names the signal.

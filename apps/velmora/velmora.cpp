@@ -11,11 +11,10 @@
 
 namespace {
 int run(int argc, char** argv) {
-  std::string error;
-  const auto options = parse_cli(argc, argv, error);
-  if (!options) {
-    print_error_line(error);
-    return 2;
+  const Result<CliOptions> options = parse_cli(argc, argv);
+  if (!options.ok()) {
+    print_error_line(options.message());
+    return options.failure().status;
   }
   switch (options->mode) {
     case CliOptions::Mode::help:
@@ -31,11 +30,10 @@ int run(int argc, char** argv) {
     print_error_line("velmora: warning: " + *why);
   }
   // Only the layout in use is built: points take their ids in order of construction.
-  auto layout =
-      options->layout.empty() ? std::optional<Layout>(built_in_layout()) : load_layout(options->layout, error);
-  if (!layout) {
-    print_error_line(error);
-    return 2;
+  Result<Layout> layout = options->layout.empty() ? Result<Layout>(built_in_layout()) : load_layout(options->layout);
+  if (!layout.ok()) {
+    print_error_line(layout.message());
+    return layout.failure().status;
   }
   switch (options->mode) {
     case CliOptions::Mode::print_layout:

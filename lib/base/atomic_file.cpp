@@ -46,38 +46,24 @@ std::optional<int> named_descriptor(const std::string& p) {
 }
 
 // Follows symbolic links to the name that will hold the content; a dangling link ends at the name it points to.
-bool resolve(const std::string& path, Target& target, std::string& error) {
+Result<Target> resolve(const std::string& path) {
   std::string p = path;
   for (int depth = 0; depth <= max_link_depth; ++depth) {
-    if (const std::optional<int> fd = named_descriptor(p)) {
-      target = {p, std::nullopt, fd};
-      return true;
-    }
+    if (const std::optional<int> fd = named_descriptor(p)) return Target{p, std::nullopt, fd};
     struct stat st;
     if (lstat(p.c_str(), &st) != 0) {
-      if (errno != ENOENT) {
-        error = std::strerror(errno);
-        return false;
-      }
-      target = {p, std::nullopt, std::nullopt};
-      return true;
+      if (errno != ENOENT) return Failure{std::strerror(errno)};
+      return Target{p, std::nullopt, std::nullopt};
     }
-    if (!S_ISLNK(st.st_mode)) {
-      target = {p, st, std::nullopt};
-      return true;
-    }
+    if (!S_ISLNK(st.st_mode)) return Target{p, st, std::nullopt};
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
     const ssize_t n = readlink(p.c_str(), link.data(), link.size());
-    if (n < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
+    if (n < 0) return Failure{std::strerror(errno)};
     link.resize(static_cast<std::size_t>(n));
     const std::size_t slash = p.rfind('/');
     p = link.starts_with('/') || slash == std::string::npos ? link : p.substr(0, slash + 1) + link;
   }
-  error = std::strerror(ELOOP);
-  return false;
+  return Failure{std::strerror(ELOOP)};
 }
 
 // Whether a write to fd returns at once: a pipe with room or whose reader has gone, a device, a file.
@@ -117,10 +103,8 @@ bool written_through_temporary(const Target& target) {
   return !target.descriptor && (!target.found || S_ISREG(target.found->st_mode));
 }
 
-bool fail(std::string& error) {
-  if (error.empty()) error = errno ? std::strerror(errno) : "write failed";
-  return false;
-}
+// The failure errno names.
+Failure failed() { return {errno ? std::strerror(errno) : "write failed"}; }
 
 // fd as a stream, or nothing with fd closed; through: the state of a stream written straight through by
 // write_through, which must outlive it; null for a temporary file.
@@ -158,16 +142,14 @@ std::function<bool(std::FILE*)> writer_of(std::span<const unsigned char> bytes) 
 }
 }  // namespace
 
-bool write_output_stream(std::FILE* f, const std::function<bool(std::FILE*)>& write, std::string& error) {
+Result<void> write_output_stream(std::FILE* f, const std::function<bool(std::FILE*)>& write) {
   errno = 0;
-  if (!write(f)) return fail(error);
-  if (std::fflush(f) != 0) return fail(error);
-  if (std::ferror(f)) return fail(error);
-  return true;
+  if (!write(f) || std::fflush(f) != 0 || std::ferror(f)) return failed();
+  return {};
 }
 
-bool write_output_stream(std::FILE* f, std::span<const unsigned char> bytes, std::string& error) {
-  return write_output_stream(f, writer_of(bytes), error);
+Result<void> write_output_stream(std::FILE* f, std::span<const unsigned char> bytes) {
+  return write_output_stream(f, writer_of(bytes));
 }
 
 OutputFile::OutputFile() : through_(std::make_unique<ThroughOutput>()) {}
@@ -180,9 +162,10 @@ OutputFile::~OutputFile() {
   unlink(temporary_.c_str());
 }
 
-bool OutputFile::open(const std::string& path, std::string& error) {
-  Target target;
-  if (!resolve(path, target, error)) return false;
+Result<void> OutputFile::open(const std::string& path) {
+  const Result<Target> resolved = resolve(path);
+  if (!resolved.ok()) return resolved.failure();
+  const Target& target = *resolved;
   if (target.descriptor) {
     file_.reset(stream_of(fcntl(*target.descriptor, F_DUPFD_CLOEXEC, 0), through_.get()));
   } else if (!written_through_temporary(target)) {
@@ -198,28 +181,30 @@ bool OutputFile::open(const std::string& path, std::string& error) {
       file_.reset(stream_of(fd, nullptr));
     }
   }
-  return file_ || fail(error);
+  if (!file_) return failed();
+  return {};
 }
 
-bool OutputFile::commit(std::string& error) {
+Result<void> OutputFile::commit() {
   std::FILE* f = file_.get();
-  bool ok = write_output_stream(f, [](std::FILE*) { return true; }, error);
-  if (ok && !temporary_.empty() && (fsync(fileno(f)) != 0 || fchmod(fileno(f), mode_) != 0)) ok = fail(error);
-  if (std::fclose(file_.release()) != 0 && ok) ok = fail(error);
-  if (ok && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = fail(error);
-  if (ok) temporary_.clear();
-  return ok;
+  Result<void> done = write_output_stream(f, [](std::FILE*) { return true; });
+  if (done.ok() && !temporary_.empty() && (fsync(fileno(f)) != 0 || fchmod(fileno(f), mode_) != 0)) done = failed();
+  if (std::fclose(file_.release()) != 0 && done.ok()) done = failed();
+  if (done.ok() && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) done = failed();
+  if (done.ok()) temporary_.clear();
+  return done;
 }
 
-bool write_output_file(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
+Result<void> write_output_file(const std::string& path, const std::function<bool(std::FILE*)>& write) {
   // Only a temporary file holds the signals back: a FIFO may wait for its reader for ever.
-  Target target;
-  if (!resolve(path, target, error)) return false;
+  const Result<Target> target = resolve(path);
+  if (!target.ok()) return target.failure();
   std::optional<StopSignalsHeld> held;
-  if (written_through_temporary(target)) held.emplace();
+  if (written_through_temporary(*target)) held.emplace();
   OutputFile out;
-  if (!out.open(path, error)) return false;
-  return write_output_stream(out.stream(), write, error) && out.commit(error);
+  if (Result<void> opened = out.open(path); !opened.ok()) return opened;
+  if (Result<void> written = write_output_stream(out.stream(), write); !written.ok()) return written;
+  return out.commit();
 }
 
 std::filesystem::path canonical_name(const std::string& path) {
@@ -230,9 +215,9 @@ std::filesystem::path canonical_name(const std::string& path) {
 }
 
 bool same_file_written(const std::string& a, const std::string& b) {
-  Target ta, tb;
-  std::string ignored;
-  if (!resolve(a, ta, ignored) || !resolve(b, tb, ignored)) return false;
+  const Result<Target> resolved_a = resolve(a), resolved_b = resolve(b);
+  if (!resolved_a.ok() || !resolved_b.ok()) return false;
+  const Target &ta = *resolved_a, &tb = *resolved_b;
   if (!written_through_temporary(ta) || !written_through_temporary(tb)) return false;
   if (ta.found || tb.found) {
     return ta.found && tb.found && ta.found->st_dev == tb.found->st_dev && ta.found->st_ino == tb.found->st_ino;
@@ -247,47 +232,39 @@ bool replaces_input(const std::string& input, const std::string& output) {
          in.st_dev == out.st_dev && in.st_ino == out.st_ino;
 }
 
-bool write_output_file(const std::string& path, std::span<const unsigned char> bytes, std::string& error) {
-  return write_output_file(path, writer_of(bytes), error);
+Result<void> write_output_file(const std::string& path, std::span<const unsigned char> bytes) {
+  return write_output_file(path, writer_of(bytes));
 }
 
-bool prepare_output_folder(const std::string& dir, std::string& error) {
+Result<void> prepare_output_folder(const std::string& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    error = ec.message();
-    return false;
-  }
+  if (ec) return Failure{ec.message()};
   // Also says "Read-only file system", and answers for the effective user, who makes the files.
-  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Failure{std::strerror(errno)};
+  return {};
 }
 
-bool prepare_output_file(const std::string& path, std::string& error) {
-  Target target;
-  if (!resolve(path, target, error)) return false;
+Result<void> prepare_output_file(const std::string& path) {
+  const Result<Target> resolved = resolve(path);
+  if (!resolved.ok()) return resolved.failure();
+  const Target& target = *resolved;
   if (target.descriptor) {
     const int flags = fcntl(*target.descriptor, F_GETFL);
-    if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) return true;
-    error = std::strerror(flags == -1 ? errno : EBADF);
-    return false;
+    if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) return {};
+    return Failure{std::strerror(flags == -1 ? errno : EBADF)};
   }
   if (target.found && S_ISDIR(target.found->st_mode)) {
-    error = std::strerror(EISDIR);  // as writing it would say
-    return false;
+    return Failure{std::strerror(EISDIR)};  // as writing it would say
   }
   // A device, a FIFO or a socket is written straight through; it is not opened here, so that a reader waiting on
   // a FIFO sees one writer only.
   if (target.found && !S_ISREG(target.found->st_mode)) {
-    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0) return true;
-    error = std::strerror(errno);
-    return false;
+    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    return Failure{std::strerror(errno)};
   }
   // The content goes to a temporary file in the folder of the name the links end at.
   const std::size_t slash = target.path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.path.substr(0, slash);
-  return prepare_output_folder(dir, error);
+  return prepare_output_folder(dir);
 }

@@ -154,7 +154,7 @@ Option custom(std::string name, std::string value_name, Reader read, std::string
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 CommandLine::CommandLine(Declarations declarations) : d(std::move(declarations)) {
-  assert(relations_declared(d.options));
+  expects(relations_declared(d.options));
 }
 
 const Option* CommandLine::find(std::string_view typed) const {
@@ -192,11 +192,8 @@ std::optional<std::string> CommandLine::relation_fault(const std::vector<Typed>&
   return std::nullopt;
 }
 
-std::optional<Ask> CommandLine::parse(int argc, const char* const* argv, std::string& error) const {
-  const auto fail = [&](const std::string& why) -> std::optional<Ask> {
-    error = one_line(d.program + ": " + why);
-    return std::nullopt;
-  };
+Result<Ask> CommandLine::parse(int argc, const char* const* argv) const {
+  const auto fail = [&](const std::string& why) -> Result<Ask> { return Failure{one_line(d.program + ": " + why), 2}; };
   std::vector<Typed> typed(d.options.size());
   std::size_t arguments = 0;
   for (int i = 1; i < argc; ++i) {

@@ -6,7 +6,6 @@
 // argument starting with - (other than - alone) is an option; --help and --version answer at once. A bad command
 // line gives one line, "PROGRAM: ...", naming what was typed as it was typed (-o or --output) and what was not
 // typed by its long name.
-#include <cassert>
 #include <concepts>
 #include <functional>
 #include <optional>
@@ -14,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/result.h"
 
 namespace command_line {
 
@@ -61,14 +62,14 @@ Option whole_number_option(std::string name, std::string value_name, long low, l
                            std::function<void(long)> to, std::string help);
 template <std::integral T>
 Option whole(std::string name, std::string value_name, long low, long high, T& to, std::string help) {
-  assert(std::in_range<T>(low) && std::in_range<T>(high));
+  expects(std::in_range<T>(low) && std::in_range<T>(high));
   return whole_number_option(std::move(name), std::move(value_name), low, high,
                              [&to](long n) { to = static_cast<T>(n); }, std::move(help));
 }
 template <std::integral T>
 Option whole(std::string name, std::string value_name, long low, long high, std::optional<T>& to,
              std::string help) {
-  assert(std::in_range<T>(low) && std::in_range<T>(high));
+  expects(std::in_range<T>(low) && std::in_range<T>(high));
   return whole_number_option(std::move(name), std::move(value_name), low, high,
                              [&to](long n) { to = static_cast<T>(n); }, std::move(help));
 }
@@ -101,8 +102,9 @@ class CommandLine {
  public:
   explicit CommandLine(Declarations declarations);
 
-  // Reads argv into the declared places: what is asked for, or nothing with error set to the one-line message.
-  std::optional<Ask> parse(int argc, const char* const* argv, std::string& error) const;
+  // Reads argv into the declared places: what is asked for, or the one-line message, which names the program,
+  // with exit status 2.
+  Result<Ask> parse(int argc, const char* const* argv) const;
 
   // "Usage:" and the ways to call it, then every argument and option with its help; the manual page's
   // synopsis and options are made from it.

@@ -95,7 +95,7 @@ const MachinePreset machine_presets[5] = {
     {"3.58mhz-50hz-m1", {0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1, 228}},
 };
 
-std::optional<Machine> parse_machine(std::string_view description, std::string& error) {
+Result<Machine> parse_machine(std::string_view description) {
   Machine m;
   bool first = true;
   std::array<bool, keys.size()> given{};
@@ -108,35 +108,19 @@ std::optional<Machine> parse_machine(std::string_view description, std::string& 
       if (preset == std::end(machine_presets)) {
         std::string names;
         for (const MachinePreset& p : machine_presets) names += std::string(names.empty() ? "" : ", ") + p.name;
-        error = "\"" + std::string(item) + "\" is neither a preset (" + names + ") nor KEY=VALUE";
-        return std::nullopt;
+        return Failure{"\"" + std::string(item) + "\" is neither a preset (" + names + ") nor KEY=VALUE"};
       }
-      if (!first) {
-        error = "the preset " + std::string(item) + " must come first";
-        return std::nullopt;
-      }
+      if (!first) return Failure{"the preset " + std::string(item) + " must come first"};
       m = preset->machine;
     } else {
       const std::string_view name = item.substr(0, equals);
       const auto key = std::ranges::find(keys, name, &Key::name);
-      if (key == keys.end()) {
-        error = "unknown key \"" + std::string(name) + "\" (keys: " + key_names() + ")";
-        return std::nullopt;
-      }
+      if (key == keys.end()) return Failure{"unknown key \"" + std::string(name) + "\" (keys: " + key_names() + ")"};
       const std::optional<long> value = whole_number(item.substr(equals + 1), 0, LONG_MAX);
-      if (!value) {
-        error = "\"" + std::string(item) + "\" needs a whole number after the =";
-        return std::nullopt;
-      }
-      if (*value > INT_MAX) {
-        error = "\"" + std::string(item) + "\" is out of range";
-        return std::nullopt;
-      }
+      if (!value) return Failure{"\"" + std::string(item) + "\" needs a whole number after the ="};
+      if (*value > INT_MAX) return Failure{"\"" + std::string(item) + "\" is out of range"};
       bool& seen = given[static_cast<std::size_t>(key - keys.begin())];
-      if (seen) {
-        error = "the key " + std::string(name) + " is given twice";
-        return std::nullopt;
-      }
+      if (seen) return Failure{"the key " + std::string(name) + " is given twice"};
       seen = true;
       m.*(key->member) = static_cast<int>(*value);
     }
@@ -146,9 +130,6 @@ std::optional<Machine> parse_machine(std::string_view description, std::string& 
   }
   // The frames are for the shipped player unless told otherwise: its latency follows the machine's waits.
   if (!given[latency_key]) m.entry_latency = m.player_latency();
-  if (const std::optional<std::string> why = machine_fault(m)) {
-    error = *why;
-    return std::nullopt;
-  }
+  if (const std::optional<std::string> why = machine_fault(m)) return Failure{*why};
   return m;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "chip/timings.h"
 #include "chip/vdp_chip.h"
 
@@ -133,6 +134,6 @@ std::optional<std::string> latency_warning(const Machine& m);
 
 // A preset's name, KEY=VALUE items (data, control, clock, rate, lines, free, latency, m1, line; whole numbers,
 // clock in Hz), or a preset followed by items that change it, separated by commas; each key once. Without
-// latency the player's latency on the machine. Nothing, with a one-line reason, for a
-// description that names no such machine or one that the frames cannot serve.
-std::optional<Machine> parse_machine(std::string_view description, std::string& error);
+// latency the player's latency on the machine. A one-line reason for a description that names no such machine
+// or one that the frames cannot serve.
+Result<Machine> parse_machine(std::string_view description);

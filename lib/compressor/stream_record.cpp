@@ -17,12 +17,11 @@ int claim_standard_output() {
 }
 }  // namespace
 
-bool StreamRecord::open(const std::string& record, std::string& error) {
-  if (record != "-") return out_.open(record, error);
+Result<void> StreamRecord::open(const std::string& record) {
+  if (record != "-") return out_.open(record);
   out_.adopt(claim_standard_output());
-  if (out_.stream()) return true;
-  error = std::strerror(errno);
-  return false;
+  if (!out_.stream()) return Failure{std::strerror(errno)};
+  return {};
 }
 
 void StreamRecord::append(std::span<const Byte> frame) {
@@ -35,8 +34,7 @@ void StreamRecord::append(std::span<const Byte> frame) {
   }
 }
 
-bool StreamRecord::finish(std::string& error) {
-  if (!failed() && out_.commit(error)) return true;
-  if (failed()) error = error_;
-  return false;
+Result<void> StreamRecord::finish() {
+  if (failed()) return Failure{error_};
+  return out_.commit();
 }

@@ -10,13 +10,13 @@
 // (whole at the end, or not at all); "-" takes standard output, and what the tool prints goes to standard error.
 class StreamRecord {
  public:
-  // False, with a reason, when the output can't be made.
-  bool open(const std::string& record, std::string& error);
+  // Fails, with a reason, when the output can't be made.
+  Result<void> open(const std::string& record);
   // After the first failed write nothing more is written; the reason waits for finish.
   void append(std::span<const Byte> frame);
   bool failed() const { return !error_.empty(); }
-  // Completes the output; false, with a reason, when anything was lost.
-  bool finish(std::string& error);
+  // Completes the output; fails, with a reason, when anything was lost.
+  Result<void> finish();
 
  private:
   OutputFile out_;

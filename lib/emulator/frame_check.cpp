@@ -164,15 +164,16 @@ WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const
   return timing;
 }
 
-bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check,
-                 std::string& error) {
+Result<void> check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check) {
   check = FrameCheck{};
-  if (!read_frame_layout(frame, check.layout, error)) return false;
-  if (!run_frame_code(frame, check.layout, vram, target, check.run, error)) return false;
+  const Result<FrameLayout> layout = read_frame_layout(frame);
+  if (!layout.ok()) return layout.failure();
+  check.layout = *layout;
+  if (Result<void> ran = run_frame_code(frame, check.layout, vram, target, check.run); !ran.ok()) return ran;
   check.blank = target.plays_blank(check.layout.header_cycles);
   count_writes(check, target);
   find_problems(check, target);
-  return true;
+  return {};
 }
 
 std::string check_summary(const FrameCheck& c, bool fit) {

@@ -59,10 +59,9 @@ WriteTiming time_writes(std::span<const DataWrite> writes, long interrupt, const
 // What crowded writes cost, in one line: how many, the spacing they broke and the smallest gap.
 std::string crowded_writes_problem(const WriteTiming& timing, const Machine& target);
 
-// Runs the frame on vram, entered the target's entry latency after the frame interrupt, and judges it. False,
-// with a reason, when the bytes are not a frame that can be run.
-bool check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check,
-                 std::string& error);
+// Runs the frame on vram, entered the target's entry latency after the frame interrupt, and judges it into check.
+// Fails, with a reason, when the bytes are not a frame that can be run.
+Result<void> check_frame(std::span<const Byte> frame, Vram& vram, const Machine& target, FrameCheck& check);
 
 // One line: the header's figures, the emulated ones, the writes per table, the smallest gap, the crowded and
 // late writes, then " BLANK" for a frame meant to be played blank, else " WARNING" when colours were written

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/byte.h"
+#include "base/result.h"
 
 // A compressed frame: 2-byte code length L (this 4-byte header and the final RET included), 2-byte cycles (at
 // most 65535), code from offset 4, then the data bytes of its OUTIs up to the end.
@@ -14,8 +15,8 @@ struct FrameLayout {
 
 inline constexpr int frame_header_bytes = 4;
 
-// False, with a one-line reason, when the bytes cannot be a frame.
-bool read_frame_layout(std::span<const Byte> frame, FrameLayout& layout, std::string& error);
+// The frame's layout, or a one-line reason when the bytes cannot be a frame.
+Result<FrameLayout> read_frame_layout(std::span<const Byte> frame);
 
 // How messages name the frame at index n of a stream: numbered from 1, as velmora's --trace numbers them.
 inline std::string frame_name(std::size_t n) { return "frame " + std::to_string(n + 1); }

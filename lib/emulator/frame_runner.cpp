@@ -22,11 +22,11 @@ constexpr std::size_t max_data_writes = vram_size;
 constexpr std::size_t max_address_writes = 2 * max_data_writes;
 }  // namespace
 
-bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
-                    FrameRun& run, std::string& error) {
+Result<void> run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
+                            FrameRun& run) {
+  expects(layout.code_length > frame_header_bytes && layout.code_length + layout.data_length == std::ssize(frame));
   if (frame.size() > static_cast<std::size_t>(largest_runnable_frame)) {
-    error = "frame of " + std::to_string(frame.size()) + " bytes does not fit in the Z80's memory";
-    return false;
+    return Failure{"frame of " + std::to_string(frame.size()) + " bytes does not fit in the Z80's memory"};
   }
   Z80Machine z80(vram, target.data_port, target.control_port, target.m1_wait);
   const std::span<Byte> memory = z80.memory();
@@ -72,5 +72,5 @@ bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram
   run.address_writes = z80.vdp().address_writes();
   run.register_writes = z80.vdp().register_writes();
   run.stray_port_accesses = z80.vdp().stray_port_accesses();
-  return true;
+  return {};
 }

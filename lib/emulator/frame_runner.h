@@ -25,6 +25,7 @@ inline constexpr int largest_runnable_frame = 0xFE00;
 
 // Enters the code as the player does (C = the data port, D = 2, E = 4, HL at the data, A = A' = 0, a return
 // address on the stack) and runs it with vram behind the machine's VDP ports, for no longer than a frame's loops
-// allow and for no more writes than VRAM has bytes. False, with a reason, when the frame cannot be loaded.
-bool run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
-                    FrameRun& run, std::string& error);
+// allow and for no more writes than VRAM has bytes. layout is the frame's own (read_frame_layout). Fails, with a
+// reason, when the frame cannot be loaded.
+Result<void> run_frame_code(std::span<const Byte> frame, const FrameLayout& layout, Vram& vram, const Machine& target,
+                            FrameRun& run);

@@ -17,9 +17,9 @@ std::string kind_of(mode_t mode) {
 }
 
 // Takes the bytes of an open regular file or pipe, one more than the limit at most.
-InputRead read_all(int fd, const std::string& name, std::size_t limit, std::vector<Byte>& bytes, std::string& error) {
+Result<std::vector<Byte>> read_all(int fd, const std::string& name, std::size_t limit) {
   constexpr std::size_t chunk = 1 << 16;
-  bytes.clear();
+  std::vector<Byte> bytes;
   for (;;) {
     const std::size_t at = bytes.size();
     bytes.resize(at + std::min(chunk, limit + 1 - at));
@@ -28,15 +28,11 @@ InputRead read_all(int fd, const std::string& name, std::size_t limit, std::vect
       bytes.resize(at);
       continue;
     }
-    if (n < 0) {
-      error = "can't read " + name + ": " + std::strerror(errno);
-      return InputRead::unusable;
-    }
+    if (n < 0) return Failure{"can't read " + name + ": " + std::strerror(errno), 2};
     bytes.resize(at + static_cast<std::size_t>(n));
-    if (n == 0) return InputRead::read;
+    if (n == 0) return bytes;
     if (bytes.size() > limit) {
-      error = name + " holds more than the " + std::to_string(limit) + " bytes that are read of it";
-      return InputRead::too_large;
+      return Failure{name + " holds more than the " + std::to_string(limit) + " bytes that are read of it"};
     }
   }
 }
@@ -46,33 +42,28 @@ InputFile::~InputFile() {
   if (owned_) close(fd_);
 }
 
-bool InputFile::open(const std::string& path, std::string& error) {
+Result<void> InputFile::open(const std::string& path) {
   const bool standard_input = path == "-";
   name_ = standard_input ? "standard input" : path;
   fd_ = standard_input ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   owned_ = !standard_input && fd_ >= 0;
   struct stat st;
-  if (fd_ < 0 || fstat(fd_, &st) != 0) {
-    error = "can't read " + name_ + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return Failure{"can't read " + name_ + ": " + std::strerror(errno)};
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-    error = "can't read " + name_ + ": it is " + kind_of(st.st_mode) + ", not a regular file or pipe";
-    return false;
+    return Failure{"can't read " + name_ + ": it is " + kind_of(st.st_mode) + ", not a regular file or pipe"};
   }
   // Standard input from a file may start part way in; only a file opened here is read again from its start.
   regular_ = owned_ && S_ISREG(st.st_mode);
-  return true;
+  return {};
 }
 
-bool InputFile::rewind(std::string& error) {
-  if (lseek(fd_, 0, SEEK_SET) == 0) return true;
-  error = "can't read " + name_ + ": " + std::strerror(errno);
-  return false;
+Result<void> InputFile::rewind() {
+  if (lseek(fd_, 0, SEEK_SET) == 0) return {};
+  return Failure{"can't read " + name_ + ": " + std::strerror(errno)};
 }
 
-InputRead read_input(const std::string& path, std::size_t limit, std::vector<Byte>& bytes, std::string& error) {
+Result<std::vector<Byte>> read_input(const std::string& path, std::size_t limit) {
   InputFile input;
-  if (!input.open(path, error)) return InputRead::unusable;
-  return read_all(input.descriptor(), input.name(), limit, bytes, error);
+  if (const Result<void> opened = input.open(path); !opened.ok()) return Failure{opened.message(), 2};
+  return read_all(input.descriptor(), input.name(), limit);
 }

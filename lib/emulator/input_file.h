@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/byte.h"
+#include "base/result.h"
 
 // The most velmora-check reads of one frame file, which it takes whole: far beyond any frame, and far below what
 // the machine can hold. Streams are read record by record, with no limit.
@@ -17,14 +18,14 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // False, with "can't read NAME: why", for a missing file, a folder, a device and the like.
-  bool open(const std::string& path, std::string& error);
+  // Fails, with "can't read NAME: why", for a missing file, a folder, a device and the like.
+  Result<void> open(const std::string& path);
   int descriptor() const { return fd_; }
   // How messages name it.
   const std::string& name() const { return name_; }
   // A regular file can be read twice: rewind goes back to its start.
   bool regular() const { return regular_; }
-  bool rewind(std::string& error);
+  Result<void> rewind();
 
  private:
   int fd_ = -1;
@@ -33,11 +34,7 @@ class InputFile {
   std::string name_;
 };
 
-enum class InputRead {
-  read,       // bytes hold the whole input
-  unusable,   // not a readable regular file or pipe (missing, a folder, a device, a read error)
-  too_large,  // more than the limit
-};
-
-// Reads a whole input, "-" being standard input, taking at most limit bytes; error says what went wrong.
-InputRead read_input(const std::string& path, std::size_t limit, std::vector<Byte>& bytes, std::string& error);
+// Reads a whole input, "-" being standard input, taking at most limit bytes. The failure of one that is not a
+// readable regular file or pipe (missing, a folder, a device, a read error) has exit status 2, as any unusable
+// input; that of one larger than the limit, 1.
+Result<std::vector<Byte>> read_input(const std::string& path, std::size_t limit);

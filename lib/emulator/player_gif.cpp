@@ -78,18 +78,13 @@ ScreenGif::ScreenGif(int scale) : scale_(scale), line_(static_cast<std::size_t>(
 
 ScreenGif::~ScreenGif() = default;
 
-bool ScreenGif::add(std::span<const Byte> screen, std::string& error) {
-  if (!gif_) {
-    error = "GIF: the animation is finished";
-    return false;
-  }
-  if (!(frames_ == 0 ? put_first(screen) : put_change(screen))) {
-    error = gif_error(gif_->Error);
-    return false;
-  }
+Result<void> ScreenGif::add(std::span<const Byte> screen) {
+  expects(screen.size() == std::size_t{screen_width} * screen_height);
+  if (!gif_) return Failure{"GIF: the animation is finished"};
+  if (!(frames_ == 0 ? put_first(screen) : put_change(screen))) return Failure{gif_error(gif_->Error)};
   previous_.assign(screen.begin(), screen.end());
   ++frames_;
-  return true;
+  return {};
 }
 
 bool ScreenGif::put_first(std::span<const Byte> screen) {
@@ -124,16 +119,9 @@ bool ScreenGif::put_image(std::span<const Byte> screen, int left, int top, int w
   return true;
 }
 
-bool ScreenGif::finish(std::vector<Byte>& file, std::string& error) {
-  if (!gif_ || frames_ == 0) {
-    error = gif_ ? "GIF: no screen to show" : "GIF: the animation is finished";
-    return false;
-  }
+Result<std::vector<Byte>> ScreenGif::finish() {
+  if (!gif_ || frames_ == 0) return Failure{gif_ ? "GIF: no screen to show" : "GIF: the animation is finished"};
   int code = E_GIF_SUCCEEDED;
-  if (EGifCloseFile(gif_.release(), &code) != GIF_OK) {
-    error = gif_error(code);
-    return false;
-  }
-  file = std::move(file_);
-  return true;
+  if (EGifCloseFile(gif_.release(), &code) != GIF_OK) return Failure{gif_error(code)};
+  return std::move(file_);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/byte.h"
+#include "base/result.h"
 
 struct GifFileType;
 
@@ -20,10 +21,10 @@ class ScreenGif {
   ScreenGif& operator=(const ScreenGif&) = delete;
   ~ScreenGif();
 
-  // screen: 256 x 192 colour numbers, top line first. False, with a reason, when giflib fails.
-  bool add(std::span<const Byte> screen, std::string& error);
-  // Ends the animation; the whole file.
-  bool finish(std::vector<Byte>& file, std::string& error);
+  // screen: 256 x 192 colour numbers, top line first. Fails, with a reason, when giflib fails.
+  Result<void> add(std::span<const Byte> screen);
+  // Ends the animation: the whole file.
+  Result<std::vector<Byte>> finish();
 
  private:
   struct Closer {

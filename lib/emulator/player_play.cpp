@@ -15,6 +15,7 @@ constexpr int record_length_bytes = 2;
 // The loader: puts the record (length, then the frame) where the program looks for it.
 void load_record(PlayerMachine& m, std::span<const Byte> frame) {
   std::span<Byte> window = m.memory().subspan(player_frame_window);
+  expects(frame.size() + record_length_bytes <= window.size());  // player_takes said so
   window[0] = static_cast<Byte>(frame.size() & 0xFF);
   window[1] = static_cast<Byte>(frame.size() >> 8);
   std::copy(frame.begin(), frame.end(), window.begin() + record_length_bytes);
@@ -22,15 +23,15 @@ void load_record(PlayerMachine& m, std::span<const Byte> frame) {
 
 // Runs the program from where it comes for a record until it comes for the next, following the frame's code
 // in and out.
-bool play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played, std::string& error) {
+Result<void> play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played) {
   const long from = m.cycles();
   const int entry = player_frame_window + record_length_bytes + frame_header_bytes;
   long interrupt = 0, interrupts_at_entry = 0;
   int caller = -1, caller_sp = -1;
   do {
     if (m.cycles() - from > frame_limit) {
-      error = "the program did not come back for the next record within " + std::to_string(frame_limit) + " cycles";
-      return false;
+      return Failure{"the program did not come back for the next record within " + std::to_string(frame_limit) +
+                     " cycles"};
     }
     if (played.entered < 0 && m.pc() == entry) {
       interrupt = m.last_frame_interrupt();
@@ -47,73 +48,68 @@ bool play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played, std:
   } while (m.pc() != player_host_next_frame);
   played.done = m.cycles() - interrupt;
   if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target, m.vdp().address_writes());
-  return true;
+  return {};
 }
 }  // namespace
 
-bool start_program(PlayerMachine& m, std::string& error) {
+Result<void> start_program(PlayerMachine& m) {
   while (m.pc() != player_host_next_frame) {
-    if (m.cycles() > start_limit) {
-      error = "the program did not come for its first frame record";
-      return false;
-    }
+    if (m.cycles() > start_limit) return Failure{"the program did not come for its first frame record"};
     m.step();
   }
-  return true;
+  return {};
 }
 
-bool player_takes(std::span<const Byte> frame, std::size_t n, FrameLayout& layout, std::string& error) {
+Result<FrameLayout> player_takes(std::span<const Byte> frame, std::size_t n) {
   const std::size_t room = Z80Machine::memory_size - player_frame_window - record_length_bytes;
-  if (!read_frame_layout(frame, layout, error)) {
-    error = frame_name(n) + ": " + error;
-    return false;
-  }
+  const Result<FrameLayout> layout = read_frame_layout(frame);
+  if (!layout.ok()) return Failure{frame_name(n) + ": " + layout.message()};
   if (frame.size() > room) {
-    error = frame_name(n) + " of " + std::to_string(frame.size()) + " bytes does not fit in the " +
-            std::to_string(room) + " bytes above the frame window";
-    return false;
+    return Failure{frame_name(n) + " of " + std::to_string(frame.size()) + " bytes does not fit in the " +
+                   std::to_string(room) + " bytes above the frame window"};
   }
-  return true;
+  return layout;
 }
 
-bool player_takes_all(StreamReader& reader, std::string& error) {
+Result<void> player_takes_all(StreamReader& reader) {
   for (;;) {
-    switch (reader.next(error)) {
-      case StreamReader::Next::end: return true;
-      case StreamReader::Next::frame: break;
-      default: return false;
-    }
-    FrameLayout layout;
-    if (!player_takes(reader.frame(), reader.frames() - 1, layout, error)) return false;
+    const Result<StreamReader::Next> next = reader.next();
+    if (!next.ok()) return next.failure();
+    if (*next == StreamReader::Next::end) return {};
+    const Result<FrameLayout> layout = player_takes(reader.frame(), reader.frames() - 1);
+    if (!layout.ok()) return layout.failure();
   }
 }
 
-bool play_records(StreamReader& reader, const Machine& target, const Z80Image& host, PlayerRun& run,
-                  const FramePlayed& played, std::string& error, const PlayerMachine::FrameEndObserver& watch) {
+Result<void> play_records(StreamReader& reader, const Machine& target, const Z80Image& host, PlayerRun& run,
+                          const FramePlayed& played, const PlayerMachine::FrameEndObserver& watch) {
   run = PlayerRun{};
   const auto machine = std::make_unique<PlayerMachine>(target, host);
   PlayerMachine& m = *machine;
   // The first record is read before anything runs, so that an empty or unreadable input runs nothing.
-  StreamReader::Next next = reader.next(error);
-  if (next == StreamReader::Next::frame && !start_program(m, error)) return false;
+  Result<StreamReader::Next> next = reader.next();
+  if (!next.ok()) return next.failure();
+  if (*next == StreamReader::Next::frame) {
+    if (Result<void> started = start_program(m); !started.ok()) return started;
+  }
   run.start_cycles = m.cycles();
   m.on_frame_end(watch);
 
-  for (; next == StreamReader::Next::frame; next = reader.next(error)) {
+  while (*next == StreamReader::Next::frame) {
     const std::size_t n = reader.frames() - 1;
-    FrameLayout layout;
-    if (!player_takes(reader.frame(), n, layout, error)) return false;
+    const Result<FrameLayout> layout = player_takes(reader.frame(), n);
+    if (!layout.ok()) return layout.failure();
     load_record(m, reader.frame());
     m.vdp().clear_writes();
     PlayedFrame frame;
-    frame.header_cycles = layout.header_cycles;
-    if (!play_one(m, target, frame, error)) {
-      error = frame_name(n) + ": " + error;
-      return false;
+    frame.header_cycles = layout->header_cycles;
+    if (const Result<void> one = play_one(m, target, frame); !one.ok()) {
+      return Failure{frame_name(n) + ": " + one.message()};
     }
-    if (!played(reader.frame(), frame, error)) return false;
+    if (Result<void> seen = played(reader.frame(), frame); !seen.ok()) return seen;
+    next = reader.next();
+    if (!next.ok()) return next.failure();
   }
-  if (next != StreamReader::Next::end) return false;
   run.stack_bytes = player_frame_window - m.lowest_sp();
   run.vram = m.vram();
   run.registers = m.vdp().registers();
@@ -122,20 +118,20 @@ bool play_records(StreamReader& reader, const Machine& target, const Z80Image& h
     const long seen = m.frame_interrupts();
     while (m.frame_interrupts() == seen) m.step();
   }
-  return true;
+  return {};
 }
 
-bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
-                 std::string& error, const PlayerMachine::FrameEndObserver& watch) {
+Result<void> play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
+                         const PlayerMachine::FrameEndObserver& watch) {
   StreamReader all(StreamReader::bytes(stream));
-  if (!player_takes_all(all, error)) return false;
+  if (Result<void> playable = player_takes_all(all); !playable.ok()) return playable;
   StreamReader reader(StreamReader::bytes(stream));
   std::vector<PlayedFrame> frames;
-  const auto keep = [&](std::span<const Byte>, const PlayedFrame& played, std::string&) {
+  const auto keep = [&](std::span<const Byte>, const PlayedFrame& played) -> Result<void> {
     frames.push_back(played);
-    return true;
+    return {};
   };
-  if (!play_records(reader, target, host, run, keep, error, watch)) return false;
+  if (Result<void> done = play_records(reader, target, host, run, keep, watch); !done.ok()) return done;
   run.frames = std::move(frames);
-  return true;
+  return {};
 }

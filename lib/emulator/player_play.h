@@ -31,29 +31,29 @@ struct PlayerRun {
   std::array<Byte, 8> registers{};
 };
 
-// Runs the example program from reset until it first comes for a frame record: its start and vdp_init. False,
+// Runs the example program from reset until it first comes for a frame record: its start and vdp_init. Fails,
 // with a reason, when it does not get there.
-bool start_program(PlayerMachine& m, std::string& error);
+Result<void> start_program(PlayerMachine& m);
 
-// Whether the player can take the frame at index n: a frame's layout, and room above the frame window. False,
-// with a reason naming the frame, when not.
-bool player_takes(std::span<const Byte> frame, std::size_t n, FrameLayout& layout, std::string& error);
+// Whether the player can take the frame at index n: the frame's layout, or a reason naming the frame when it is
+// not a frame or has no room above the frame window.
+Result<FrameLayout> player_takes(std::span<const Byte> frame, std::size_t n);
 
 // Whether every frame of a stream can be played; the frames are read and let go one by one.
-bool player_takes_all(StreamReader& reader, std::string& error);
+Result<void> player_takes_all(StreamReader& reader);
 
-// Sees each frame as it has been played, with its bytes; false, with a reason, ends the run.
-using FramePlayed = std::function<bool(std::span<const Byte> frame, const PlayedFrame& played, std::string& error)>;
+// Sees each frame as it has been played, with its bytes; a failure ends the run.
+using FramePlayed = std::function<Result<void>(std::span<const Byte> frame, const PlayedFrame& played)>;
 
 // Runs the example program (host) on the target from reset: vdp_init, then, each time it comes for a record, the
-// next one from reader is put at its frame window, as a loader would. False, with a reason, at a frame the player
+// next one from reader is put at its frame window, as a loader would. Fails, with a reason, at a frame the player
 // can't take, a broken or unreadable stream (reader.unreadable()), or when the program does not come back for the
 // next record. watch, when given, sees the machine at every frame interrupt from the one the first frame waits
 // for to the first after the last frame returned, when the screen shows that frame's picture.
-bool play_records(StreamReader& reader, const Machine& target, const Z80Image& host, PlayerRun& run,
-                  const FramePlayed& played, std::string& error, const PlayerMachine::FrameEndObserver& watch = {});
+Result<void> play_records(StreamReader& reader, const Machine& target, const Z80Image& host, PlayerRun& run,
+                          const FramePlayed& played, const PlayerMachine::FrameEndObserver& watch = {});
 
 // The same for a stream in memory, refused whole before anything runs when any frame can't be played; every
 // frame played is kept in run.frames.
-bool play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
-                 std::string& error, const PlayerMachine::FrameEndObserver& watch = {});
+Result<void> play_stream(std::span<const Byte> stream, const Machine& target, const Z80Image& host, PlayerRun& run,
+                         const PlayerMachine::FrameEndObserver& watch = {});

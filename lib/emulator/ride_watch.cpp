@@ -23,38 +23,38 @@ std::string too_many_screens(const std::string& screens, int scale) {
 }
 }  // namespace
 
-bool RideWatch::fits(std::size_t frames, std::string& error) const {
-  if (!sheet_) return true;
+Result<void> RideWatch::fits(std::size_t frames) const {
+  if (!sheet_) return {};
   const long screens = (static_cast<long>(frames) + options_.every - 1) / options_.every;
-  if (screens <= ContactSheet::largest_screens(options_.scale)) return true;
-  error = too_many_screens(std::to_string(screens), options_.scale);
-  return false;
+  if (screens <= ContactSheet::largest_screens(options_.scale)) return {};
+  return Failure{too_many_screens(std::to_string(screens), options_.scale)};
 }
 
 void RideWatch::see(const PlayerMachine& m) {
   const std::vector<Byte> screen = vdp_screen_shown(m.vram(), m.vdp_registers());
-  if (gif_ && error_.empty()) gif_->add(screen, error_);
+  if (gif_ && error_.empty()) {
+    if (const Result<void> added = gif_->add(screen); !added.ok()) error_ = added.message();
+  }
   if (sheet_ && frame_ % options_.every == 0 && !sheet_->add(screen, frame_) && sheet_error_.empty()) {
     sheet_error_ = too_many_screens("the ride's", options_.scale);
   }
   ++frame_;
 }
 
-bool RideWatch::write(std::string& error) {
+Result<void> RideWatch::write() {
   if (gif_) {
-    std::vector<Byte> file;
-    if (!error_.empty() || !gif_->finish(file, error_) || !write_output_file(options_.gif, file, error_)) {
-      error = "can't write " + options_.gif + ": " + error_;
-      return false;
+    if (error_.empty()) {
+      const Result<std::vector<Byte>> file = gif_->finish();
+      const Result<void> written = file.ok() ? write_output_file(options_.gif, *file) : file.failure();
+      if (!written.ok()) error_ = written.message();
+    }
+    if (!error_.empty()) return Failure{"can't write " + options_.gif + ": " + error_};
+  }
+  if (!sheet_error_.empty()) return Failure{sheet_error_};
+  if (sheet_) {
+    if (const Result<void> written = write_png(sheet_->bitmap(), options_.sheet); !written.ok()) {
+      return Failure{"can't write " + options_.sheet + ": " + written.message()};
     }
   }
-  if (!sheet_error_.empty()) {
-    error = sheet_error_;
-    return false;
-  }
-  if (sheet_ && !write_png(sheet_->bitmap(), options_.sheet, error)) {
-    error = "can't write " + options_.sheet + ": " + error;
-    return false;
-  }
-  return true;
+  return {};
 }

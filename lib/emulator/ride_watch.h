@@ -19,12 +19,12 @@ class RideWatch {
   explicit RideWatch(const WatchOptions& options);
 
   // Whether the sheet can hold a ride of frames records (0: not known), which take a display frame each at the
-  // least; false, with a reason, when it would pass its size.
-  bool fits(std::size_t frames, std::string& error) const;
+  // least; fails, with a reason, when it would pass its size.
+  Result<void> fits(std::size_t frames) const;
   // Sees the screen at each frame interrupt; nothing when no picture is asked for.
   PlayerMachine::FrameEndObserver observer();
-  // Writes the pictures asked for, each whole or not at all. False, with a reason, on the first that fails.
-  bool write(std::string& error);
+  // Writes the pictures asked for, each whole or not at all. Fails, with a reason, on the first that fails.
+  Result<void> write();
 
  private:
   void see(const PlayerMachine& m);

@@ -37,34 +37,32 @@ long StreamReader::read_exactly(Byte* to, std::size_t n) {
   return static_cast<long>(got);
 }
 
-StreamReader::Next StreamReader::read_to_end(std::string& error) {
-  Next last;
-  while ((last = next(error)) == Next::frame) {
+Result<void> StreamReader::read_to_end() {
+  for (;;) {
+    const Result<Next> read = next();
+    if (!read.ok()) return read.failure();
+    if (*read == Next::end) return {};
   }
-  return last;
 }
 
-StreamReader::Next StreamReader::next(std::string& error) {
-  const auto unreadable = [&] {
-    error = std::strerror(errno);
+Result<StreamReader::Next> StreamReader::next() {
+  const auto unreadable = [&]() -> Result<Next> {
     unreadable_ = true;
-    return Next::unreadable;
+    return Failure{std::strerror(errno)};
   };
   Byte length_bytes[2];
   const long got = read_exactly(length_bytes, 2);
   if (got < 0) return unreadable();
   if (got == 0 && frames_ > 0) return Next::end;
   if (got < 2) {
-    error = got == 0 ? "stream holds no frames" : "stream ends inside the length of " + frame_name(frames_);
-    return Next::broken;
+    return Failure{got == 0 ? "stream holds no frames" : "stream ends inside the length of " + frame_name(frames_)};
   }
   const std::size_t length = static_cast<std::size_t>(length_bytes[0] | length_bytes[1] << 8);
   frame_.resize(length);
   const long read = read_exactly(frame_.data(), length);
   if (read < 0) return unreadable();
   if (static_cast<std::size_t>(read) < length) {
-    error = frame_name(frames_) + " of " + std::to_string(length) + " bytes runs past the end of the stream";
-    return Next::broken;
+    return Failure{frame_name(frames_) + " of " + std::to_string(length) + " bytes runs past the end of the stream"};
   }
   ++frames_;
   return Next::frame;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte.h"
+#include "base/result.h"
 
 // A recorded stream read record by record, holding one frame at a time, so that a ride of any length is checked
 // in the memory of its largest frame: each frame preceded by its 2-byte little-endian length.
@@ -19,14 +20,14 @@ class StreamReader {
   explicit StreamReader(Source source) : source_(std::move(source)) {}
 
   enum class Next {
-    frame,       // frame() holds the next frame
-    end,         // after the last frame
-    broken,      // the bytes do not split into frames (or there are none); error says why
-    unreadable,  // a read failed; error holds the system's reason
+    frame,  // frame() holds the next frame
+    end,    // after the last frame
   };
-  Next next(std::string& error);
-  // Reads the records left, counting them in frames(); how the reading ended: end, broken or unreadable.
-  Next read_to_end(std::string& error);
+  // Fails when the bytes do not split into frames (or there are none), saying why, or when a read fails, with
+  // the system's reason (unreadable()).
+  Result<Next> next();
+  // Reads the records left, counting them in frames(); fails as next() does.
+  Result<void> read_to_end();
   std::span<const Byte> frame() const { return frame_; }
   // The frames read so far; the one frame() holds is the last of them.
   std::size_t frames() const { return frames_; }

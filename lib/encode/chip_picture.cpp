@@ -32,6 +32,6 @@ void source_oklab(const SourcePicture& source, std::vector<Lab>& ok) {
   }
 }
 
-bool write_chip_png(const ChipPicture& picture, const std::string& path, std::string& error) {
-  return write_png(picture_bitmap(picture.colours), path, error);
+Result<void> write_chip_png(const ChipPicture& picture, const std::string& path) {
+  return write_png(picture_bitmap(picture.colours), path);
 }

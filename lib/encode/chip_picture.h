@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "base/result.h"
 #include "encode/chip_colours.h"
 #include "encode/source_picture.h"
 
@@ -22,5 +23,5 @@ inline constexpr int runs_per_line = picture_width / 8;
 // The source in Oklab, one value a pixel, top line first.
 void source_oklab(const SourcePicture& source, std::vector<Lab>& ok);
 
-// Writes the picture as a PNG in the chip's palette: false, with a reason, when it can't.
-bool write_chip_png(const ChipPicture& picture, const std::string& path, std::string& error);
+// Writes the picture as a PNG in the chip's palette: fails, with a reason, when it can't.
+Result<void> write_chip_png(const ChipPicture& picture, const std::string& path);

@@ -55,11 +55,8 @@ void VideoInput::Deleters::operator()(SwsContext* p) const { sws_freeContext(p);
 VideoInput::VideoInput() = default;
 VideoInput::~VideoInput() = default;
 
-bool VideoInput::open(const std::string& path, int picture_rate, bool crop, double start, std::string& error) {
-  const auto fail = [&](const std::string& why) {
-    error = "can't read " + path + ": " + why;
-    return false;
-  };
+Result<void> VideoInput::open(const std::string& path, int picture_rate, bool crop, double start) {
+  const auto fail = [&](const std::string& why) -> Result<void> { return Failure{"can't read " + path + ": " + why}; };
   crop_ = crop;
   keep_ffmpeg_errors();
   std::string url = url_of(path);
@@ -132,7 +129,7 @@ bool VideoInput::open(const std::string& path, int picture_rate, bool crop, doub
     const auto target = static_cast<std::int64_t>((start + start_time_) / time_base_);
     av_seek_frame(format, stream_, target, AVSEEK_FLAG_BACKWARD);
   }
-  return true;
+  return {};
 }
 
 bool VideoInput::decoded_frame() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "encode/placement.h"
 #include "encode/source_picture.h"
 
@@ -32,8 +33,8 @@ class VideoInput {
   VideoInput& operator=(const VideoInput&) = delete;
 
   // Opens the first video stream of path; numbered pictures come picture_rate a second. From start seconds on
-  // (it seeks to the frame before). False, with a one-line reason, when it can't.
-  bool open(const std::string& path, int picture_rate, bool crop, double start, std::string& error);
+  // (it seeks to the frame before). Fails, with a one-line reason, when it can't.
+  Result<void> open(const std::string& path, int picture_rate, bool crop, double start);
   // What the user should know of the input, one line each: its audio left out, a gap in numbered pictures.
   const std::vector<std::string>& warnings() const { return warnings_; }
 

@@ -74,15 +74,14 @@ bool encode_or_jump_back(png_structp png, png_infop info, PngSink& sink, const B
   return true;
 }
 
-bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
+Result<void> write_png_stream(const Bitmap& bitmap, std::FILE* f) {
   PngSink sink{f, {}};
   std::string png_message;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &png_message, on_error, on_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
+    return Failure{"out of memory"};
   }
   const int bpp = bitmap.bpp();
   std::vector<png_color> palette(static_cast<std::size_t>(bpp == 24 ? 0 : 1 << (bpp > 8 ? 8 : bpp)));
@@ -94,12 +93,17 @@ bool write_png_stream(const Bitmap& bitmap, std::FILE* f, std::string& error) {
 
   const bool encoded = encode_or_jump_back(png, info, sink, bitmap, palette, rgb);
   png_destroy_write_struct(&png, &info);
-  if (!encoded) error = !sink.error.empty() ? sink.error : "PNG encoding failed: " + png_message;
-  return encoded;
+  if (!encoded) return Failure{!sink.error.empty() ? sink.error : "PNG encoding failed: " + png_message};
+  return {};
 }
 }  // namespace
 
-bool write_png(const Bitmap& bitmap, const std::string& path, std::string& error) {
-  return write_output_file(
-      path, [&](std::FILE* f) { return write_png_stream(bitmap, f, error); }, error);
+Result<void> write_png(const Bitmap& bitmap, const std::string& path) {
+  // The encoder's reason, when it gave up, says more than the failed write it makes of it.
+  Result<void> encoded;
+  const Result<void> written = write_output_file(path, [&](std::FILE* f) {
+    encoded = write_png_stream(bitmap, f);
+    return encoded.ok();
+  });
+  return encoded.ok() ? written : encoded;
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include <string>
 
+#include "base/result.h"
 #include "render/bitmap.h"
 
-// Saves a bitmap as a PNG file in its own palette (RGB at 24 bpp), top line first, written atomically.
-// Returns false and says why in error when the file can't be written.
-bool write_png(const Bitmap& bitmap, const std::string& path, std::string& error);
+// Saves a bitmap as a PNG file in its own palette (RGB at 24 bpp), top line first, written atomically; fails,
+// saying why, when the file can't be written.
+Result<void> write_png(const Bitmap& bitmap, const std::string& path);

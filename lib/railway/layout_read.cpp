@@ -196,10 +196,10 @@ std::optional<Layout> read_layout(std::string_view text, LayoutError& error) {
   }
 }
 
-std::optional<Layout> load_layout(const std::string& path, std::string& message) {
-  const auto fail = [&](const LayoutError& e) {
-    message = "velmora: " + path + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.what;
-    return std::nullopt;
+Result<Layout> load_layout(const std::string& path) {
+  const auto fail = [&](const LayoutError& e) -> Result<Layout> {
+    return Failure{"velmora: " + path + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) + ": " + e.what,
+                   2};
   };
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) return fail({1, 1, std::string("can't read the file: ") + std::strerror(errno)});
@@ -210,7 +210,7 @@ std::optional<Layout> load_layout(const std::string& path, std::string& message)
   if (n > max_file_size) return fail({1, 1, "the file is larger than 1 MB"});
   text.resize(n);
   LayoutError error;
-  auto layout = read_layout(text, error);
+  std::optional<Layout> layout = read_layout(text, error);
   if (!layout) return fail(error);
-  return layout;
+  return std::move(*layout);
 }

@@ -109,10 +109,9 @@ bool FrameLoop::take_key(int k) {
 void FrameLoop::save_frame() {
   const VdpCompressor& vc = pipeline_.compressed();
   const std::span<const Byte> frame = vc.compressed_frame();
-  std::string error;
-  const bool saved = write_output_file("frame.dat", frame, error);
-  if (!saved) {
-    std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", error.c_str());
+  const Result<void> saved = write_output_file("frame.dat", frame);
+  if (!saved.ok()) {
+    std::fprintf(stderr, "velmora: can't write frame.dat: %s\n", saved.message().c_str());
     save_failed_ = true;
     return;
   }

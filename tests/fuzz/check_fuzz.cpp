@@ -20,8 +20,7 @@ Vram started_vram() {
 
 bool check(std::span<const Byte> frame, Vram& vram) {
   FrameCheck c;
-  std::string error;
-  if (!check_frame(frame, vram, default_machine, c, error)) return false;
+  if (!check_frame(frame, vram, default_machine, c).ok()) return false;
   return !check_summary(c).empty() && c.clean();
 }
 }  // namespace
@@ -32,9 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(input, vram);
   // As velmora-check reads a stream: record by record, each frame checked as it comes.
   StreamReader reader(StreamReader::bytes(input));
-  std::string error;
   vram = started_vram();
-  while (reader.next(error) == StreamReader::Next::frame && check(reader.frame(), vram)) {
+  for (Result<StreamReader::Next> next = reader.next(); next.ok() && *next == StreamReader::Next::frame;
+       next = reader.next()) {
+    if (!check(reader.frame(), vram)) break;
   }
   return 0;
 }

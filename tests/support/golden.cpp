@@ -11,8 +11,8 @@
 void expect_matches_golden(const Bitmap& b, const std::string& path) {
   const std::string full = test_paths::data_dir() + "/" + path;
   if (std::getenv("VELMORA_UPDATE_GOLDEN")) {
-    std::string error;
-    ASSERT_TRUE(write_png(b, full, error)) << error;
+    const Result<void> written = write_png(b, full);
+    ASSERT_TRUE(written.ok()) << written.message();
   }
   const auto golden = read_png(full);
   ASSERT_TRUE(golden) << "no picture " << full;

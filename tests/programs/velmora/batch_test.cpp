@@ -12,6 +12,7 @@
 #include "support/paths.h"
 #include "support/run.h"
 #include "support/z80_vram.h"
+#include "support/why.h"
 
 namespace {
 struct Cell {
@@ -113,8 +114,7 @@ TEST(Batch, EveryFrameOfARideBringsVramToItsTables) {
   int frames = 0;
   loop.on_frame([&](const FrameLoop& l) {
     FrameCheck check;
-    std::string error;
-    ASSERT_TRUE(check_frame(l.compressed().compressed_frame(), vram, default_machine, check, error)) << error;
+    ASSERT_EQ(why(check_frame(l.compressed().compressed_frame(), vram, default_machine, check)), "");
     EXPECT_TRUE(check.clean()) << "frame " << l.frames() << ": " << check_summary(check);
     VdpTableSet expected;
     const VdpTables t = l.tables();

@@ -14,6 +14,7 @@
 #include "image/png.h"
 #include "render/bitmap.h"
 #include "support/run.h"
+#include "support/why.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ mode_t mode_of(const std::string& path) {
 struct OutputFile : testing::Test {
   TempDir dir;
   std::string path(const char* name) const { return dir.path() + "/" + name; }
-  bool write(const std::string& p, std::string& error) { return write_output_file(p, content, error); }
+  Result<void> write(const std::string& p) { return write_output_file(p, content); }
   // Nothing but the named entries is left in the folder: no temporary files.
   void expect_only(std::vector<std::string> names) const {
     std::vector<std::string> found;
@@ -53,8 +54,7 @@ struct OutputFile : testing::Test {
 
 TEST_F(OutputFile, ARegularFileIsReplacedWholeAndKeepsItsMode) {
   write_text(path("out"), "old contents, longer than the new\n", 0640);
-  std::string error;
-  ASSERT_TRUE(write(path("out"), error)) << error;
+  ASSERT_EQ(why(write(path("out"))), "");
   EXPECT_EQ(read_text(path("out")), "new\n");
   EXPECT_EQ(mode_of(path("out")), 0640u);
   expect_only({"out"});
@@ -62,8 +62,7 @@ TEST_F(OutputFile, ARegularFileIsReplacedWholeAndKeepsItsMode) {
 
 TEST_F(OutputFile, ANewFileGetsTheModeOfANewFile) {
   const mode_t mask = umask(022);
-  std::string error;
-  ASSERT_TRUE(write(path("out"), error)) << error;
+  ASSERT_EQ(why(write(path("out"))), "");
   umask(mask);
   EXPECT_EQ(read_text(path("out")), "new\n");
   EXPECT_EQ(mode_of(path("out")), 0644u);
@@ -74,8 +73,7 @@ TEST_F(OutputFile, ASymbolicLinkStaysAndItsTargetIsReplaced) {
   write_text(path("real/target"), "old\n", 0600);
   fs::create_symlink("real/target", path("link"));
   fs::create_symlink("link", path("link2"));  // a chain of links, relative to where each lives
-  std::string error;
-  ASSERT_TRUE(write(path("link2"), error)) << error;
+  ASSERT_EQ(why(write(path("link2"))), "");
   EXPECT_TRUE(fs::is_symlink(path("link")));
   EXPECT_TRUE(fs::is_symlink(path("link2")));
   EXPECT_EQ(read_text(path("real/target")), "new\n");
@@ -85,8 +83,7 @@ TEST_F(OutputFile, ASymbolicLinkStaysAndItsTargetIsReplaced) {
 
 TEST_F(OutputFile, ADanglingLinkGetsItsTargetMade) {
   fs::create_symlink("made", path("link"));
-  std::string error;
-  ASSERT_TRUE(write(path("link"), error)) << error;
+  ASSERT_EQ(why(write(path("link"))), "");
   EXPECT_TRUE(fs::is_symlink(path("link")));
   EXPECT_EQ(read_text(path("made")), "new\n");
 }
@@ -94,8 +91,7 @@ TEST_F(OutputFile, ADanglingLinkGetsItsTargetMade) {
 TEST_F(OutputFile, AFifoIsWrittenThroughToItsReader) {
   ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
   auto reader = std::async(std::launch::async, [&] { return read_text(path("fifo")); });
-  std::string error;
-  ASSERT_TRUE(write(path("fifo"), error)) << error;
+  ASSERT_EQ(why(write(path("fifo"))), "");
   EXPECT_EQ(reader.get(), "new\n");
   EXPECT_TRUE(fs::is_fifo(path("fifo")));
   expect_only({"fifo"});
@@ -110,17 +106,15 @@ TEST_F(OutputFile, ADescriptorNamedThroughDevFdIsWrittenThrough) {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     const std::string name = folder + std::to_string(ends[1]);
-    std::string error;
-    EXPECT_TRUE(prepare_output_file(name, error)) << error;
-    EXPECT_TRUE(write(name, error)) << error;
+    EXPECT_EQ(why(prepare_output_file(name)), "");
+    EXPECT_EQ(why(write(name)), "");
     close(ends[1]);
     char got[16] = {};
     EXPECT_EQ(read(ends[0], got, sizeof got), 4);
     EXPECT_EQ(std::string(got), "new\n");
     close(ends[0]);
-    EXPECT_FALSE(prepare_output_file(name, error));
-    EXPECT_EQ(error, "Bad file descriptor");
-    EXPECT_FALSE(write(name, error));
+    EXPECT_EQ(why(prepare_output_file(name)), "Bad file descriptor");
+    EXPECT_FALSE(write(name).ok());
   }
 }
 
@@ -132,13 +126,12 @@ TEST_F(OutputFile, AnOutputWrittenAsItIsMadeAppearsWholeOnCommit) {
     SCOPED_TRACE(committed);
     {
       ::OutputFile out;
-      std::string error;
-      ASSERT_TRUE(out.open(path("out"), error)) << error;
+      ASSERT_EQ(why(out.open(path("out"))), "");
       std::fputs("new\n", out.stream());
       std::fflush(out.stream());
       EXPECT_EQ(read_text(path("out")), "old\n");
       if (committed) {
-        EXPECT_TRUE(out.commit(error)) << error;
+        EXPECT_EQ(why(out.commit()), "");
       }
     }
     EXPECT_EQ(read_text(path("out")), committed ? "new\n" : "old\n");
@@ -150,24 +143,18 @@ TEST_F(OutputFile, AnOutputWrittenAsItIsMadeAppearsWholeOnCommit) {
 TEST_F(OutputFile, ADeviceIsWrittenThroughAndItsErrorsReported) {
   // Through a link, so that a writer that renamed over its target would only replace the link in this folder.
   fs::create_symlink("/dev/full", path("full"));
-  std::string error;
-  EXPECT_FALSE(write(path("full"), error));
-  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(why(write(path("full"))), "No space left on device");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
   EXPECT_TRUE(fs::is_symlink(path("full")));
   fs::create_symlink("/dev/null", path("null"));
-  EXPECT_TRUE(write(path("null"), error)) << error;
+  EXPECT_EQ(why(write(path("null"))), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(OutputFile, AFolderOrAMissingFolderIsAFailureThatLeavesNothing) {
   fs::create_directory(path("folder"));
-  std::string error;
-  EXPECT_FALSE(write(path("folder"), error));
-  EXPECT_EQ(error, "Is a directory");
-  error.clear();
-  EXPECT_FALSE(write(path("nowhere/out"), error));
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(why(write(path("folder"))), "Is a directory");
+  EXPECT_EQ(why(write(path("nowhere/out"))), "No such file or directory");
   expect_only({"folder"});
 }
 
@@ -191,20 +178,18 @@ TEST_F(OutputFile, PreparingMakesMissingFoldersAndRefusesWhatCantBeWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    EXPECT_EQ(prepare_output_file(c.path, error), c.ok);
-    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    const Result<void> ready = prepare_output_file(c.path);
+    EXPECT_EQ(ready.ok(), c.ok);
+    EXPECT_EQ(why(ready).rfind(c.error, 0), 0u) << why(ready);
   }
   EXPECT_TRUE(fs::is_directory(path("made/deep")));
   EXPECT_TRUE(fs::is_directory(path("linked")));
   expect_only({"folder", "file", "link", "linked", "made"});  // and nothing was written
   EXPECT_TRUE(fs::is_empty(path("made/deep")));
 
-  std::string error;
-  EXPECT_TRUE(prepare_output_folder(path("pictures/of/a/ride"), error)) << error;
+  EXPECT_EQ(why(prepare_output_folder(path("pictures/of/a/ride"))), "");
   EXPECT_TRUE(fs::is_directory(path("pictures/of/a/ride")));
-  EXPECT_FALSE(prepare_output_folder(path("file"), error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_NE(why(prepare_output_folder(path("file"))), "");
 }
 
 // Permissions hold back everyone but root.
@@ -212,11 +197,9 @@ TEST_F(OutputFile, PreparingRefusesAFolderThatCantBeWritten) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   fs::create_directory(path("locked"));
   chmod(path("locked").c_str(), 0555);
-  std::string error;
-  EXPECT_FALSE(prepare_output_file(path("locked/out"), error));
-  EXPECT_EQ(error, "Permission denied");
-  EXPECT_FALSE(prepare_output_folder(path("locked/sub"), error));
-  EXPECT_FALSE(prepare_output_folder(path("locked"), error));
+  EXPECT_EQ(why(prepare_output_file(path("locked/out"))), "Permission denied");
+  EXPECT_FALSE(prepare_output_folder(path("locked/sub")).ok());
+  EXPECT_FALSE(prepare_output_folder(path("locked")).ok());
   chmod(path("locked").c_str(), 0755);
 }
 
@@ -225,10 +208,9 @@ TEST(OutputPng, AFullDeviceGivesTheSystemsReasonAndNothingFromLibpng) {
   const std::string link = dir.path() + "/full.png";
   fs::create_symlink("/dev/full", link);
   Bitmap picture(64, 64, 8);
-  std::string error;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(write_png(picture, link, error));
+  const Result<void> written = write_png(picture, link);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(why(written), "No space left on device");
 }
 }  // namespace

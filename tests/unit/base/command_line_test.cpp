@@ -46,15 +46,16 @@ struct Demo {
 struct Parsed {
   std::optional<Ask> ask;
   std::string error;
+  int status = 0;  // of a refused line
 };
 
 Parsed parse(Demo& demo, std::vector<std::string> args) {
   args.insert(args.begin(), "demo");
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
-  Parsed p;
-  p.ask = demo.line().parse(static_cast<int>(argv.size()), argv.data(), p.error);
-  return p;
+  const Result<Ask> ask = demo.line().parse(static_cast<int>(argv.size()), argv.data());
+  if (!ask.ok()) return {std::nullopt, ask.message(), ask.failure().status};
+  return {*ask, "", 0};
 }
 
 TEST(CommandLine, BadCommandLinesSayWhyInOneLine) {
@@ -106,6 +107,7 @@ TEST(CommandLine, BadCommandLinesSayWhyInOneLine) {
     const Parsed p = parse(demo, c.args);
     EXPECT_FALSE(p.ask);
     EXPECT_EQ(p.error, c.error);
+    EXPECT_EQ(p.status, 2);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/paths.h"
+#include "support/why.h"
 
 #include <optional>
 #include <string>
@@ -60,10 +61,9 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
   };
   for (const Spec& s : specs) {
     SCOPED_TRACE(s.text);
-    std::string error;
-    const std::optional<Machine> m = parse_machine(s.text, error);
-    EXPECT_EQ(m, s.machine);
-    EXPECT_EQ(error, s.error);
+    const Result<Machine> m = parse_machine(s.text);
+    EXPECT_EQ(m.ok() ? std::optional(*m) : std::nullopt, s.machine);
+    EXPECT_EQ(why(m), s.error);
   }
 }
 
@@ -92,9 +92,8 @@ TEST(Machine, DerivedFigures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.description);
-    std::string error;
-    const std::optional<Machine> m = parse_machine(c.description, error);
-    ASSERT_TRUE(m) << error;
+    const Result<Machine> m = parse_machine(c.description);
+    ASSERT_TRUE(m.ok()) << m.message();
     EXPECT_EQ(m->write_spacing(), c.spacing);
     EXPECT_EQ(m->frame_cycles(), c.frame);
     EXPECT_EQ(m->timings().t_fast, c.t_fast);

@@ -14,6 +14,7 @@
 #include "emulator/frame_check.h"
 #include "support/proof_pictures.h"
 #include "support/z80_vram.h"
+#include "support/why.h"
 
 namespace {
 using namespace proof;
@@ -39,8 +40,7 @@ int fit_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vram& vram, co
   EXPECT_TRUE(fits(*vc));
 
   FrameCheck c;
-  std::string error;
-  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target, c, error)) << error;
+  EXPECT_EQ(why(check_frame(vc->compressed_frame(), vram, target, c)), "");
   EXPECT_TRUE(c.clean()) << c.problems.front();
   EXPECT_EQ(c.run.cycles, vc->n_cycles());
   EXPECT_LE(c.run.cycles, target.fit_cycles());
@@ -124,8 +124,7 @@ TEST(Fit, RowsThatMissTheBeamGoOutWholeAfterIt) {
     std::optional<VdpCompressor> vc;
     compress_frame_fit(vc, machine, tables.tables(), copies.copies(), nullptr);
     FrameCheck c;
-    std::string error;
-    ASSERT_TRUE(check_frame(vc->compressed_frame(), vram, machine, c, error)) << error;
+    ASSERT_EQ(why(check_frame(vc->compressed_frame(), vram, machine, c)), "");
     EXPECT_GT(c.timing.late_after_drawn, 0);
     EXPECT_EQ(c.timing.late_shown(true), 0);
     EXPECT_EQ(c.timing.torn_rows, 0);

@@ -12,6 +12,7 @@
 #include "emulator/frame_check.h"
 #include "support/proof_pictures.h"
 #include "support/z80_vram.h"
+#include "support/why.h"
 
 namespace {
 constexpr int w = 192;
@@ -35,8 +36,7 @@ FrameCheck compile_and_prove(const VdpTableSet& tables, VdpTableSet& copies, Vra
   EXPECT_EQ(copies, tables);
 
   FrameCheck c;
-  std::string error;
-  EXPECT_TRUE(check_frame(vc->compressed_frame(), vram, target, c, error)) << error;
+  EXPECT_EQ(why(check_frame(vc->compressed_frame(), vram, target, c)), "");
   EXPECT_TRUE(c.clean()) << c.problems.front();
   EXPECT_EQ(c.run.cycles, vc->n_cycles());
   if (c.run.cycles < 65536) {

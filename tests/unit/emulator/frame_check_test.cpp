@@ -10,6 +10,8 @@
 #include "compressor/vdp_compressor.h"
 #include "emulator/vram_picture.h"
 
+#include "support/why.h"
+
 namespace {
 using Bytes = std::vector<Byte>;
 
@@ -18,8 +20,7 @@ constexpr Machine at_interrupt{.entry_latency = 0};
 
 FrameCheck checked(std::span<const Byte> frame, Vram& vram) {
   FrameCheck check;
-  std::string error;
-  EXPECT_TRUE(check_frame(frame, vram, at_interrupt, check, error)) << error;
+  EXPECT_EQ(why(check_frame(frame, vram, at_interrupt, check)), "");
   return check;
 }
 
@@ -247,9 +248,7 @@ TEST(CheckFrame, RejectsWhatCannotBeAFrame) {
     SCOPED_TRACE(b.name);
     Vram vram{};
     FrameCheck c;
-    std::string error;
-    EXPECT_FALSE(check_frame(b.bytes, vram, at_interrupt, c, error));
-    EXPECT_EQ(error, b.error);
+    EXPECT_EQ(why(check_frame(b.bytes, vram, at_interrupt, c)), b.error);
   }
 }
 
@@ -327,13 +326,17 @@ TEST(StreamReader, FramesFollowTheirLengths) {
     return 1;
   };
   for (StreamReader reader : {StreamReader(StreamReader::bytes(stream)), StreamReader(byte_by_byte)}) {
-    std::string error;
-    ASSERT_EQ(reader.next(error), StreamReader::Next::frame);
+    const auto next = [&reader] {
+      const Result<StreamReader::Next> n = reader.next();
+      EXPECT_EQ(why(n), "");
+      return n.ok() ? std::optional(*n) : std::nullopt;
+    };
+    ASSERT_EQ(next(), StreamReader::Next::frame);
     EXPECT_EQ(reader.frame().size(), 5u);
-    ASSERT_EQ(reader.next(error), StreamReader::Next::frame);
+    ASSERT_EQ(next(), StreamReader::Next::frame);
     ASSERT_EQ(reader.frame().size(), 1u);
     EXPECT_EQ(reader.frame()[0], 0x77);
-    EXPECT_EQ(reader.next(error), StreamReader::Next::end);
+    EXPECT_EQ(next(), StreamReader::Next::end);
     EXPECT_EQ(reader.frames(), 2u);
   }
   const struct {
@@ -346,19 +349,14 @@ TEST(StreamReader, FramesFollowTheirLengths) {
   };
   for (const auto& c : broken) {
     StreamReader reader(StreamReader::bytes(c.stream));
-    std::string error;
-    while (reader.next(error) == StreamReader::Next::frame) {
-    }
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(why(reader.read_to_end()), c.error);
     EXPECT_FALSE(reader.unreadable());
   }
   StreamReader failing([](std::span<Byte>) -> long {
     errno = EIO;
     return -1;
   });
-  std::string error;
-  EXPECT_EQ(failing.next(error), StreamReader::Next::unreadable);
-  EXPECT_EQ(error, "Input/output error");
+  EXPECT_EQ(why(failing.next()), "Input/output error");
   EXPECT_TRUE(failing.unreadable());
 }
 

@@ -14,12 +14,14 @@ TEST(ReadInput, TakesRegularFilesWholeUpToTheLimit) {
   TempDir dir;
   const std::string path = dir.path() + "/in";
   std::ofstream(path) << "12345";
-  std::vector<Byte> bytes;
-  std::string error;
-  EXPECT_EQ(read_input(path, 5, bytes, error), InputRead::read) << error;
-  EXPECT_EQ(bytes, (std::vector<Byte>{'1', '2', '3', '4', '5'}));
-  EXPECT_EQ(read_input(path, 4, bytes, error), InputRead::too_large);
-  EXPECT_EQ(error, path + " holds more than the 4 bytes that are read of it");
+  const Result<std::vector<Byte>> whole = read_input(path, 5);
+  ASSERT_TRUE(whole.ok()) << whole.message();
+  EXPECT_EQ(*whole, (std::vector<Byte>{'1', '2', '3', '4', '5'}));
+  const Result<std::vector<Byte>> too_large = read_input(path, 4);
+  ASSERT_FALSE(too_large.ok());
+  EXPECT_EQ(too_large.message(), path + " holds more than the 4 bytes that are read of it");
+  EXPECT_EQ(too_large.failure().status, 1);  // an unusable input's is 2
+  EXPECT_EQ(read_input(dir.path(), 5).failure().status, 2);
 }
 
 // An endless pipe is read no further than the limit.
@@ -34,10 +36,9 @@ TEST(ReadInput, StopsAnEndlessPipeAtTheLimit) {
     close(fd);
   });
   const std::string path = "/proc/self/fd/" + std::to_string(fds[0]);
-  std::vector<Byte> bytes;
-  std::string error;
-  EXPECT_EQ(read_input(path, 100000, bytes, error), InputRead::too_large);
-  EXPECT_LE(bytes.size(), 100001u);
+  const Result<std::vector<Byte>> read = read_input(path, 100000);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.message(), path + " holds more than the 100000 bytes that are read of it");
   close(fds[0]);  // the writer's next write fails and it ends
   writer.join();
 }

@@ -8,6 +8,7 @@
 #include "emulator/player_screen.h"
 #include "support/gif_read.h"
 #include "support/run.h"
+#include "support/why.h"
 
 namespace {
 using Screen = std::vector<Byte>;
@@ -29,18 +30,18 @@ Screen enlarged(const Screen& s, int scale) {
 
 std::optional<GifMovie> made_and_read_back(const std::vector<Screen>& screens, int scale, const TempDir& dir) {
   ScreenGif gif(scale);
-  std::string error;
   for (const Screen& s : screens) {
-    if (!gif.add(s, error)) {
-      ADD_FAILURE() << error;
+    if (const Result<void> added = gif.add(s); !added.ok()) {
+      ADD_FAILURE() << added.message();
       return std::nullopt;
     }
   }
-  std::vector<Byte> file;
-  if (!gif.finish(file, error)) {
-    ADD_FAILURE() << error;
+  const Result<std::vector<Byte>> finished = gif.finish();
+  if (!finished.ok()) {
+    ADD_FAILURE() << finished.message();
     return std::nullopt;
   }
+  const std::vector<Byte>& file = *finished;
   const std::string path = dir.path() + "/screens.gif";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                               static_cast<std::streamsize>(file.size()));
@@ -92,17 +93,13 @@ TEST(ScreenGif, PaletteIsTheSixteenVdpColours) {
 }
 
 TEST(ScreenGif, NeedsAScreenAndEndsOnce) {
-  std::string error;
-  std::vector<Byte> file;
   ScreenGif empty(1);
-  EXPECT_FALSE(empty.finish(file, error));
-  EXPECT_EQ(error, "GIF: no screen to show");
+  EXPECT_EQ(why(empty.finish()), "GIF: no screen to show");
 
   ScreenGif gif(1);
   const Screen black(screen_width * screen_height, 1);
-  ASSERT_TRUE(gif.add(black, error)) << error;
-  ASSERT_TRUE(gif.finish(file, error)) << error;
-  EXPECT_FALSE(gif.add(black, error));
-  EXPECT_EQ(error, "GIF: the animation is finished");
+  ASSERT_EQ(why(gif.add(black)), "");
+  ASSERT_EQ(why(gif.finish()), "");
+  EXPECT_EQ(why(gif.add(black)), "GIF: the animation is finished");
 }
 }  // namespace

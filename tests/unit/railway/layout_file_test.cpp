@@ -11,6 +11,7 @@
 #include "railway/terrain.h"
 #include "scene_helpers.h"
 #include "support/run.h"
+#include "support/why.h"
 
 namespace {
 
@@ -173,23 +174,19 @@ TEST(LayoutFile, LoadSaysWhichFile) {
   TempDir dir;
   const std::string good = dir.path() + "/good.txt";
   std::ofstream(good) << "train 0 0 B 0\nstraight 0 0 2\n";
-  std::string message;
-  EXPECT_TRUE(load_layout(good, message)) << message;
+  EXPECT_EQ(why(load_layout(good)), "");
 
   const std::string bad = dir.path() + "/bad.txt";
   std::ofstream(bad) << "train 0 0 B 0\nstraight 0 0 2\ncurve 0 0 0\n";
-  EXPECT_FALSE(load_layout(bad, message));
-  EXPECT_EQ(message, "velmora: " + bad + ":3:7: cell (0, 0) is already used on line 2");
+  EXPECT_EQ(why(load_layout(bad)), "velmora: " + bad + ":3:7: cell (0, 0) is already used on line 2");
 
-  EXPECT_FALSE(load_layout(dir.path() + "/none.txt", message));
-  EXPECT_EQ(message, "velmora: " + dir.path() + "/none.txt:1:1: can't read the file: No such file or directory");
-  EXPECT_FALSE(load_layout(dir.path(), message));
-  EXPECT_EQ(message, "velmora: " + dir.path() + ":1:1: can't read the file: Is a directory");
+  EXPECT_EQ(why(load_layout(dir.path() + "/none.txt")),
+            "velmora: " + dir.path() + "/none.txt:1:1: can't read the file: No such file or directory");
+  EXPECT_EQ(why(load_layout(dir.path())), "velmora: " + dir.path() + ":1:1: can't read the file: Is a directory");
 
   const std::string big = dir.path() + "/big.txt";
   std::ofstream(big) << std::string((1 << 20) + 1, '#');
-  EXPECT_FALSE(load_layout(big, message));
-  EXPECT_EQ(message, "velmora: " + big + ":1:1: the file is larger than 1 MB");
+  EXPECT_EQ(why(load_layout(big)), "velmora: " + big + ":1:1: the file is larger than 1 MB");
 }
 
 // Track that does not join up is a railway with dead ends: the walk records up to each end, and the train

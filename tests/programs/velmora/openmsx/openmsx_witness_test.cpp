@@ -104,9 +104,8 @@ struct OpenMsxWitness : testing::TestWithParam<Ride> {
 
 TEST_P(OpenMsxWitness, PlaysCleanRidesAsTheCheckerDoesAndCatchesTheOthers) {
   const Ride& ride = GetParam();
-  std::string error;
-  const std::optional<Machine> machine = parse_machine(ride.machine, error);
-  ASSERT_TRUE(machine) << error;
+  const Result<Machine> machine = parse_machine(ride.machine);
+  ASSERT_TRUE(machine.ok()) << machine.message();
 
   std::vector<std::string> record{"--headless", "--quiet", "--keys", ride.keys, "--frames", std::to_string(frames),
                                   "--machine", ride.machine, "--record", path("ride.vdp")};

@@ -12,6 +12,8 @@
 #include "emulator/player_play.h"
 #include "recorder.h"
 
+#include "support/why.h"
+
 namespace {
 using Bytes = std::vector<Byte>;
 
@@ -69,8 +71,7 @@ TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
     SCOPED_TRACE("wait " + std::to_string(wait));
     const Machine m{.m1_wait = wait};
     const auto machine = std::make_unique<PlayerMachine>(m, host_for(m, false));
-    std::string error;
-    ASSERT_TRUE(start_program(*machine, error)) << error;
+    ASSERT_EQ(why(start_program(*machine)), "");
     const Bytes empty = {0x05, 0x00, 0x0A, 0x00, 0xC9};
     const Bytes r = recorder::record(empty, 5);
     std::ranges::copy(r, machine->memory().begin() + player_frame_window);
@@ -101,8 +102,7 @@ TEST(PlayerContract, NoFrameLengthMakesTheNextFrameLate) {
       append_record(stream, fast);
     }
     PlayerRun run;
-    std::string error;
-    ASSERT_TRUE(play_stream(stream, m, host_for(m, false), run, error)) << error;
+    ASSERT_EQ(why(play_stream(stream, m, host_for(m, false), run)), "");
     for (std::size_t n = 0; n < run.frames.size(); ++n) {
       const PlayedFrame& f = run.frames[n];
       SCOPED_TRACE("frame " + std::to_string(n + 1) + " of " + std::to_string(f.header_cycles) + " cycles");

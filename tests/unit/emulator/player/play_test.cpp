@@ -8,6 +8,7 @@
 #include "emulator/player_screen.h"
 #include "recorder.h"
 #include "support/vdp_decode.h"
+#include "support/why.h"
 
 namespace {
 using recorder::Picture;
@@ -29,8 +30,7 @@ TEST(PlayStream, EndsWithTheLastPictureAndNoFrameOverruns) {
     stream.add(picture);
   }
   PlayerRun run;
-  std::string error;
-  ASSERT_TRUE(play_stream(stream.stream(), default_machine, host_for(default_machine, false), run, error)) << error;
+  ASSERT_EQ(why(play_stream(stream.stream(), default_machine, host_for(default_machine, false), run)), "");
   ASSERT_EQ(run.frames.size(), 8u);
   EXPECT_LE(run.stack_bytes, 12) << "as docs/player.md promises";
   for (std::size_t n = 0; n < run.frames.size(); ++n) {
@@ -82,9 +82,8 @@ TEST(PlayStream, RefusesCorruptStreamsBeforeRunningAnything) {
   };
   for (const auto& c : cases) {
     PlayerRun run;
-    std::string error;
-    EXPECT_FALSE(play_stream(c.stream, default_machine, host_for(default_machine, false), run, error)) << c.what;
-    EXPECT_EQ(error, c.message) << c.what;
+    EXPECT_EQ(why(play_stream(c.stream, default_machine, host_for(default_machine, false), run)), c.message)
+        << c.what;
     EXPECT_EQ(run.start_cycles, 0) << c.what << ": the program must not have started";
   }
 }

@@ -12,6 +12,8 @@
 #include "emulator/player_screen.h"
 #include "recorder.h"
 
+#include "support/why.h"
+
 namespace {
 // What vdp_init leaves, whatever VRAM held before: all zero but the solid patterns, the blank names of the
 // picture's rows (the first of each half 0, as the compiler's copy says) and the end of the sprite list.
@@ -36,8 +38,7 @@ class VdpInit : public testing::Test {
  protected:
   void SetUp() override {
     std::fill(machine->vram().begin(), machine->vram().end(), Byte{0x5A});
-    std::string error;
-    ASSERT_TRUE(start_program(*machine, error)) << error;
+    ASSERT_EQ(why(start_program(*machine)), "");
   }
   std::unique_ptr<PlayerMachine> machine = std::make_unique<PlayerMachine>();
 };
@@ -89,12 +90,11 @@ TEST(FirstFitPicture, LeavesTheRowsTheFirstFrameDoesNotWriteBlack) {
 
   std::vector<Byte> shown;
   PlayerRun run;
-  std::string error;
-  ASSERT_TRUE(play_stream(stream, default_machine, host_for(default_machine, true), run, error,
-                          [&](const PlayerMachine& m) {
-                            shown = picture_area(vdp_screen_shown(m.vram(), m.vdp_registers()));
-                          }))
-      << error;
+  ASSERT_EQ(why(play_stream(stream, default_machine, host_for(default_machine, true), run,
+                            [&](const PlayerMachine& m) {
+                              shown = picture_area(vdp_screen_shown(m.vram(), m.vdp_registers()));
+                            })),
+            "");
   constexpr Byte backdrop = 1;
   int left = 0;
   for (int r = 0; r < 16; ++r) {

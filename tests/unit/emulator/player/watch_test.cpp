@@ -10,6 +10,7 @@
 #include "recorder.h"
 #include "support/gif_read.h"
 #include "support/run.h"
+#include "support/why.h"
 
 namespace {
 using recorder::Picture;
@@ -53,14 +54,13 @@ Watched watch(const Ride& ride, bool display_on) {
   options.gif = dir.path() + "/ride.gif";
   RideWatch gif(options);
   const auto make_gif = gif.observer();
-  std::string error;
   const Z80Image host = host_for(default_machine, display_on);
-  const bool played = play_stream(ride.stream, default_machine, host, w.run, error, [&](const PlayerMachine& m) {
+  const Result<void> played = play_stream(ride.stream, default_machine, host, w.run, [&](const PlayerMachine& m) {
     w.screens.push_back(vdp_screen_shown(m.vram(), m.vdp_registers()));
     make_gif(m);
   });
-  EXPECT_TRUE(played) << error;
-  EXPECT_TRUE(gif.write(error)) << error;
+  EXPECT_EQ(why(played), "");
+  EXPECT_EQ(why(gif.write()), "");
   if (auto movie = read_gif(options.gif)) w.movie = *movie;
   // Each frame waits for the interrupt after the last one's end: the interrupts it spanned come between.
   std::size_t at = 0;
