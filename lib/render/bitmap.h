@@ -41,7 +41,9 @@ struct PrimBitmap {
 
 int bitmap_stride(int w, int bpp);
 
-// Reference-counted handle on a PrimBitmap; copies share one store.
+// Reference-counted handle on a PrimBitmap; copies share one store. Its operations are kept by job: the store, pixels
+// and rectangles in bitmap.cpp, lines in bitmap_lines.cpp, filled polygons in bitmap_fill.cpp, lines and polygons
+// cut to the picture in bitmap_clip.cpp, text in bitmap_text.cpp.
 class Bitmap {
  public:
   Bitmap();  // 1 x 1 at 24 bpp
