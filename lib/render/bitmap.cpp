@@ -77,10 +77,6 @@ void Bitmap::clear(int col) {
   std::memset(p->data, col & 0xFF, static_cast<std::size_t>(p->stride) * static_cast<std::size_t>(height()));
 }
 
-void Bitmap::plot_clipped(int x, int y, int col) {
-  if (x >= 0 && x < width() && y >= 0 && y < height()) plot(x, y, col);
-}
-
 void Bitmap::rect(int x0, int y0, int x1, int y1, int col) {
   if (x1 <= x0) return;
   for (int y = y0; y < y1; ++y) std::memset(row(y) + x0, col & 0xFF, static_cast<std::size_t>(x1 - x0));

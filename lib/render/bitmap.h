@@ -69,7 +69,9 @@ class Bitmap {
   // Drawing at 8 bpp; only the low 8 bits of col are stored. Unclipped forms expect every pixel inside.
   void clear(int col);
   void plot(int x, int y, int col) { row(y)[x] = static_cast<Byte>(col); }
-  void plot_clipped(int x, int y, int col);
+  void plot_clipped(int x, int y, int col) {
+    if (x >= 0 && x < width() && y >= 0 && y < height()) plot(x, y, col);
+  }
   void rect(int x0, int y0, int x1, int y1, int col);
   void rect_clipped(int x0, int y0, int x1, int y1, int col);
   void line(int x0, int y0, int x1, int y1, int col);
