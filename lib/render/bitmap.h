@@ -41,7 +41,9 @@ struct PrimBitmap {
 
 int bitmap_stride(int w, int bpp);
 
-// Reference-counted handle on a PrimBitmap; copies share one store.
+// Reference-counted handle on a PrimBitmap; copies share one store. Its operations are kept by job: the store, pixels
+// and rectangles in bitmap.cpp, lines in bitmap_lines.cpp, filled polygons in bitmap_fill.cpp, lines and polygons
+// cut to the picture in bitmap_clip.cpp, text in bitmap_text.cpp.
 class Bitmap {
  public:
   Bitmap();  // 1 x 1 at 24 bpp
@@ -67,7 +69,9 @@ class Bitmap {
   // Drawing at 8 bpp; only the low 8 bits of col are stored. Unclipped forms expect every pixel inside.
   void clear(int col);
   void plot(int x, int y, int col) { row(y)[x] = static_cast<Byte>(col); }
-  void plot_clipped(int x, int y, int col);
+  void plot_clipped(int x, int y, int col) {
+    if (x >= 0 && x < width() && y >= 0 && y < height()) plot(x, y, col);
+  }
   void rect(int x0, int y0, int x1, int y1, int col);
   void rect_clipped(int x0, int y0, int x1, int y1, int col);
   void line(int x0, int y0, int x1, int y1, int col);

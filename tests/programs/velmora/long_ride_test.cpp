@@ -26,7 +26,14 @@ TEST(LongRide, FiveThousandFramesKeepMemoryFlat) {
   });
   EXPECT_EQ(loop.run(), 0);
   EXPECT_EQ(loop.frames(), frames);
-#if !defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer keeps freed memory aside, so it grows there: GCC says so with __SANITIZE_ADDRESS__, clang
+// through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(VELMORA_ASAN)
   EXPECT_LT(last - warm, 4L << 20) << "resident memory grew from " << warm << " to " << last << " bytes";
 #endif
 }
