@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/atomic_file.h"
 #include "base/interruption.h"
 #include "base/numbered_name.h"
 #include "base/run_end.h"
@@ -40,8 +41,6 @@ std::string seconds_text(double seconds) {
 long expected_frames(double duration, const EncodeOptions& o) {
   return std::max(0L, std::lround((duration - o.start) * o.settings.machine.refresh_hz));
 }
-
-std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
 
 // Whether writing path would replace a file that the input reads: the input itself, also as FFmpeg's file: names
 // it, or one of the pictures that a numbered pattern names.

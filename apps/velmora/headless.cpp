@@ -43,8 +43,6 @@ bool write_numbered_pictures(const FrameLoop& loop, const std::string& dir, long
   return write_pictures(loop, dir, number);
 }
 
-std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
-
 void print_trace(const FrameLoop& loop) {
   const FrameLoop::TrainReport& train = loop.train_report();
   const VdpCompressor& vc = loop.compressed();

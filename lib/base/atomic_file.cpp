@@ -207,6 +207,8 @@ Result<void> write_output_file(const std::string& path, const std::function<bool
   return out.commit();
 }
 
+std::string output_name(const std::string& path) { return path == "-" ? "standard output" : path; }
+
 std::filesystem::path canonical_name(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);

@@ -57,6 +57,9 @@ class OutputFile {
 // that a.png, ./a.png and $PWD/a.png are one name whether the file exists or not.
 std::filesystem::path canonical_name(const std::string& path);
 
+// How a message names an output: "-" is standard output.
+std::string output_name(const std::string& path);
+
 // Whether an output written to b would replace what a names: the same regular file (by device and inode), or the
 // same name not yet taken (by canonical_name), after symbolic links. Devices, FIFOs and descriptors are not
 // replaced, so never the same.
