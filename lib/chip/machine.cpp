@@ -108,6 +108,12 @@ const MachinePreset machine_presets[8] = {
     {"sg1000", sg1000},
 };
 
+std::string machine_preset_names() {
+  std::string names;
+  for (const MachinePreset& p : machine_presets) names += std::string(names.empty() ? "" : ", ") + p.name;
+  return names;
+}
+
 std::string machine_description(const Machine& m) {
   // The machine-named presets come after the ones they share a machine with: the last match is the one to give.
   for (auto p = std::rbegin(machine_presets); p != std::rend(machine_presets); ++p) {
@@ -137,9 +143,8 @@ Result<Machine> parse_machine(std::string_view description) {
     if (equals == std::string_view::npos) {
       const auto preset = std::ranges::find_if(machine_presets, [&](const MachinePreset& p) { return item == p.name; });
       if (preset == std::end(machine_presets)) {
-        std::string names;
-        for (const MachinePreset& p : machine_presets) names += std::string(names.empty() ? "" : ", ") + p.name;
-        return Failure{"\"" + std::string(item) + "\" is neither a preset (" + names + ") nor KEY=VALUE"};
+        return Failure{"\"" + std::string(item) + "\" is neither a preset (" + machine_preset_names() +
+                       ") nor KEY=VALUE"};
       }
       if (!first) return Failure{"the preset " + std::string(item) + " must come first"};
       m = preset->machine;
