@@ -35,7 +35,7 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"3.58mhz-50hz-m1", Machine{152, 153, 3'579'545, 50, 313, 121, 96, 1, 228}, ""},
       {"msx1-ntsc", Machine{152, 153, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
       {"msx1-pal", Machine{152, 153, 3'579'545, 50, 313, 121, 96, 1, 228}, ""},
-      {"sg1000", Machine{190, 191, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
+      {"sg1000", Machine{190, 191, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
       // Without latency the player's on the machine; with it, what it says.
       {"m1=1", Machine{.entry_latency = 96, .m1_wait = 1}, ""},
       {"3.58mhz-60hz-m1,m1=0", Machine{152, 153, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
@@ -90,7 +90,7 @@ TEST(Machine, DerivedFigures) {
       {"3.58mhz-50hz-m1", 29, 71364, 27588 - 8, 42180, 228, 65535},
       {"msx1-ntsc", 29, 59736, 15960 - 8, 30552, 228, 59055},
       {"msx1-pal", 29, 71364, 27588 - 8, 42180, 228, 65535},
-      {"sg1000", 29, 59736, 15960 - 8, 30552, 228, 59055},
+      {"sg1000", 29, 59736, 15960 - 8, 30552, 228, 59128},
       // Clock and rate alone would make the frame 71,590 cycles and put the first drawn line at 27,674.
       {"3.58mhz-50hz-m1,line=0", 29, 71364, 27588 - 8, 42180, 228, 65535},
       {"clock=3579545,rate=50,lines=313,m1=1,data=152,control=153,free=121", 29, 71364, 27588 - 8, 42180, 228, 65535},
@@ -126,9 +126,9 @@ TEST(MachineDescription, ReadsBackAsTheMachine) {
       {"msx1-ntsc", "msx1-ntsc", "msx"},
       {"msx1-pal", "msx1-pal", "msx"},
       {"sg1000", "sg1000", "sg1000"},
-      {"sg1000,latency=120", "data=190,control=191,clock=3579545,rate=60,lines=262,free=70,latency=120,m1=1,line=228",
+      {"sg1000,latency=120", "data=190,control=191,clock=3579545,rate=60,lines=262,free=70,latency=120,m1=0,line=228",
        std::nullopt},
-      {"msx1-ntsc,data=190,control=191", "sg1000", "sg1000"},
+      {"3.58mhz-60hz,data=190,control=191,line=228", "sg1000", "sg1000"},
       {"data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0",
        "data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0,m1=0,line=0", std::nullopt},
   };

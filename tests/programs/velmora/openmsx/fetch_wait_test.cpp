@@ -1,6 +1,7 @@
-// The sg1000 preset's wait on every opcode fetch, measured again in openMSX's Sega_SG-1000: a cartridge of a run
-// of NOPs, timed between a breakpoint before them and one after; the difference between two runs' lengths leaves
-// out what the breakpoints themselves add.
+// openMSX's Sega_SG-1000 waits on every opcode fetch at least as the sg1000 preset says (it adds an MSX's wait,
+// which the machine does not have: MAME's test measures the preset's own), so frames play there no sooner than
+// compiled: a cartridge of a run of NOPs, timed between a breakpoint before them and one after; the difference
+// between two runs' lengths leaves out what the breakpoints themselves add.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -36,7 +37,7 @@ debug set_bp [expr {4 + $::env(PROBE_NOPS)}] {} at_stop
 after time 10 { exit 1 }
 )";
 
-TEST(OpenMsxFetchWait, TheSg1000WaitsAsItsPresetSays) {
+TEST(OpenMsxFetchWait, TheSg1000WaitsAtLeastAsItsPresetSays) {
   TempDir dir;
   const std::string d = dir.path();
   std::ofstream(d + "/probe.asm") << probe_asm;
@@ -61,6 +62,6 @@ TEST(OpenMsxFetchWait, TheSg1000WaitsAsItsPresetSays) {
   };
   const Result<Machine> sg1000 = parse_machine("sg1000");
   ASSERT_TRUE(sg1000.ok());
-  EXPECT_EQ(cycles(2000) - cycles(1000), 1000 * (4 + sg1000->m1_wait));
+  EXPECT_GE(cycles(2000) - cycles(1000), 1000 * (4 + sg1000->m1_wait));
 }
 }  // namespace
