@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "chip/heal.h"
 #include "encode/blended_run.h"
+#include "encode/perceived_run.h"
 #include "encode/run_pair.h"
 
 namespace {
-constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion"};
+constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion", "perceived"};
 
 // The 8 x 8 ordered dither: a pixel takes the second colour of its pair where it lies past its threshold.
 constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
@@ -122,6 +124,41 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
     std::fill(below.begin(), below.end(), Lab{});
   }
 }
+
+float tune(const char* name, float fallback) {
+  const char* v = std::getenv(name);
+  return v ? static_cast<float>(std::atof(v)) : fallback;
+}
+const float carried_share = tune("VM_DAMP", 0.6f);
+const float most_carried = tune("VM_CLAMP", 0.08f);
+
+// Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed:
+// what the eye sees across lines mixes them too, but the error carried is damped and bounded, so that it cannot
+// build up down the picture.
+void perceived(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  std::vector<Lab> carried(picture_width);
+  std::array<Lab, 8> target;
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (kept(keep, x0, y, line)) continue;
+      for (int i = 0; i < 8; ++i) {
+        const Lab& e = carried[x0 + i];
+        target[i] = {src[x0 + i].l + e.l, src[x0 + i].a + e.a, src[x0 + i].b + e.b};
+      }
+      perceived_run(src + x0, target.data(), x0 > 0 ? line[x0 - 1] : Byte{0}, line + x0);
+    }
+    for (int x = 0; x < picture_width; ++x) {
+      const Lab shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);
+      Lab& e = carried[x];
+      const auto missed = [&](float want, float got) {
+        return std::clamp(carried_share * (want - got), -most_carried, most_carried);
+      };
+      e = {missed(src[x].l + e.l, shown.l), missed(src[x].a + e.a, shown.a), missed(src[x].b + e.b, shown.b)};
+    }
+  }
+}
 }  // namespace
 
 const char* method_name(Method method) { return names[static_cast<int>(method)]; }
@@ -140,5 +177,6 @@ void convert_picture(Method method, const SourcePicture& source, const std::vect
     case Method::blended: return blended(source, ok, out, keep);
     case Method::ordered: return by_pairs(ok, out, keep, true);
     case Method::diffusion: return diffusion(ok, out, keep);
+    case Method::perceived: return perceived(ok, out, keep);
   }
 }

@@ -14,10 +14,10 @@
 //              the two by an 8 x 8 ordered dither of where it lies between them;
 //   diffusion  the same pair per run as ordered, each pixel the nearer of the two with its Oklab error carried to
 //              the pixels right and below it, across runs.
-enum class Method { baseline, nearest, blended, ordered, diffusion };
+enum class Method { baseline, nearest, blended, ordered, diffusion, perceived };
 inline constexpr Method methods[] = {Method::baseline, Method::nearest, Method::blended, Method::ordered,
-                                     Method::diffusion};
-inline constexpr Method default_method = Method::blended;
+                                     Method::diffusion, Method::perceived};
+inline constexpr Method default_method = Method::perceived;
 
 const char* method_name(Method method);
 std::optional<Method> method_named(std::string_view name);

@@ -62,7 +62,13 @@ std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run) {
   return best;
 }
 
-// Colours worth trying for the run: each pixel's nearest two.
+// The index in segments() of the pair a <= b.
+int segment_index(int a, int b) {
+  const int n = 16 - first_chip_colour, i = a - first_chip_colour, j = b - first_chip_colour;
+  return i * n - i * (i - 1) / 2 + (j - i);
+}
+}  // namespace
+
 unsigned candidate_colours(const Lab* run) {
   const auto& ok = chip_colours().ok;
   unsigned mask = 0;
@@ -86,12 +92,12 @@ unsigned candidate_colours(const Lab* run) {
   return mask;
 }
 
-// The index in segments() of the pair a <= b.
-int segment_index(int a, int b) {
-  const int n = 16 - first_chip_colour, i = a - first_chip_colour, j = b - first_chip_colour;
-  return i * n - i * (i - 1) / 2 + (j - i);
+std::array<std::pair<Byte, Byte>, 3> pairs_for_mean(const Lab* run) {
+  std::array<std::pair<Byte, Byte>, 3> pairs;
+  const auto best = best_for_mean(run);
+  for (std::size_t k = 0; k < best.size(); ++k) pairs[k] = {static_cast<Byte>(best[k]->a), static_cast<Byte>(best[k]->b)};
+  return pairs;
 }
-}  // namespace
 
 RunPair best_pair(const Lab* run, bool mixes) {
   const auto& ok = chip_colours().ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <utility>
 
 #include "encode/chip_colours.h"
 
@@ -12,6 +13,12 @@ struct RunPair {
   std::array<float, 8> t{};
 };
 RunPair best_pair(const Lab* run, bool mixes);
+
+// Colours worth trying for a run of 8 pixels, by bit: each pixel's nearest two.
+unsigned candidate_colours(const Lab* run);
+// The three pairs whose mixes show the run's mean colour best, as two far colours may mix a grey that none of the
+// pixels' nearest colours comes near.
+std::array<std::pair<Byte, Byte>, 3> pairs_for_mean(const Lab* run);
 
 // The nearer of a and b to x.
 inline Byte nearer(const Lab& x, Byte a, Byte b) {
