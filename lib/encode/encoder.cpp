@@ -30,8 +30,7 @@ void Encoder::add(const SourcePicture& source) {
     compress_frame(*exact_, tables, copies_of(exact_copies_), nullptr);
   }
   if (settings_.measure) {
-    quality_.ssim += luminance_ssim(source, picture_);
-    quality_.delta_e += mean_delta_e(source, picture_);
+    quality_.add(measure_picture(source, picture_));
     if (quality_.frames > 0) quality_.flicker += flickering_runs(ok_before_, ok_, before_, picture_);
   }
   quality_.bytes += static_cast<long>(frame().size());
