@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <limits>
 
 #include "chip/heal.h"
@@ -125,37 +124,31 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
   }
 }
 
-float tune(const char* name, float fallback) {
-  const char* v = std::getenv(name);
-  return v ? static_cast<float>(std::atof(v)) : fallback;
-}
-const float carried_share = tune("VM_DAMP", 0.6f);
-const float most_carried = tune("VM_CLAMP", 0.08f);
+// The share of what a line's pixels missed that the line below takes up, and the most it takes up: damped and
+// bounded, so that an error the chip can't show does not build up down the picture.
+constexpr float carried_share = 0.6f;
+constexpr float most_carried = 0.08f;
 
-// Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed:
-// what the eye sees across lines mixes them too, but the error carried is damped and bounded, so that it cannot
-// build up down the picture.
+// Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
+// as the eye mixes neighbouring lines too.
 void perceived(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
-  std::vector<Lab> carried(picture_width);
-  std::array<Lab, 8> target;
+  std::vector<Lab> carried(picture_width), target(picture_width);
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
     const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
+    for (int x = 0; x < picture_width; ++x) {
+      target[x] = {src[x].l + carried[x].l, src[x].a + carried[x].a, src[x].b + carried[x].b};
+    }
     for (int x0 = 0; x0 < picture_width; x0 += 8) {
       if (kept(keep, x0, y, line)) continue;
-      for (int i = 0; i < 8; ++i) {
-        const Lab& e = carried[x0 + i];
-        target[i] = {src[x0 + i].l + e.l, src[x0 + i].a + e.a, src[x0 + i].b + e.b};
-      }
-      perceived_run(src + x0, target.data(), x0 > 0 ? line[x0 - 1] : Byte{0}, line + x0);
+      perceived_run(src + x0, &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0}, line + x0);
     }
     for (int x = 0; x < picture_width; ++x) {
-      const Lab shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);
-      Lab& e = carried[x];
+      const Lab& shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);
       const auto missed = [&](float want, float got) {
         return std::clamp(carried_share * (want - got), -most_carried, most_carried);
       };
-      e = {missed(src[x].l + e.l, shown.l), missed(src[x].a + e.a, shown.a), missed(src[x].b + e.b, shown.b)};
+      carried[x] = {missed(target[x].l, shown.l), missed(target[x].a, shown.a), missed(target[x].b, shown.b)};
     }
   }
 }

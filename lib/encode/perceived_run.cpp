@@ -3,45 +3,75 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <vector>
 
+#include "encode/linear_light.h"
 #include "encode/run_pair.h"
 
 namespace {
 constexpr int run_length = 8;
 
-float tune(const char* name, float fallback) {
-  const char* v = std::getenv(name);
-  return v ? static_cast<float>(std::atof(v)) : fallback;
-}
-// The share of a pixel's own distance to the source charged beside its blur's.
-const float sharpness = tune("VM_SHARP", 0.3f);
-// Chroma weighed against lightness.
-const float chroma_weight = tune("VM_CHROMA", 1.0f);
+// The share of a pixel's own distance to the source charged beside its blur's: enough to keep edges sharp and a
+// dark area black, little enough that a colour the chip lacks is still mixed. Chosen on photographs by the
+// picture measures.
+constexpr float sharpness = 0.3f;
+// Chroma counts twice lightness, so that a grey is mixed of black, grey and white rather than of colours whose
+// blur is about as light; chosen the same way.
+constexpr float chroma_weight = 2.0f;
 
-const bool l1 = tune("VM_L1", 0) > 0;
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
-  const float d = dl * dl + chroma_weight * (da * da + db * db);
-  return l1 ? std::sqrt(d) : d;
+  return dl * dl + chroma_weight * (da * da + db * db);
 }
 
-Lab mix(const Lab& a, const Lab& b, float t) {
-  return {a.l + t * (b.l - a.l), a.a + t * (b.a - a.a), a.b + t * (b.b - a.b)};
-}
+// What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and its own distance to
+// the source, charged by sharpness.
+struct RunCosts {
+  std::array<std::array<float, 16>, run_length> flat, own;
+  RunCosts(const Lab* source, const Lab* target) {
+    const auto& ok = chip_colours().ok;
+    for (int i = 0; i < run_length; ++i) {
+      for (int c = first_chip_colour; c < 16; ++c) {
+        flat[i][c] = distance(ok[c], target[i]);
+        own[i][c] = sharpness * distance(ok[c], source[i]);
+      }
+    }
+  }
+  // Whether every pixel is one of the chip's colours, two at most, which out then takes: no blur shows it better.
+  bool shown_as_it_is(Byte* out) const {
+    unsigned mask = 0;
+    for (int i = 0; i < run_length; ++i) {
+      const auto exact = std::find(own[i].begin() + first_chip_colour, own[i].end(), 0.0f);
+      if (exact == own[i].end()) return false;
+      mask |= 1u << (exact - own[i].begin());
+    }
+    if (std::popcount(mask) > 2) return false;
+    for (int i = 0; i < run_length; ++i) {
+      out[i] = static_cast<Byte>(std::find(own[i].begin() + first_chip_colour, own[i].end(), 0.0f) - own[i].begin());
+    }
+    return true;
+  }
+  // Each pixel's nearest colour flat, by bit.
+  unsigned nearest_colours() const {
+    unsigned mask = 0;
+    for (const auto& f : flat) mask |= 1u << (std::min_element(f.begin() + first_chip_colour, f.end()) - f.begin());
+    return mask;
+  }
+};
 
 // The least cost of the run in colours a and b (0 and 1 in the pattern), by a pass keeping the cheapest way to end
-// on each pair of last two colours; pattern takes the choice when wanted.
-float pattern_cost(const Lab* source, const Lab* target, Byte left, Byte a, Byte b, float bound, Byte* pattern) {
-  const auto& ok = chip_colours().ok;
-  // blur[i][k]: pixel i's cost when its blur holds k quarters of b.
+// on each pair of last two colours; gives up once it passes bound, else pattern takes the choice.
+float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, Byte b, float bound, Byte* pattern) {
+  // blur[i][k]: pixel i's cost when its blur holds k quarters of b: none, a quarter from a side, half from the
+  // sides or the middle, ...
   std::array<std::array<float, 5>, run_length> blur;
   std::array<std::array<float, 2>, run_length> own;
+  const Lab &quarter = seen(b, a, a), &half = seen(b, a, b), &three_quarters = seen(a, b, b);
   for (int i = 0; i < run_length; ++i) {
-    for (int k = 0; k < 5; ++k) blur[i][k] = distance(mix(ok[a], ok[b], 0.25f * k), target[i]);
-    own[i] = {sharpness * distance(ok[a], source[i]), sharpness * distance(ok[b], source[i])};
+    blur[i] = {costs.flat[i][a], distance(quarter, target[i]), distance(half, target[i]),
+               distance(three_quarters, target[i]), costs.flat[i][b]};
+    own[i] = {costs.own[i][a], costs.own[i][b]};
   }
   const Byte colour[2] = {a, b};
   // cost[s]: the cheapest run so far ending on pixels (i-1, i) = (s >> 1, s & 1), the pixel i-1 charged.
@@ -72,38 +102,61 @@ float pattern_cost(const Lab* source, const Lab* target, Byte left, Byte a, Byte
     const float total = cost[s] + blur[run_length - 1][(s >> 1) + 3 * (s & 1)];
     if (total < best) best = total, end = s;
   }
-  if (pattern && best < bound) {
-    int s = end;
-    for (int i = run_length - 1; i >= 1; --i) {
-      pattern[i] = colour[s & 1];
-      if (i == 1) {
-        pattern[0] = colour[s >> 1];
-      } else {
-        s = from[i][s] << 1 | (s >> 1);
-      }
+  if (best >= bound) return bound;
+  for (int i = run_length - 1, s = end; i >= 1; --i) {
+    pattern[i] = colour[s & 1];
+    if (i == 1) {
+      pattern[0] = colour[s >> 1];
+    } else {
+      s = from[i][s] << 1 | (s >> 1);
     }
   }
   return best;
 }
 }  // namespace
 
+const Lab& seen(Byte left, Byte c, Byte right) {
+  static const std::vector<Lab> table = [] {
+    const auto& rgb = chip_colours().rgb;
+    std::vector<Lab> t(16 * 16 * 16);
+    const auto light = [&](int colour, int channel) {
+      const ZEFRGB& p = rgb[static_cast<std::size_t>(colour)];
+      return static_cast<float>(linear_light(channel == 0 ? p.r : channel == 1 ? p.g : p.b));
+    };
+    for (int l = 0; l < 16; ++l) {
+      for (int m = 0; m < 16; ++m) {
+        for (int r = 0; r < 16; ++r) {
+          float mixed[3];
+          for (int k = 0; k < 3; ++k) mixed[k] = 0.25f * (light(l, k) + light(r, k)) + 0.5f * light(m, k);
+          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+        }
+      }
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
+}
+
 void perceived_run(const Lab* source, const Lab* target, Byte left, Byte* out) {
+  const RunCosts costs(source, target);
+  if (costs.shown_as_it_is(out)) return;
   float best = std::numeric_limits<float>::max();
   const auto consider = [&](Byte a, Byte b) {
     std::array<Byte, run_length> pattern;
-    const float cost = pattern_cost(source, target, left, a, b, best, pattern.data());
+    const float cost = pattern_cost(costs, target, left, a, b, best, pattern.data());
     if (cost < best) {
       best = cost;
       std::copy(pattern.begin(), pattern.end(), out);
     }
   };
-  const unsigned mask = candidate_colours(target);
+  // The pairs that mix the run's mean first: often the best, they set a bound that cuts the others short.
+  const auto by_mean = pairs_for_mean(target);
+  for (const auto& [a, b] : by_mean) consider(a, b);
+  const unsigned mask = costs.nearest_colours();
   for (unsigned am = mask; am; am &= am - 1) {
     for (unsigned bm = am; bm; bm &= bm - 1) {
-      consider(static_cast<Byte>(std::countr_zero(am)), static_cast<Byte>(std::countr_zero(bm)));
+      const auto pair = std::pair{static_cast<Byte>(std::countr_zero(am)), static_cast<Byte>(std::countr_zero(bm))};
+      if (std::find(by_mean.begin(), by_mean.end(), pair) == by_mean.end()) consider(pair.first, pair.second);
     }
-  }
-  for (const auto& [a, b] : pairs_for_mean(target)) {
-    if (!(mask >> a & mask >> b & 1)) consider(a, b);
   }
 }

@@ -4,12 +4,10 @@
 // Chooses one run of 8 pixels' pair of colours and pattern by how the eye sees them: it blurs each pixel with its
 // neighbours along the line, so each pixel is charged the distance from that blur to its target (the source with
 // the error carried from the line above), plus a share of its own distance to the source, which keeps edges sharp
-// and black black. left: the colour shown left of the run, 0 at the line's start.
+// and black black. A run the chip can show as it is is shown so. left: the colour shown left of the run, 0 at the
+// line's start.
 void perceived_run(const Lab* source, const Lab* target, Byte left, Byte* out);
 
-// What the eye sees at a pixel shown in colour c between left and right: their 1-2-1 blur.
-inline Lab seen(Byte left, Byte c, Byte right) {
-  const auto& ok = chip_colours().ok;
-  const Lab &l = ok[left], &m = ok[c], &r = ok[right];
-  return {0.25f * (l.l + r.l) + 0.5f * m.l, 0.25f * (l.a + r.a) + 0.5f * m.a, 0.25f * (l.b + r.b) + 0.5f * m.b};
-}
+// What the eye sees at a pixel shown in colour c between left and right: their 1-2-1 blur, in Oklab, the light
+// mixed as the screen emits it.
+const Lab& seen(Byte left, Byte c, Byte right);

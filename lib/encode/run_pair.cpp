@@ -44,7 +44,6 @@ float mix_cost(const Lab& x, const Segment& s, float& along) {
 
 // The pairs that show the run's mean colour best: worth trying, as pixels' nearest colours may all lie on one
 // side of a grey that two far colours mix well.
-constexpr int pairs_by_mean = 3;
 std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run) {
   Lab mean;
   for (int i = 0; i < 8; ++i) mean.l += run[i].l / 8, mean.a += run[i].a / 8, mean.b += run[i].b / 8;
@@ -62,13 +61,7 @@ std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run) {
   return best;
 }
 
-// The index in segments() of the pair a <= b.
-int segment_index(int a, int b) {
-  const int n = 16 - first_chip_colour, i = a - first_chip_colour, j = b - first_chip_colour;
-  return i * n - i * (i - 1) / 2 + (j - i);
-}
-}  // namespace
-
+// Colours worth trying for the run: each pixel's nearest two.
 unsigned candidate_colours(const Lab* run) {
   const auto& ok = chip_colours().ok;
   unsigned mask = 0;
@@ -92,10 +85,17 @@ unsigned candidate_colours(const Lab* run) {
   return mask;
 }
 
-std::array<std::pair<Byte, Byte>, 3> pairs_for_mean(const Lab* run) {
-  std::array<std::pair<Byte, Byte>, 3> pairs;
+// The index in segments() of the pair a <= b.
+int segment_index(int a, int b) {
+  const int n = 16 - first_chip_colour, i = a - first_chip_colour, j = b - first_chip_colour;
+  return i * n - i * (i - 1) / 2 + (j - i);
+}
+}  // namespace
+
+std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run) {
+  std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs;
   const auto best = best_for_mean(run);
-  for (std::size_t k = 0; k < best.size(); ++k) pairs[k] = {static_cast<Byte>(best[k]->a), static_cast<Byte>(best[k]->b)};
+  for (int k = 0; k < pairs_by_mean; ++k) pairs[k] = {static_cast<Byte>(best[k]->a), static_cast<Byte>(best[k]->b)};
   return pairs;
 }
 

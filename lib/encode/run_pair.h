@@ -14,11 +14,10 @@ struct RunPair {
 };
 RunPair best_pair(const Lab* run, bool mixes);
 
-// Colours worth trying for a run of 8 pixels, by bit: each pixel's nearest two.
-unsigned candidate_colours(const Lab* run);
-// The three pairs whose mixes show the run's mean colour best, as two far colours may mix a grey that none of the
+// The pairs whose mixes show the run's mean colour best, as two far colours may mix a grey that none of the
 // pixels' nearest colours comes near.
-std::array<std::pair<Byte, Byte>, 3> pairs_for_mean(const Lab* run);
+inline constexpr int pairs_by_mean = 3;
+std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run);
 
 // The nearer of a and b to x.
 inline Byte nearer(const Lab& x, Byte a, Byte b) {
