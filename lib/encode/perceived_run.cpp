@@ -12,12 +12,8 @@
 namespace {
 constexpr int run_length = 8;
 
-// The share of a pixel's own distance to the source charged beside its blur's: enough to keep edges sharp and a
-// dark area black, little enough that a colour the chip lacks is still mixed. Chosen on photographs by the
-// picture measures.
-constexpr float sharpness = 0.3f;
-// Chroma counts twice lightness, so that a grey is mixed of black, grey and white rather than of colours whose
-// blur is about as light; chosen the same way.
+// Chroma counts twice lightness in the blur's distance, so that a grey is mixed of black, grey and white rather
+// than of colours whose blur is about as light.
 constexpr float chroma_weight = 2.0f;
 
 float distance(const Lab& p, const Lab& q) {
@@ -25,37 +21,52 @@ float distance(const Lab& p, const Lab& q) {
   return dl * dl + chroma_weight * (da * da + db * db);
 }
 
-// What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and its own distance to
-// the source, charged by sharpness.
+// What a pixel shown in colour c costs by itself against its source s: a little for its lightness, which keeps
+// edges sharp, and much for chroma off the source's hue (all of it for a grey source), so that the blur is never
+// bought with colours the source does not have: a grey stays black, grey and white, a blue sky blue.
+constexpr float own_lightness = 0.05f;
+constexpr float own_hue = 20.0f;
+// Below this chroma (squared) a source counts as grey.
+constexpr float grey_chroma2 = 0.0004f;
+float own_cost(const Lab& c, const Lab& s) {
+  const float dl = c.l - s.l;
+  const float along = std::max(0.0f, c.a * s.a + c.b * s.b);
+  const float off_hue = c.a * c.a + c.b * c.b - along * along / (s.a * s.a + s.b * s.b + grey_chroma2);
+  return own_lightness * dl * dl + own_hue * off_hue;
+}
+
+// What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and by itself.
 struct RunCosts {
   std::array<std::array<float, 16>, run_length> flat, own;
+  std::array<Byte, run_length> exact{};  // the chip's colour each pixel is, 0 for none
   RunCosts(const Lab* source, const Lab* target) {
     const auto& ok = chip_colours().ok;
     for (int i = 0; i < run_length; ++i) {
       for (int c = first_chip_colour; c < 16; ++c) {
         flat[i][c] = distance(ok[c], target[i]);
-        own[i][c] = sharpness * distance(ok[c], source[i]);
+        own[i][c] = own_cost(ok[c], source[i]);
+        if (ok[c] == source[i]) exact[i] = static_cast<Byte>(c);
       }
     }
   }
   // Whether every pixel is one of the chip's colours, two at most, which out then takes: no blur shows it better.
   bool shown_as_it_is(Byte* out) const {
     unsigned mask = 0;
-    for (int i = 0; i < run_length; ++i) {
-      const auto exact = std::find(own[i].begin() + first_chip_colour, own[i].end(), 0.0f);
-      if (exact == own[i].end()) return false;
-      mask |= 1u << (exact - own[i].begin());
-    }
-    if (std::popcount(mask) > 2) return false;
-    for (int i = 0; i < run_length; ++i) {
-      out[i] = static_cast<Byte>(std::find(own[i].begin() + first_chip_colour, own[i].end(), 0.0f) - own[i].begin());
-    }
+    for (const Byte c : exact) mask |= 1u << c;
+    if ((mask & 1) || std::popcount(mask) > 2) return false;
+    std::copy(exact.begin(), exact.end(), out);
     return true;
   }
-  // Each pixel's nearest colour flat, by bit.
+  // Each pixel's cheapest colour flat, by bit.
   unsigned nearest_colours() const {
     unsigned mask = 0;
-    for (const auto& f : flat) mask |= 1u << (std::min_element(f.begin() + first_chip_colour, f.end()) - f.begin());
+    for (int i = 0; i < run_length; ++i) {
+      int best = first_chip_colour;
+      for (int c = first_chip_colour + 1; c < 16; ++c) {
+        if (flat[i][c] + own[i][c] < flat[i][best] + own[i][best]) best = c;
+      }
+      mask |= 1u << best;
+    }
     return mask;
   }
 };
