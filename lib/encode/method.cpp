@@ -141,7 +141,8 @@ void perceived(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
     }
     for (int x0 = 0; x0 < picture_width; x0 += 8) {
       if (kept(keep, x0, y, line)) continue;
-      perceived_run(src + x0, &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0}, line + x0);
+      const Byte* before = keep ? keep->previous.line(y) + x0 : nullptr;
+      perceived_run(src + x0, &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0}, before, line + x0);
     }
     for (int x = 0; x < picture_width; ++x) {
       const Lab& shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);

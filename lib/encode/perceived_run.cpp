@@ -26,6 +26,8 @@ float distance(const Lab& p, const Lab& q) {
 // bought with colours the source does not have: a grey stays black, grey and white, a blue sky blue.
 constexpr float own_lightness = 0.05f;
 constexpr float own_hue = 20.0f;
+// How much cheaper last frame's pair of a run counts.
+constexpr float kept_discount = 0.15f;
 // Below this chroma (squared) a source counts as grey.
 constexpr float grey_chroma2 = 0.0004f;
 float own_cost(const Lab& c, const Lab& s) {
@@ -124,6 +126,16 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
   }
   return best;
 }
+// The cost of the run shown as pattern, as pattern_cost counts it.
+float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte* pattern) {
+  float cost = 0;
+  for (int i = 0; i < run_length; ++i) {
+    const Byte l = i > 0 ? pattern[i - 1] : left ? left : pattern[0];
+    const Byte r = i + 1 < run_length ? pattern[i + 1] : pattern[i];
+    cost += distance(seen(l, pattern[i], r), target[i]) + costs.own[i][pattern[i]];
+  }
+  return cost;
+}
 }  // namespace
 
 const Lab& seen(Byte left, Byte c, Byte right) {
@@ -148,7 +160,7 @@ const Lab& seen(Byte left, Byte c, Byte right) {
   return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
 }
 
-void perceived_run(const Lab* source, const Lab* target, Byte left, Byte* out) {
+void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* before, Byte* out) {
   const RunCosts costs(source, target);
   if (costs.shown_as_it_is(out)) return;
   float best = std::numeric_limits<float>::max();
@@ -160,6 +172,12 @@ void perceived_run(const Lab* source, const Lab* target, Byte left, Byte* out) {
       std::copy(pattern.begin(), pattern.end(), out);
     }
   };
+  // Last frame's run first, at a discount: a dither that shows the source about as well stays as it was rather
+  // than crawl from frame to frame.
+  if (before) {
+    best = (1 - kept_discount) * shown_cost(costs, target, left, before);
+    std::copy_n(before, run_length, out);
+  }
   // The pairs that mix the run's mean first: often the best, they set a bound that cuts the others short.
   const auto by_mean = pairs_for_mean(target);
   for (const auto& [a, b] : by_mean) consider(a, b);
