@@ -83,8 +83,8 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
           file("--exact", "F", o.exact,
                "the same frames compiled to show each picture exactly, for velmora-check --exact"),
           flag("--measure", o.settings.measure,
-               "at the end, on standard output: mean SSIM of the luminance, mean deltaE, flickering runs and bytes "
-               "per frame"),
+               "at the end, on standard output, means per frame: SSIM of the luminance, also after a blur and over "
+               "3 scales, deltaE 1976, CIEDE2000, also after a blur, flickering runs and bytes"),
           flag("--quiet", o.quiet, "no progress"),
       },
   });

@@ -30,7 +30,9 @@ void Encoder::add(const SourcePicture& source) {
     compress_frame(*exact_, tables, copies_of(exact_copies_), nullptr);
   }
   if (settings_.measure) {
-    quality_.add(measure_picture(source, picture_));
+    // A picture shown again, as a source slower than the display gives, measures as it did.
+    if (quality_.frames == 0 || ok_ != ok_before_ || picture_ != before_) measured_ = measure_picture(source, picture_);
+    quality_.add(measured_);
     if (quality_.frames > 0) quality_.flicker += flickering_runs(ok_before_, ok_, before_, picture_);
   }
   quality_.bytes += static_cast<long>(frame().size());

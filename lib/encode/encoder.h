@@ -46,4 +46,5 @@ class Encoder {
   Tables tables_, fit_copies_, exact_copies_;  // the copies stand for the target's VRAM
   std::optional<VdpCompressor> fit_, exact_;
   QualityTally quality_;
+  PictureMeasures measured_;  // the last frame's
 };

@@ -129,18 +129,25 @@ Planes chip_planes(const ChipPicture& chip) {
   return p;
 }
 
-// Mean CIEDE2000 per pixel of the pictures as they are: the chip's colours are the palette's own.
-double mean_ciede2000(const SourcePicture& source, const ChipPicture& chip) {
+// Mean deltaE 1976 and CIEDE2000 per pixel of the pictures as they are: the chip's colours are the palette's own.
+struct ColourDifferences {
+  double delta_e = 0, de2000 = 0;
+};
+
+ColourDifferences colour_differences(const SourcePicture& source, const ChipPicture& chip) {
   const auto& lab = chip_colours().lab;
-  double sum = 0;
+  ColourDifferences d;
   for (int y = 0; y < picture_height; ++y) {
     const Byte* line = chip.line(y);
     for (int x = 0; x < picture_width; ++x) {
       const std::size_t i = at(x, y, picture_width);
-      sum += ciede2000(cielab(source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]), lab[line[x]]);
+      const Lab s = cielab(source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]), &c = lab[line[x]];
+      d.delta_e += std::sqrt(distance2(s, c));
+      d.de2000 += ciede2000(s, c);
     }
   }
-  return sum / picture_pixels;
+  d.delta_e /= picture_pixels, d.de2000 /= picture_pixels;
+  return d;
 }
 
 double mean_ciede2000(const Planes& a, const Planes& b) {
@@ -155,17 +162,7 @@ double luminance_ssim(const SourcePicture& source, const ChipPicture& chip) {
 }
 
 double mean_delta_e(const SourcePicture& source, const ChipPicture& chip) {
-  const auto& lab = chip_colours().lab;
-  double sum = 0;
-  for (int y = 0; y < picture_height; ++y) {
-    const Byte* line = chip.line(y);
-    for (int x = 0; x < picture_width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * picture_width + x;
-      sum +=
-          std::sqrt(distance2(cielab(source.rgb[3 * i], source.rgb[3 * i + 1], source.rgb[3 * i + 2]), lab[line[x]]));
-    }
-  }
-  return sum / picture_pixels;
+  return colour_differences(source, chip).delta_e;
 }
 
 PictureMeasures measure_picture(const SourcePicture& source, const ChipPicture& chip) {
@@ -173,8 +170,8 @@ PictureMeasures measure_picture(const SourcePicture& source, const ChipPicture& 
   PictureMeasures m;
   m.ssim = ssim_means(a.luma, b.luma, picture_width, picture_height).ssim;
   m.ms_ssim = multi_scale_ssim(a.luma, b.luma);
-  m.delta_e = mean_delta_e(source, chip);
-  m.de2000 = mean_ciede2000(source, chip);
+  const ColourDifferences d = colour_differences(source, chip);
+  m.delta_e = d.delta_e, m.de2000 = d.de2000;
   a.blur(), b.blur();
   m.ssim_blur = ssim_means(a.luma, b.luma, picture_width, picture_height).ssim;
   m.de2000_blur = mean_ciede2000(a, b);
