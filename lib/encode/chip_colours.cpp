@@ -22,7 +22,10 @@ const std::array<float, 256>& linear_table() {
 
 Lab oklab(Byte r8, Byte g8, Byte b8) {
   const auto& lin = linear_table();
-  const float r = lin[r8], g = lin[g8], b = lin[b8];
+  return oklab_of_linear(lin[r8], lin[g8], lin[b8]);
+}
+
+Lab oklab_of_linear(float r, float g, float b) {
   const float l = std::cbrt(0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b);
   const float m = std::cbrt(0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b);
   const float s = std::cbrt(0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b);

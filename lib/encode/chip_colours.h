@@ -16,6 +16,8 @@ inline float distance2(const Lab& p, const Lab& q) {
 
 // sRGB bytes to Oklab, through a table of the 256 linear channel values.
 Lab oklab(Byte r, Byte g, Byte b);
+// Linear sRGB light (0 to 1 a channel) to Oklab.
+Lab oklab_of_linear(float r, float g, float b);
 // sRGB bytes to CIELAB under D65.
 Lab cielab(Byte r, Byte g, Byte b);
 

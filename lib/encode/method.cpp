@@ -6,10 +6,11 @@
 
 #include "chip/heal.h"
 #include "encode/blended_run.h"
+#include "encode/perceived_run.h"
 #include "encode/run_pair.h"
 
 namespace {
-constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion"};
+constexpr const char* names[] = {"baseline", "nearest", "blended", "ordered", "diffusion", "perceived"};
 
 // The 8 x 8 ordered dither: a pixel takes the second colour of its pair where it lies past its threshold.
 constexpr std::array<std::array<Byte, 8>, 8> bayer = {{
@@ -122,6 +123,36 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
     std::fill(below.begin(), below.end(), Lab{});
   }
 }
+
+// The share of what a line's pixels missed that the line below takes up, and the most it takes up: damped and
+// bounded, so that an error the chip can't show does not build up down the picture.
+constexpr float carried_share = 0.6f;
+constexpr float most_carried = 0.08f;
+
+// Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
+// as the eye mixes neighbouring lines too.
+void perceived(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  std::vector<Lab> carried(picture_width), target(picture_width);
+  for (int y = 0; y < picture_height; ++y) {
+    Byte* line = out.line(y);
+    const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
+    for (int x = 0; x < picture_width; ++x) {
+      target[x] = {src[x].l + carried[x].l, src[x].a + carried[x].a, src[x].b + carried[x].b};
+    }
+    for (int x0 = 0; x0 < picture_width; x0 += 8) {
+      if (kept(keep, x0, y, line)) continue;
+      const Byte* before = keep ? keep->previous.line(y) + x0 : nullptr;
+      perceived_run(src + x0, &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0}, before, line + x0);
+    }
+    for (int x = 0; x < picture_width; ++x) {
+      const Lab& shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);
+      const auto missed = [&](float want, float got) {
+        return std::clamp(carried_share * (want - got), -most_carried, most_carried);
+      };
+      carried[x] = {missed(target[x].l, shown.l), missed(target[x].a, shown.a), missed(target[x].b, shown.b)};
+    }
+  }
+}
 }  // namespace
 
 const char* method_name(Method method) { return names[static_cast<int>(method)]; }
@@ -140,5 +171,6 @@ void convert_picture(Method method, const SourcePicture& source, const std::vect
     case Method::blended: return blended(source, ok, out, keep);
     case Method::ordered: return by_pairs(ok, out, keep, true);
     case Method::diffusion: return diffusion(ok, out, keep);
+    case Method::perceived: return perceived(ok, out, keep);
   }
 }

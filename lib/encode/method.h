@@ -13,11 +13,13 @@
 //   ordered    each run's best pair of colours by Oklab distance where pixels may mix the two, each pixel one of
 //              the two by an 8 x 8 ordered dither of where it lies between them;
 //   diffusion  the same pair per run as ordered, each pixel the nearer of the two with its Oklab error carried to
-//              the pixels right and below it, across runs.
-enum class Method { baseline, nearest, blended, ordered, diffusion };
+//              the pixels right and below it, across runs;
+//   perceived  each run's best pair and pattern as the eye sees them, blurring neighbouring pixels, towards the
+//              source plus a damped share of what the line above missed (perceived_run.h).
+enum class Method { baseline, nearest, blended, ordered, diffusion, perceived };
 inline constexpr Method methods[] = {Method::baseline, Method::nearest, Method::blended, Method::ordered,
-                                     Method::diffusion};
-inline constexpr Method default_method = Method::blended;
+                                     Method::diffusion, Method::perceived};
+inline constexpr Method default_method = Method::perceived;
 
 const char* method_name(Method method);
 std::optional<Method> method_named(std::string_view name);

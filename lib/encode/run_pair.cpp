@@ -44,7 +44,6 @@ float mix_cost(const Lab& x, const Segment& s, float& along) {
 
 // The pairs that show the run's mean colour best: worth trying, as pixels' nearest colours may all lie on one
 // side of a grey that two far colours mix well.
-constexpr int pairs_by_mean = 3;
 std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run) {
   Lab mean;
   for (int i = 0; i < 8; ++i) mean.l += run[i].l / 8, mean.a += run[i].a / 8, mean.b += run[i].b / 8;
@@ -92,6 +91,13 @@ int segment_index(int a, int b) {
   return i * n - i * (i - 1) / 2 + (j - i);
 }
 }  // namespace
+
+std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run) {
+  std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs;
+  const auto best = best_for_mean(run);
+  for (int k = 0; k < pairs_by_mean; ++k) pairs[k] = {static_cast<Byte>(best[k]->a), static_cast<Byte>(best[k]->b)};
+  return pairs;
+}
 
 RunPair best_pair(const Lab* run, bool mixes) {
   const auto& ok = chip_colours().ok;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <utility>
 
 #include "encode/chip_colours.h"
 
@@ -12,6 +13,11 @@ struct RunPair {
   std::array<float, 8> t{};
 };
 RunPair best_pair(const Lab* run, bool mixes);
+
+// The pairs whose mixes show the run's mean colour best, as two far colours may mix a grey that none of the
+// pixels' nearest colours comes near.
+inline constexpr int pairs_by_mean = 3;
+std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run);
 
 // The nearer of a and b to x.
 inline Byte nearer(const Lab& x, Byte a, Byte b) {

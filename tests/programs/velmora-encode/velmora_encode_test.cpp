@@ -50,7 +50,7 @@ std::unique_ptr<TempDir> Encode::dir_;
 // A still picture converted and played by the player with the display on shows exactly its conversion, for
 // every method, and every frame keeps --fit's rules.
 TEST_F(Encode, AStillPicturePlaysAsItsConversionForEveryMethod) {
-  for (const std::string method : {"baseline", "nearest", "blended", "ordered", "diffusion"}) {
+  for (const std::string method : {"baseline", "nearest", "blended", "ordered", "diffusion", "perceived"}) {
     const std::string stream = path("still-" + method + ".vdp"), converted = path("still-" + method + ".png");
     const std::string played = path("played-" + method + ".png");
     const RunResult made =

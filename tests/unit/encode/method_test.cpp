@@ -68,9 +68,9 @@ TEST(Method, AGreyBetweenTwoColoursIsMixedOfThem) {
   EXPECT_EQ(std::set<Byte>(flat.colours.begin(), flat.colours.end()).size(), 1u);
 }
 
-// The default method is chosen because it shows pictures better than the baseline by both measures: here
-// saturated bars far outside the chip's colours above, a sweep of hues darkening downwards below.
-TEST(Method, TheDefaultBeatsTheBaselineOnBothMeasures) {
+// blended shows pictures better than the baseline by both per-pixel measures: here saturated bars far outside the
+// chip's colours above, a sweep of hues darkening downwards below.
+TEST(Method, BlendedBeatsTheBaselineOnBothMeasures) {
   constexpr Rgb8 bars[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {191, 0, 192}};
   const SourcePicture source = painted([&](int x, int y) {
     if (y < picture_height / 2) return bars[x * std::size(bars) / picture_width];
@@ -81,7 +81,7 @@ TEST(Method, TheDefaultBeatsTheBaselineOnBothMeasures) {
     };
     return Rgb8{channel(0), channel(2), channel(4)};
   });
-  const ChipPicture chosen = converted(default_method, source), baseline = converted(Method::baseline, source);
+  const ChipPicture chosen = converted(Method::blended, source), baseline = converted(Method::baseline, source);
   EXPECT_GT(luminance_ssim(source, chosen), luminance_ssim(source, baseline));
   EXPECT_LT(mean_delta_e(source, chosen), mean_delta_e(source, baseline));
 }

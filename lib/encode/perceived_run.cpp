@@ -1,0 +1,191 @@
+#include "encode/perceived_run.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <vector>
+
+#include "encode/linear_light.h"
+#include "encode/run_pair.h"
+
+namespace {
+constexpr int run_length = 8;
+
+// Chroma counts twice lightness in the blur's distance, so that a grey is mixed of black, grey and white rather
+// than of colours whose blur is about as light.
+constexpr float chroma_weight = 2.0f;
+
+float distance(const Lab& p, const Lab& q) {
+  const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
+  return dl * dl + chroma_weight * (da * da + db * db);
+}
+
+// What a pixel shown in colour c costs by itself against its source s: a little for its lightness, which keeps
+// edges sharp, and much for chroma off the source's hue (all of it for a grey source), so that the blur is never
+// bought with colours the source does not have: a grey stays black, grey and white, a blue sky blue.
+constexpr float own_lightness = 0.05f;
+constexpr float own_hue = 20.0f;
+// How much cheaper last frame's pair of a run counts.
+constexpr float kept_discount = 0.15f;
+// Below this chroma (squared) a source counts as grey.
+constexpr float grey_chroma2 = 0.0004f;
+float own_cost(const Lab& c, const Lab& s) {
+  const float dl = c.l - s.l;
+  const float along = std::max(0.0f, c.a * s.a + c.b * s.b);
+  const float off_hue = c.a * c.a + c.b * c.b - along * along / (s.a * s.a + s.b * s.b + grey_chroma2);
+  return own_lightness * dl * dl + own_hue * off_hue;
+}
+
+// What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and by itself.
+struct RunCosts {
+  std::array<std::array<float, 16>, run_length> flat, own;
+  std::array<Byte, run_length> exact{};  // the chip's colour each pixel is, 0 for none
+  RunCosts(const Lab* source, const Lab* target) {
+    const auto& ok = chip_colours().ok;
+    for (int i = 0; i < run_length; ++i) {
+      for (int c = first_chip_colour; c < 16; ++c) {
+        flat[i][c] = distance(ok[c], target[i]);
+        own[i][c] = own_cost(ok[c], source[i]);
+        if (ok[c] == source[i]) exact[i] = static_cast<Byte>(c);
+      }
+    }
+  }
+  // Whether every pixel is one of the chip's colours, two at most, which out then takes: no blur shows it better.
+  bool shown_as_it_is(Byte* out) const {
+    unsigned mask = 0;
+    for (const Byte c : exact) mask |= 1u << c;
+    if ((mask & 1) || std::popcount(mask) > 2) return false;
+    std::copy(exact.begin(), exact.end(), out);
+    return true;
+  }
+  // Each pixel's cheapest colour flat, by bit.
+  unsigned nearest_colours() const {
+    unsigned mask = 0;
+    for (int i = 0; i < run_length; ++i) {
+      int best = first_chip_colour;
+      for (int c = first_chip_colour + 1; c < 16; ++c) {
+        if (flat[i][c] + own[i][c] < flat[i][best] + own[i][best]) best = c;
+      }
+      mask |= 1u << best;
+    }
+    return mask;
+  }
+};
+
+// The least cost of the run in colours a and b (0 and 1 in the pattern), by a pass keeping the cheapest way to end
+// on each pair of last two colours; gives up once it passes bound, else pattern takes the choice.
+float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, Byte b, float bound, Byte* pattern) {
+  // blur[i][k]: pixel i's cost when its blur holds k quarters of b: none, a quarter from a side, half from the
+  // sides or the middle, ...
+  std::array<std::array<float, 5>, run_length> blur;
+  std::array<std::array<float, 2>, run_length> own;
+  const Lab &quarter = seen(b, a, a), &half = seen(b, a, b), &three_quarters = seen(a, b, b);
+  for (int i = 0; i < run_length; ++i) {
+    blur[i] = {costs.flat[i][a], distance(quarter, target[i]), distance(half, target[i]),
+               distance(three_quarters, target[i]), costs.flat[i][b]};
+    own[i] = {costs.own[i][a], costs.own[i][b]};
+  }
+  const Byte colour[2] = {a, b};
+  // cost[s]: the cheapest run so far ending on pixels (i-1, i) = (s >> 1, s & 1), the pixel i-1 charged.
+  std::array<float, 4> cost;
+  std::array<std::array<Byte, 4>, run_length> from{};
+  for (int s = 0; s < 4; ++s) {
+    const int p = s >> 1, q = s & 1;
+    const float first = left ? distance(seen(left, colour[p], colour[q]), target[0]) : blur[0][3 * p + q];
+    cost[s] = own[0][p] + own[1][q] + first;
+  }
+  for (int i = 2; i < run_length; ++i) {
+    std::array<float, 4> next;
+    for (int s = 0; s < 4; ++s) {
+      const int p = s >> 1, q = s & 1;
+      // From (o, p) to (p, q): pixel i-1 = p is charged, its blur holding o + 2p + q quarters of b.
+      const float via0 = cost[p] + blur[i - 1][2 * p + q];
+      const float via1 = cost[2 + p] + blur[i - 1][1 + 2 * p + q];
+      next[s] = (via1 < via0 ? via1 : via0) + own[i][q];
+      from[i][s] = via1 < via0;
+    }
+    cost = next;
+    if (std::min(std::min(cost[0], cost[1]), std::min(cost[2], cost[3])) >= bound) return bound;
+  }
+  // The last pixel's right neighbour is not chosen yet: taken as itself.
+  int end = 0;
+  float best = std::numeric_limits<float>::max();
+  for (int s = 0; s < 4; ++s) {
+    const float total = cost[s] + blur[run_length - 1][(s >> 1) + 3 * (s & 1)];
+    if (total < best) best = total, end = s;
+  }
+  if (best >= bound) return bound;
+  for (int i = run_length - 1, s = end; i >= 1; --i) {
+    pattern[i] = colour[s & 1];
+    if (i == 1) {
+      pattern[0] = colour[s >> 1];
+    } else {
+      s = from[i][s] << 1 | (s >> 1);
+    }
+  }
+  return best;
+}
+// The cost of the run shown as pattern, as pattern_cost counts it.
+float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte* pattern) {
+  float cost = 0;
+  for (int i = 0; i < run_length; ++i) {
+    const Byte l = i > 0 ? pattern[i - 1] : left ? left : pattern[0];
+    const Byte r = i + 1 < run_length ? pattern[i + 1] : pattern[i];
+    cost += distance(seen(l, pattern[i], r), target[i]) + costs.own[i][pattern[i]];
+  }
+  return cost;
+}
+}  // namespace
+
+const Lab& seen(Byte left, Byte c, Byte right) {
+  static const std::vector<Lab> table = [] {
+    const auto& rgb = chip_colours().rgb;
+    std::vector<Lab> t(16 * 16 * 16);
+    const auto light = [&](int colour, int channel) {
+      const ZEFRGB& p = rgb[static_cast<std::size_t>(colour)];
+      return static_cast<float>(linear_light(channel == 0 ? p.r : channel == 1 ? p.g : p.b));
+    };
+    for (int l = 0; l < 16; ++l) {
+      for (int m = 0; m < 16; ++m) {
+        for (int r = 0; r < 16; ++r) {
+          float mixed[3];
+          for (int k = 0; k < 3; ++k) mixed[k] = 0.25f * (light(l, k) + light(r, k)) + 0.5f * light(m, k);
+          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+        }
+      }
+    }
+    return t;
+  }();
+  return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
+}
+
+void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* before, Byte* out) {
+  const RunCosts costs(source, target);
+  if (costs.shown_as_it_is(out)) return;
+  float best = std::numeric_limits<float>::max();
+  const auto consider = [&](Byte a, Byte b) {
+    std::array<Byte, run_length> pattern;
+    const float cost = pattern_cost(costs, target, left, a, b, best, pattern.data());
+    if (cost < best) {
+      best = cost;
+      std::copy(pattern.begin(), pattern.end(), out);
+    }
+  };
+  // Last frame's run first, at a discount: a dither that shows the source about as well stays as it was rather
+  // than crawl from frame to frame.
+  if (before) {
+    best = (1 - kept_discount) * shown_cost(costs, target, left, before);
+    std::copy_n(before, run_length, out);
+  }
+  // The pairs that mix the run's mean first: often the best, they set a bound that cuts the others short.
+  const auto by_mean = pairs_for_mean(target);
+  for (const auto& [a, b] : by_mean) consider(a, b);
+  const unsigned mask = costs.nearest_colours();
+  for (unsigned am = mask; am; am &= am - 1) {
+    for (unsigned bm = am; bm; bm &= bm - 1) {
+      const auto pair = std::pair{static_cast<Byte>(std::countr_zero(am)), static_cast<Byte>(std::countr_zero(bm))};
+      if (std::find(by_mean.begin(), by_mean.end(), pair) == by_mean.end()) consider(pair.first, pair.second);
+    }
+  }
+}
