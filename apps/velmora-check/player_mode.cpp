@@ -29,7 +29,7 @@ std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine
 // one in step. Crowded writes fail (the VDP loses them); late colour writes fail with --strict; with --fit every
 // frame keeps its rules. The exact pictures come from --exact, or from a second reading of the stream itself; a
 // stream from a pipe without --exact is played without them, and the display frames are not measured.
-int play_stream(const Options& options, InputFile& input) {
+int play_stream(const Options& options, InputFile& input, StreamReader& reader) {
   const Result<std::size_t> frames = read_through(options, input);
   if (!frames.ok()) return fail(frames.failure());
   RideWatch watch(options.watch);
@@ -58,7 +58,6 @@ int play_stream(const Options& options, InputFile& input) {
     }
   };
   PlayerCheck check;
-  StreamReader reader(StreamReader::descriptor(input.descriptor()));
   if (const Result<void> checked = check_player(reader, options.machine, options.display_on, check, print, observer);
       !checked.ok()) {
     flush_standard_output();
