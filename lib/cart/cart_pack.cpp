@@ -101,11 +101,11 @@ Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartReq
   const std::optional<CartSystem> own = cart_system_of(stream.machine);
   const std::optional<CartSystem> system = request.system ? request.system : own;
   if (!system) {
-    return Failure{"the stream was compiled for " + cart_machine_text(stream.machine) +
+    return Failure{"the stream was compiled for " + machine_description(stream.machine) +
                    ", which is no cartridge system's: give --system msx or sg1000 and compile it for that machine"};
   }
   if (own != system) {
-    return Failure{"the stream was compiled for " + cart_machine_text(stream.machine) +
+    return Failure{"the stream was compiled for " + machine_description(stream.machine) +
                    ": compile it with --machine " + cart_machines_hint(*system)};
   }
   Result<Packing> packing = choose(stream, *system, request.mapper);
@@ -120,7 +120,7 @@ Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartReq
   image[host + static_cast<std::size_t>(code.loop_flag)] = request.loop ? 1 : 0;
   write_cart_descriptor(image, {*system, packing->mapper, request.loop, static_cast<std::uint32_t>(placed.record_at[0]),
                                 static_cast<std::uint32_t>(stream.frames.size()), code.next_record, code.player_org,
-                                cart_machine_text(stream.machine), stream.machine});
+                                machine_description(stream.machine), stream.machine});
   std::size_t end = placed.record_at[0];
   for (std::size_t k = 0; k < stream.frames.size(); ++k) {
     if (placed.record_at[k] != end) std::ranges::copy(cart_skip_marker, image.begin() + static_cast<long>(end));
