@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/byte.h"
@@ -84,3 +85,10 @@ struct CartRecord {
 // descriptor's frames.
 Result<void> for_each_cart_record(std::span<const Byte> image, const CartDescriptor& descriptor,
                                   const std::function<void(const CartRecord&)>& visit);
+
+// The system or mapper a command line names: "msx", "sg1000"; "ascii8", "ascii16". Nothing for another word.
+std::optional<CartSystem> cart_system_named(std::string_view name);
+std::optional<CartMapper> cart_mapper_named(std::string_view name);
+
+// What an image holds, for a person: "msx ASCII16 1,048,576 bytes, 500 frames, 8.3 s at 60 Hz".
+std::string cart_summary(const CartDescriptor& d, std::size_t image_bytes);

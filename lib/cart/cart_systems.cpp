@@ -1,12 +1,6 @@
 #include "cart/cart_systems.h"
 
 namespace {
-std::optional<CartSystem> system_named(std::optional<std::string_view> name) {
-  if (name == "msx") return CartSystem::msx;
-  if (name == "sg1000") return CartSystem::sg1000;
-  return std::nullopt;
-}
-
 bool same_timing(Machine a, const Machine& b) {
   a.entry_latency = b.entry_latency;
   return a == b;
@@ -16,7 +10,8 @@ bool same_timing(Machine a, const Machine& b) {
 template <typename Visit>
 void for_each_system_preset(Visit visit) {
   for (const MachinePreset& p : machine_presets) {
-    const std::optional<CartSystem> system = system_named(machine_system(p.machine));
+    const std::optional<std::string_view> name = machine_system(p.machine);
+    const std::optional<CartSystem> system = name ? cart_system_named(*name) : std::nullopt;
     if (system && machine_description(p.machine) == p.name) visit(*system, p);
   }
 }
