@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,6 +48,12 @@ struct CartStream {
 // Splits a recorded stream into its frames, each preceded in the bytes by its 2-byte little-endian length. Fails
 // with one line when the bytes do not split into frames or there are none.
 Result<CartStream> read_cart_stream(std::span<const Byte> stream);
+
+// The system a cartridge of frames compiled for m is for: the one asked for, or else the one m names; or one line
+// saying why there is none (m is not that system's machine in ports, clock, rate, lines and waits).
+Result<CartSystem> cart_system_for(const Machine& m, std::optional<CartSystem> asked);
+// The most bytes of records an image for the system can hold, on the largest mapper: a stream larger can never fit.
+std::size_t cart_record_room(CartSystem system);
 
 struct CartRequest {
   std::optional<CartSystem> system = std::nullopt;  // nothing: the one the stream's machine names
