@@ -111,9 +111,8 @@ expanded:
         pop hl
         ret
 
-; The secondary register of primary slot A, read through page 3 switched to it for two instructions: no stack
-; while it is. Changes BC.
-read_secondary:
+; A: the primary slot register with page 3 on slot A; C: the register as it is. Changes B.
+page_3_on:
         rrca
         rrca                        ; page 3's bits
         ld b,a
@@ -121,6 +120,12 @@ read_secondary:
         ld c,a
         and 3Fh
         or b
+        ret
+
+; The secondary register of primary slot A, read through page 3 switched to it for two instructions: no stack
+; while it is. Changes BC.
+read_secondary:
+        call page_3_on
         out (primary_slots),a
         ld a,(secondary_slots)
         cpl
@@ -132,13 +137,7 @@ read_secondary:
 
 ; Secondary register of primary slot A = E, as read_secondary does. Changes A, BC.
 write_secondary:
-        rrca
-        rrca
-        ld b,a
-        in a,(primary_slots)
-        ld c,a
-        and 3Fh
-        or b
+        call page_3_on
         out (primary_slots),a
         ld a,e
         ld (secondary_slots),a

@@ -15,6 +15,7 @@
 #include "support/clips.h"
 #include "support/paths.h"
 #include "support/run.h"
+#include "support/runner_line.h"
 
 namespace {
 struct Case {
@@ -39,20 +40,6 @@ const Case cases[] = {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The number after KEY= in the runner's line, or -1.
-long summary_value(const std::string& summary, const std::string& key) {
-  std::istringstream words(summary);
-  for (std::string word; words >> word;) {
-    if (word.starts_with(key + "=")) return std::stol(word.substr(key.size() + 1));
-  }
-  return -1;
-}
 
 class OpenMsxCart : public testing::TestWithParam<Case> {
  protected:

@@ -65,6 +65,21 @@ Bytes fast_frame(const Machine& m) {
   return Bytes(e->compressed_frame().begin(), e->compressed_frame().end());
 }
 
+const Bytes empty_record = recorder::record(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5);
+
+// Runs to the code of the empty frame at entry, checks that the player entered it within its latency, then runs its
+// RET and on until the next HALT: the cycles that took.
+long turnaround_after(PlayerMachine& machine, const Machine& m, int entry) {
+  while (machine.pc() != entry) machine.step();
+  const long latency = machine.cycles() - machine.last_frame_interrupt();
+  EXPECT_GE(latency, m.player_soonest_entry());
+  EXPECT_LE(latency, m.player_latency());
+  machine.step();  // the RET
+  const long code_end = machine.cycles();
+  while (!machine.halted()) machine.step();
+  return machine.cycles() - code_end;
+}
+
 // Counted from the end of a frame's RET to the end of the next play_frame's HALT fetch, and from the interrupt to
 // the code, the player takes what its instructions take on the machine.
 TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
@@ -73,18 +88,8 @@ TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
     const Machine m{.m1_wait = wait};
     const auto machine = std::make_unique<PlayerMachine>(m, host_for(m, false));
     ASSERT_EQ(why(start_program(*machine)), "");
-    const Bytes empty = {0x05, 0x00, 0x0A, 0x00, 0xC9};
-    const Bytes r = recorder::record(empty, 5);
-    std::ranges::copy(r, machine->memory().begin() + player_frame_window);
-    const int entry = player_frame_window + 2 + 4;
-    while (machine->pc() != entry) machine->step();
-    const long latency = machine->cycles() - machine->last_frame_interrupt();
-    EXPECT_GE(latency, m.player_soonest_entry());
-    EXPECT_LE(latency, m.player_latency());
-    machine->step();  // the RET
-    const long code_end = machine->cycles();
-    while (!machine->halted()) machine->step();
-    EXPECT_EQ(machine->cycles() - code_end, player_turnaround.on(wait));
+    std::ranges::copy(empty_record, machine->memory().begin() + player_frame_window);
+    EXPECT_EQ(turnaround_after(*machine, m, player_frame_window + 2 + 4), player_turnaround.on(wait));
   }
 }
 
@@ -107,24 +112,16 @@ TEST(PlayerContract, CartridgeHostsTurnAroundWithinTheExampleProgramsFigure) {
       // The host as it runs, from 0000h, and two empty frames where it takes its first record.
       const auto program = cart.code.bytes.subspan(static_cast<std::size_t>(cart.code.host_offset));
       std::ranges::copy(program, machine->memory().begin());
-      const Bytes r = recorder::record(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5);
+      const int size = static_cast<int>(empty_record.size());
       for (int k = 0; k < 2; ++k) {
-        std::ranges::copy(r, machine->memory().begin() + cart.code.first_record + k * static_cast<int>(r.size()));
+        std::ranges::copy(empty_record, machine->memory().begin() + cart.code.first_record + k * size);
       }
       machine->memory()[static_cast<std::size_t>(cart.code.blank_limit)] = 0xFE;
       machine->memory()[static_cast<std::size_t>(cart.code.blank_limit) + 1] = 0xFF;
       const int entry = cart.code.first_record + 2 + 4;
-      while (machine->pc() != entry) machine->step();
-      const long latency = machine->cycles() - machine->last_frame_interrupt();
-      EXPECT_GE(latency, m.player_soonest_entry());
-      EXPECT_LE(latency, m.player_latency());
-      machine->step();  // the RET
-      const long code_end = machine->cycles();
-      while (!machine->halted()) machine->step();
-      EXPECT_LE(machine->cycles() - code_end, player_turnaround.on(wait));
+      EXPECT_LE(turnaround_after(*machine, m, entry), player_turnaround.on(wait));
       // ... waiting in play_frame, which enters the second frame on time.
-      while (machine->pc() != entry + static_cast<int>(r.size())) machine->step();
-      EXPECT_LE(machine->cycles() - machine->last_frame_interrupt(), m.player_latency());
+      turnaround_after(*machine, m, entry + size);
     }
   }
 }
