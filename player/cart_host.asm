@@ -3,6 +3,8 @@
 ; the view at 4000h to BFFFh and follows skip markers; with mapper = 0 the records lie in the ROM itself.
 ; The packer writes two operands: blank_limit (the machine's blank_from - 1) and loop_flag.
 
+jump_table      equ player_org      ; in the symbols, for the descriptor
+
 host_start:
         if mapper
         ld a,1

@@ -7,8 +7,8 @@
 #   OPENMSX_CART_RATE         frames a second, for the time limit
 #   OPENMSX_CART_VRAM         the final VRAM goes to this name, with .1, .2 ... for each pass
 #   OPENMSX_CART_SUMMARY      where the one-line result goes
-# Writes frames=N dropped=N passes=N and quits with 0; writes a reason and quits with 1 when the image does not
-# play through in time.
+# Writes frames=N dropped=N passes=N and quits with 0; writes a reason, with where the Z80 is and the primary slot
+# register, and quits with 1 when the image does not play through in time.
 
 set renderer none
 set throttle off
@@ -52,6 +52,7 @@ debug set_bp [setting NEXT_RECORD] {} at_record
 
 # The BIOS's start-up, then no frame takes more than a few display frames, even the first, drawn blank.
 after time [expr {3.0 + 8.0 * [setting FRAMES] * [setting PASSES] / [setting RATE]}] {
-  report "the image played $played frames of [setting FRAMES], $passes passes of [setting PASSES], in time"
+  report [format "the image played %d frames of %d, %d passes of %d, in time (pc=%04X slots=%02X)" $played \
+    [setting FRAMES] $passes [setting PASSES] [reg pc] [debug read ioports 0xA8]]
   exit 1
 }
