@@ -63,8 +63,9 @@ TEST_P(OpenMsxSlots, TheStartUpFindsRamAndItsOwnSlotOrLeavesTheMachineAsItWas) {
                 .status,
             0);
   ASSERT_EQ(run_program(test_paths::velmora_cart_bin(), {"ride.vdp", "-o", "ride.rom"}, d).status, 0);
-  const RunResult checked = run_program(test_paths::velmora_check_bin(),
-                                        {"ride.vdp", "--player", "--fit", "--display-on", "--vram-out", "check.bin"}, d);
+  const RunResult checked = run_program(
+      test_paths::velmora_check_bin(), {"ride.vdp", "--player", "--fit", "--display-on", "--vram-out", "check.bin"},
+      d);
   ASSERT_EQ(checked.status, 0) << checked.err;
   const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
                                        {d + "/ride.rom", "--vram-out", d + "/openmsx.bin", "--machine-file", xml});
