@@ -116,6 +116,7 @@ std::size_t cart_record_room(CartSystem system) {
 }
 
 Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartRequest& request) {
+  if (stream.frames.empty()) return Failure{"the stream holds no frame"};
   const Result<CartSystem> system = cart_system_for(stream.machine, request.system);
   if (!system.ok()) return system.failure();
   Result<Packing> packing = choose(stream, *system, request.mapper);

@@ -160,6 +160,7 @@ TEST(CartImage, RefusesWhatItCannotHoldWithOneLine) {
       {"more than an SG-1000 holds", sg1000, {}, repeated(10000, 5),
        "the stream needs 50,016 bytes; an SG-1000 cartridge holds 49,152 less the player's 792"},
       {"a mapper for SG-1000", sg1000, {.mapper = CartMapper::ascii8}, {5}, "an SG-1000 cartridge has no mapper"},
+      {"no frame", msx_ntsc, {}, {}, "the stream holds no frame"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
