@@ -93,8 +93,8 @@ TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
   }
 }
 
-// The cartridges' hosts come back from a frame played with the display on no slower than the example program,
-// so the machine's blank limit, made with the example's turnaround, holds for them too.
+// The cartridges' hosts come back from a frame played with the display on in what their instructions take, less
+// than the example program, so the machine's blank limit, made with the example's turnaround, holds for them too.
 TEST(PlayerContract, CartridgeHostsTurnAroundWithinTheExampleProgramsFigure) {
   struct Cart {
     const char* name;
@@ -119,7 +119,7 @@ TEST(PlayerContract, CartridgeHostsTurnAroundWithinTheExampleProgramsFigure) {
       machine->memory()[static_cast<std::size_t>(cart.code.blank_limit)] = 0xFE;
       machine->memory()[static_cast<std::size_t>(cart.code.blank_limit) + 1] = 0xFF;
       const int entry = cart.code.first_record + 2 + 4;
-      EXPECT_LE(turnaround_after(*machine, m, entry), player_turnaround.on(wait));
+      EXPECT_EQ(turnaround_after(*machine, m, entry), cart_host_turnaround.on(wait));
       // ... waiting in play_frame, which enters the second frame on time.
       turnaround_after(*machine, m, entry + size);
     }
