@@ -8,7 +8,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "velmora renders a model railway in 3D, reduces each frame to what the video chip can show and\n"
   "compiles the change since the previous frame into timed Z80 code. velmora-check runs those frames\n"
   "on an emulated Z80 and through the player for the target, whose sources and assembled image are\n"
-  "in /usr/share/velmora. velmora-encode converts the user's own video into such frames.")
+  "in /usr/share/velmora. velmora-encode converts the user's own video into such frames, and\n"
+  "velmora-cart packs them into a cartridge image for an MSX or an SG-1000.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

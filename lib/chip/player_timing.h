@@ -24,6 +24,12 @@ constexpr int player_entry_latency_on(int m1_wait) { return player_entry_soonest
 // enter_code up to the end of HALT's first fetch (67). A frame interrupt must not come before then: it would be
 // dropped with the stale ones, or taken before HALT and so late.
 inline constexpr PlayerStretch player_turnaround{522, 63};
+// The same through a cartridge's host loop (player/cart_host.asm), which keeps the HL that play_frame returns and
+// calls play_frame itself: its loop and blank test take 127 cycles and 14 fetches where the example program's take
+// 160 and 17 with the jump table, so the blank limit made with player_turnaround holds for it on every wait.
+inline constexpr PlayerStretch cart_host_turnaround{489, 60};
+static_assert(cart_host_turnaround.cycles <= player_turnaround.cycles &&
+              cart_host_turnaround.fetches <= player_turnaround.fetches);
 
 // Without waits the player enters the code 83 to 86 cycles after the interrupt: the compiler's default latency.
 inline constexpr int player_entry_latency = player_entry_latency_on(0);

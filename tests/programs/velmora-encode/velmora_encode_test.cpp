@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,9 @@ TEST_F(Encode, ErrorsSayOneLineAndExitWithStatus2) {
       {path("still.png"), "-o", path("still.png")},
       {path("still.png"), path("cut.mp4"), "-o", out},
       {path("still.png"), "-o", out, "--start", "5"},
+      {path("still.png"), "-o", out, "--cart", "msx", "--machine", "msx1-ntsc"},
+      {path("still.png"), "-o", path("never.rom")},
+      {path("still.png"), "-o", path("never.rom"), "--cart", "sg1000", "--machine", "msx1-pal"},
   };
   for (const auto& args : cases) {
     const RunResult r = encode(args);
@@ -139,6 +143,48 @@ TEST_F(Encode, ErrorsSayOneLineAndExitWithStatus2) {
     EXPECT_TRUE(r.err.starts_with("velmora-encode: ")) << line << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << r.err;
     EXPECT_FALSE(fs::exists(out)) << line;
+    EXPECT_FALSE(fs::exists(path("never.rom"))) << line;
   }
+}
+
+// An output named .rom is the cartridge image velmora-cart makes of the stream, and its line says what it holds.
+TEST_F(Encode, AnImageNamedRomIsTheCartridgeOfTheStream) {
+  const struct {
+    std::string machine, cart, out;
+  } cases[] = {
+      {"msx1-pal", "", "pal.rom: msx ASCII8 131,072 bytes, 50 frames, 1.0 s at 50 Hz\n"},
+      {"sg1000", "sg1000", "sg1000.rom: sg1000 32,768 bytes, 8 frames, 0.1 s at 60 Hz\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.machine);
+    const std::string name = c.cart.empty() ? "pal" : c.cart;
+    std::vector<std::string> args{path("cut.mp4"), "--machine", c.machine, "--quiet"};
+    if (c.machine == "sg1000") args.insert(args.end(), {"--frames", "8"});
+    std::vector<std::string> to_image = args, to_stream = args;
+    to_image.insert(to_image.end(), {"-o", name + ".rom"});
+    if (!c.cart.empty()) to_image.insert(to_image.end(), {"--cart", c.cart});
+    to_stream.insert(to_stream.end(), {"-o", path(name + ".vdp")});
+    const RunResult imaged = encode(to_image, dir_->path());
+    ASSERT_EQ(imaged.status, 0) << imaged.err;
+    EXPECT_EQ(imaged.out, c.out);
+    ASSERT_EQ(encode(to_stream).status, 0);
+    const RunResult packed =
+        run_program(test_paths::velmora_cart_bin(), {path(name + ".vdp"), "-o", path(name + "-cart.rom")});
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    std::ifstream a(path(name + ".rom"), std::ios::binary), b(path(name + "-cart.rom"), std::ios::binary);
+    const std::string ours{std::istreambuf_iterator<char>(a), {}}, theirs{std::istreambuf_iterator<char>(b), {}};
+    EXPECT_FALSE(ours.empty());
+    EXPECT_TRUE(ours == theirs);
+  }
+}
+
+// Frames beyond what any image for the system holds stop the run at once: nothing is written.
+TEST_F(Encode, AStreamNoImageCanHoldIsRefusedAsSoonAsItIsTooLarge) {
+  const RunResult r = encode({path("cut.mp4"), "-o", path("long.rom"), "--machine", "sg1000", "--quiet"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "velmora-encode: the stream needs more than the 48,360 bytes an sg1000 cartridge holds by frame 49: make "
+            "fewer frames with --seconds or --frames\n");
+  EXPECT_FALSE(fs::exists(path("long.rom")));
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "chip/machine.h"
 #include "support/paths.h"
 #include "support/run.h"
+#include "support/runner_line.h"
 
 namespace {
 // One row a machine: its rides, as velmora's --keys, separated by spaces. clean = false: the frames must lose
@@ -72,23 +73,6 @@ std::string name_of(const testing::TestParamInfo<Ride>& info) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return name;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The number after KEY= in the runner's summary line, or -1.
-long summary_value(const std::string& summary, const std::string& key) {
-  std::istringstream words(summary);
-  for (std::string word; words >> word;) {
-    if (word.starts_with(key + "=") && word.size() > key.size() + 1 &&
-        word.find_first_not_of("0123456789", key.size() + 1) == std::string::npos) {
-      return std::stol(word.substr(key.size() + 1));
-    }
-  }
-  return -1;
 }
 
 long bytes_differing(const std::string& a, const std::string& b) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cart/cart_binaries.h"
 #include "compressor/z80_emitter.h"
 #include "emulator/player_image.h"
 #include "emulator/player_play.h"
@@ -64,6 +65,21 @@ Bytes fast_frame(const Machine& m) {
   return Bytes(e->compressed_frame().begin(), e->compressed_frame().end());
 }
 
+const Bytes empty_record = recorder::record(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5);
+
+// Runs to the code of the empty frame at entry, checks that the player entered it within its latency, then runs its
+// RET and on until the next HALT: the cycles that took.
+long turnaround_after(PlayerMachine& machine, const Machine& m, int entry) {
+  while (machine.pc() != entry) machine.step();
+  const long latency = machine.cycles() - machine.last_frame_interrupt();
+  EXPECT_GE(latency, m.player_soonest_entry());
+  EXPECT_LE(latency, m.player_latency());
+  machine.step();  // the RET
+  const long code_end = machine.cycles();
+  while (!machine.halted()) machine.step();
+  return machine.cycles() - code_end;
+}
+
 // Counted from the end of a frame's RET to the end of the next play_frame's HALT fetch, and from the interrupt to
 // the code, the player takes what its instructions take on the machine.
 TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
@@ -72,18 +88,41 @@ TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
     const Machine m{.m1_wait = wait};
     const auto machine = std::make_unique<PlayerMachine>(m, host_for(m, false));
     ASSERT_EQ(why(start_program(*machine)), "");
-    const Bytes empty = {0x05, 0x00, 0x0A, 0x00, 0xC9};
-    const Bytes r = recorder::record(empty, 5);
-    std::ranges::copy(r, machine->memory().begin() + player_frame_window);
-    const int entry = player_frame_window + 2 + 4;
-    while (machine->pc() != entry) machine->step();
-    const long latency = machine->cycles() - machine->last_frame_interrupt();
-    EXPECT_GE(latency, m.player_soonest_entry());
-    EXPECT_LE(latency, m.player_latency());
-    machine->step();  // the RET
-    const long code_end = machine->cycles();
-    while (!machine->halted()) machine->step();
-    EXPECT_EQ(machine->cycles() - code_end, player_turnaround.on(wait));
+    std::ranges::copy(empty_record, machine->memory().begin() + player_frame_window);
+    EXPECT_EQ(turnaround_after(*machine, m, player_frame_window + 2 + 4), player_turnaround.on(wait));
+  }
+}
+
+// The cartridges' hosts come back from a frame played with the display on in what their instructions take, less
+// than the example program, so the machine's blank limit, made with the example's turnaround, holds for them too.
+TEST(PlayerContract, CartridgeHostsTurnAroundWithinTheExampleProgramsFigure) {
+  struct Cart {
+    const char* name;
+    const AssembledCart& code;
+    int data_port;
+  };
+  const Cart carts[] = {{"MSX ASCII8", assembled_cart_msx_ascii8, 0x98},
+                        {"MSX ASCII16", assembled_cart_msx_ascii16, 0x98},
+                        {"SG-1000", assembled_cart_sg1000, 0xBE}};
+  for (const Cart& cart : carts) {
+    for (int wait = 0; wait <= Machine::most_m1_wait; ++wait) {
+      SCOPED_TRACE(std::string(cart.name) + ", wait " + std::to_string(wait));
+      const Machine m{.data_port = cart.data_port, .control_port = cart.data_port + 1, .m1_wait = wait};
+      const auto machine = std::make_unique<PlayerMachine>(m);
+      // The host as it runs, from 0000h, and two empty frames where it takes its first record.
+      const auto program = cart.code.bytes.subspan(static_cast<std::size_t>(cart.code.host_offset));
+      std::ranges::copy(program, machine->memory().begin());
+      const int size = static_cast<int>(empty_record.size());
+      for (int k = 0; k < 2; ++k) {
+        std::ranges::copy(empty_record, machine->memory().begin() + cart.code.first_record + k * size);
+      }
+      machine->memory()[static_cast<std::size_t>(cart.code.blank_limit)] = 0xFE;
+      machine->memory()[static_cast<std::size_t>(cart.code.blank_limit) + 1] = 0xFF;
+      const int entry = cart.code.first_record + 2 + 4;
+      EXPECT_EQ(turnaround_after(*machine, m, entry), cart_host_turnaround.on(wait));
+      // ... waiting in play_frame, which enters the second frame on time.
+      turnaround_after(*machine, m, entry + size);
+    }
   }
 }
 
