@@ -114,9 +114,9 @@ int encode(const EncodeOptions& o) {
     return stop_signal() ? end_run(summary, true)
                          : fail("can't write " + output_name(path) + ": " + opened.message(), 1);
   };
-  if (const Result<void> opened = record.open(o.output); !opened.ok()) return cant_open(o.output, opened);
+  if (const Result<void> opened = record.open(o.output, o.settings.machine); !opened.ok()) return cant_open(o.output, opened);
   if (!o.exact.empty()) {
-    if (const Result<void> opened = exact.open(o.exact); !opened.ok()) return cant_open(o.exact, opened);
+    if (const Result<void> opened = exact.open(o.exact, o.settings.machine); !opened.ok()) return cant_open(o.exact, opened);
   }
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);

@@ -110,7 +110,7 @@ int run_headless(const CliOptions& options, Layout layout) {
                      RunSummary::progress_wanted(options.quiet, options.trace || options.stats));
   StreamRecord record;
   if (!options.record.empty()) {
-    if (const Result<void> opened = record.open(options.record); !opened.ok()) {
+    if (const Result<void> opened = record.open(options.record, options.machine); !opened.ok()) {
       // A FIFO waits for its reader: stopped meanwhile, the run ends as any stopped run does, with no frame made.
       if (stop_signal()) return end_run(summary, true);
       print_error_line("velmora: can't write " + output_name(options.record) + ": " + opened.message());

@@ -85,15 +85,46 @@ std::string key_names() {
 }
 }  // namespace
 
+namespace {
 // Both waiting machines put the VDP on ports 98h and 99h and wait one cycle on every fetch; the chip's line is
 // 228 cycles, 262 lines at 60 Hz and 313 at 50 Hz, of which all but the 192 drawn take writes back to back.
-const MachinePreset machine_presets[5] = {
+constexpr Machine msx1_ntsc{0x98, 0x99, 3'579'545, 60, 262, 70, player_entry_latency_on(1), 1, 228};
+constexpr Machine msx1_pal{0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1, 228};
+// The VDP on ports BEh and BFh, the chip's 60 Hz frame. Its Z80 adds no wait to an opcode fetch: measured in
+// openMSX 18's Sega_SG-1000, where 1,000 NOPs take 4,000 cycles (5,000 on its MSX machines).
+constexpr int sg1000_m1_wait = 0;
+constexpr Machine sg1000{0xBE, 0xBF, 3'579'545, 60, 262, 70, player_entry_latency_on(sg1000_m1_wait), sg1000_m1_wait,
+                         228};
+}  // namespace
+
+const MachinePreset machine_presets[8] = {
     {"4mhz-50hz", default_machine},
     {"3.58mhz-60hz", {1, 2, 3'579'545, 60, 262, 70, player_entry_latency}},
     {"3.58mhz-50hz", {1, 2, 3'579'545, 50, 312, 120, player_entry_latency}},
-    {"3.58mhz-60hz-m1", {0x98, 0x99, 3'579'545, 60, 262, 70, player_entry_latency_on(1), 1, 228}},
-    {"3.58mhz-50hz-m1", {0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1, 228}},
+    {"3.58mhz-60hz-m1", msx1_ntsc},
+    {"3.58mhz-50hz-m1", msx1_pal},
+    {"msx1-ntsc", msx1_ntsc},
+    {"msx1-pal", msx1_pal},
+    {"sg1000", sg1000},
 };
+
+std::string machine_description(const Machine& m) {
+  // The machine-named presets come after the ones they share a machine with: the last match is the one to give.
+  for (auto p = std::rbegin(machine_presets); p != std::rend(machine_presets); ++p) {
+    if (p->machine == m) return p->name;
+  }
+  std::string items;
+  for (const Key& k : keys) {
+    items += std::string(items.empty() ? "" : ",") + std::string(k.name) + "=" + std::to_string(m.*(k.member));
+  }
+  return items;
+}
+
+std::optional<std::string_view> machine_system(const Machine& m) {
+  if (m == msx1_ntsc || m == msx1_pal) return "msx";
+  if (m == sg1000) return "sg1000";
+  return std::nullopt;
+}
 
 Result<Machine> parse_machine(std::string_view description) {
   Machine m;

@@ -116,13 +116,22 @@ static_assert(Machine{.cpu_hz = 3'579'545}.write_spacing() == 29, "28.6 cycles a
 static_assert(default_machine.blank_from() == largest_header_cycles, "a display frame holds more than a header says");
 static_assert(default_machine.first_target_timing() && default_machine.fast_margin() == 0);
 
-// Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz", and the machines most common
-// in the family, "3.58mhz-60hz-m1" and "3.58mhz-50hz-m1".
+// Named combinations: "4mhz-50hz" (the default), "3.58mhz-60hz", "3.58mhz-50hz", the machines most common in the
+// family, "3.58mhz-60hz-m1" and "3.58mhz-50hz-m1", and the same by their machines' names, "msx1-ntsc" and
+// "msx1-pal", then "sg1000".
 struct MachinePreset {
   const char* name;
   Machine machine;
 };
-extern const MachinePreset machine_presets[5];
+extern const MachinePreset machine_presets[8];
+
+// The machine in words that parse_machine reads back as it: the preset's name when it is exactly a preset (the
+// machine-named one where two presets share a machine), else every key as KEY=VALUE.
+std::string machine_description(const Machine& m);
+
+// The system a cartridge for the machine is made for: "msx" for the msx1-ntsc and msx1-pal machines, "sg1000"
+// for the sg1000 machine, nothing for any other.
+std::optional<std::string_view> machine_system(const Machine& m);
 
 // The first reason the frames cannot serve the machine, or nothing.
 std::optional<std::string> machine_fault(const Machine& m);

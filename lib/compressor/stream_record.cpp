@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chip/stream_tag.h"
+
 namespace {
 // "--record -": the stream takes standard output, and what the tool prints as text goes to standard error. -1
 // when it can't.
@@ -17,10 +19,15 @@ int claim_standard_output() {
 }
 }  // namespace
 
-Result<void> StreamRecord::open(const std::string& record) {
-  if (record != "-") return out_.open(record);
-  out_.adopt(claim_standard_output());
-  if (!out_.stream()) return Failure{std::strerror(errno)};
+Result<void> StreamRecord::open(const std::string& record, const Machine& machine) {
+  if (record != "-") {
+    if (Result<void> opened = out_.open(record); !opened.ok()) return opened;
+  } else {
+    out_.adopt(claim_standard_output());
+    if (!out_.stream()) return Failure{std::strerror(errno)};
+  }
+  // Default-machine streams stay as they always were: untagged.
+  if (machine != default_machine) append(machine_tag_frame(machine));
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "chip/stream_tag.h"
 #include "emulator/frame_file.h"
 
 StreamReader::Source StreamReader::descriptor(int fd) {
@@ -45,7 +46,40 @@ Result<void> StreamReader::read_to_end() {
   }
 }
 
+Result<void> StreamReader::start() {
+  if (!started_) {
+    started_ = true;
+    Result<Next> first = read_record();
+    if (first.ok() && *first == Next::frame) {
+      if (std::optional<Result<Machine>> tag = machine_in_tag(frame_)) {
+        if (tag->ok()) {
+          machine_ = **tag;
+          first = read_record();
+        } else {
+          first = tag->failure();
+        }
+      }
+    }
+    held_ = std::move(first);
+  }
+  if (held_ && !held_->ok()) return held_->failure();
+  return {};
+}
+
 Result<StreamReader::Next> StreamReader::next() {
+  (void)start();
+  Result<Next> read = Next::end;
+  if (held_) {
+    read = std::move(*held_);
+    held_.reset();
+  } else {
+    read = read_record();
+  }
+  if (read.ok() && *read == Next::frame) ++frames_;
+  return read;
+}
+
+Result<StreamReader::Next> StreamReader::read_record() {
   const auto unreadable = [&]() -> Result<Next> {
     unreadable_ = true;
     return Failure{std::strerror(errno)};
@@ -64,6 +98,5 @@ Result<StreamReader::Next> StreamReader::next() {
   if (static_cast<std::size_t>(read) < length) {
     return Failure{frame_name(frames_) + " of " + std::to_string(length) + " bytes runs past the end of the stream"};
   }
-  ++frames_;
   return Next::frame;
 }
