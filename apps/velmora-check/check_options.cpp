@@ -9,6 +9,15 @@
 namespace {
 constexpr int largest_every = 1000000;
 
+// The option, which also sets given when it is given.
+command_line::Option noted(command_line::Option option, bool& given) {
+  option.read = [read = std::move(option.read), &given](std::string_view value) {
+    given = true;
+    return read(value);
+  };
+  return option;
+}
+
 // Each option once, with where its value goes; latency holds --entry-latency, which holds whatever --machine says.
 command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
   using namespace command_line;
@@ -17,7 +26,8 @@ command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
       .usages = {"FILE [--stream [--keep-going]] [options]", "FILE --player [options]"},
       .arguments = {{"FILE", "frame file", o.file,
                      "a frame as velmora writes it (frame.dat), or with --stream or --player a stream as velmora "
-                     "--record writes it; - for standard input"}},
+                     "--record writes it, or with --player a cartridge image, known by its descriptor; - for "
+                     "standard input"}},
       .options = {
           flag("--stream", o.stream,
                "FILE is a stream: its frames in turn on one video memory, each from what the one before left; "
@@ -26,12 +36,15 @@ command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
           flag("--player", o.player,
                "play the stream through the target's player on an emulated machine with the frame interrupt: a "
                "line per frame played and per display frame, a summary, and whether the screen's picture is the "
-               "one the frames make alone")
+               "one the frames make alone; a cartridge image runs itself, from its start-up, on the machine it "
+               "names")
               .without("--stream", "--player plays a stream through the player"),
-          machine_option(o.machine, "the machine the frames were compiled for, as velmora --machine takes it"),
-          whole("--entry-latency", "N", 0, largest_entry_latency, latency,
-                "judge each frame as entered N cycles after the frame interrupt, as velmora compiled it (by "
-                "default the player's worst case on the machine); it holds whatever --machine says"),
+          noted(machine_option(o.machine, "the machine the frames were compiled for, as velmora --machine takes it"),
+                o.machine_given),
+          noted(whole("--entry-latency", "N", 0, largest_entry_latency, latency,
+                      "judge each frame as entered N cycles after the frame interrupt, as velmora compiled it (by "
+                      "default the player's worst case on the machine); it holds whatever --machine says"),
+                o.machine_given),
           flag("--strict", o.strict, "late colour writes fail the check too, in frames not meant to play blank"),
           flag("--fit", o.fit,
                "every frame keeps velmora --fit's rules: below the blank limit, no torn row, no late colour"),

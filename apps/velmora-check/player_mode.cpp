@@ -24,17 +24,12 @@ std::vector<std::string> played_fit_problems(const PlayedFrame& f, const Machine
   return problems;
 }
 
-// How a ride is played: on the target, with print seeing each frame as it has played and watch the screen at each
-// frame interrupt; a failure says why, as the program prints it.
-using Playing = std::function<Result<void>(PlayerCheck& check, const std::function<void(std::size_t, const PlayedFrame&)>&
-                                                                   print,
-                                           const PlayerMachine::FrameEndObserver& watch)>;
+}  // namespace
 
 // One line per frame played, one per display frame, a summary, then what went wrong. Overruns are reported, not
 // failed: a frame that builds much of the picture may take several display frames, and the player keeps the next
 // one in step. Crowded writes fail (the VDP loses them); late colour writes fail with --strict; with --fit every
-// frame keeps its rules. The display frames are measured against the exact frames (exact, named exact_name)
-// when there are some.
+// frame keeps its rules.
 int report_play(const Options& options, const Machine& target, std::size_t frames, StreamReader* exact,
                 const std::string& exact_name, const Playing& play) {
   RideWatch watch(options.watch);
@@ -88,7 +83,6 @@ int report_play(const Options& options, const Machine& target, std::size_t frame
   if (const Result<void> written = watch.write(); !written.ok()) return fail(written.failure());
   return check.clean() && !late_fails && fit_failures.empty() ? 0 : 1;
 }
-}  // namespace
 
 // The exact pictures come from --exact, or from a second reading of the stream itself; a stream from a pipe
 // without --exact is played without them, and the display frames are not measured.

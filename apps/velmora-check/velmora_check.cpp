@@ -1,6 +1,7 @@
 // velmora-check: runs compressed frames on an emulated Z80 with a model of the VDP's ports, and says whether they
 // bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs. With --player it plays
-// a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
+// a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt, or
+// runs a cartridge image on the machine it names.
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "check_options.h"
 #include "check_outputs.h"
 #include "frame_mode.h"
+#include "image_mode.h"
 #include "player_mode.h"
 #include "stream_mode.h"
 
@@ -35,7 +37,12 @@ int run_check(int argc, char** argv) {
   std::vector<Byte> file;
   if (options->player || options->stream) {
     if (const Result<void> opened = input.open(options->file); !opened.ok()) return fail(opened.message(), 2);
-    if (options->player) return play_stream(*options, input);
+    if (options->player) {
+      Result<std::optional<std::vector<Byte>>> image = read_image(*options, input);
+      if (!image.ok()) return fail(image.failure());
+      if (*image) return play_image_file(*options, **image);
+      return play_stream(*options, input);
+    }
   } else {
     Result<std::vector<Byte>> read = read_input(options->file, largest_input);
     if (!read.ok()) return fail(read.failure());
