@@ -10,3 +10,13 @@ std::optional<long> whole_number(std::string_view s, long low, long high) {
   if (ec != std::errc() || end != s.data() + s.size() || n < low || n > high) return std::nullopt;
   return n;
 }
+
+std::string grouped_digits(long n) {
+  const std::string digits = std::to_string(n < 0 ? -static_cast<unsigned long>(n) : static_cast<unsigned long>(n));
+  std::string out = n < 0 ? "-" : "";
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
+    out += digits[k];
+  }
+  return out;
+}

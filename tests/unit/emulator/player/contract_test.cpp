@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cart/cart_binaries.h"
 #include "compressor/z80_emitter.h"
 #include "emulator/player_image.h"
 #include "emulator/player_play.h"
@@ -84,6 +85,47 @@ TEST(PlayerContract, TurnaroundAndLatencyAreThePlayersInstructions) {
     const long code_end = machine->cycles();
     while (!machine->halted()) machine->step();
     EXPECT_EQ(machine->cycles() - code_end, player_turnaround.on(wait));
+  }
+}
+
+// The cartridges' hosts come back from a frame played with the display on no slower than the example program,
+// so the machine's blank limit, made with the example's turnaround, holds for them too.
+TEST(PlayerContract, CartridgeHostsTurnAroundWithinTheExampleProgramsFigure) {
+  struct Cart {
+    const char* name;
+    const AssembledCart& code;
+    int data_port;
+  };
+  const Cart carts[] = {{"MSX ASCII8", assembled_cart_msx_ascii8, 0x98},
+                        {"MSX ASCII16", assembled_cart_msx_ascii16, 0x98},
+                        {"SG-1000", assembled_cart_sg1000, 0xBE}};
+  for (const Cart& cart : carts) {
+    for (int wait = 0; wait <= Machine::most_m1_wait; ++wait) {
+      SCOPED_TRACE(std::string(cart.name) + ", wait " + std::to_string(wait));
+      const Machine m{.data_port = cart.data_port, .control_port = cart.data_port + 1, .m1_wait = wait};
+      const auto machine = std::make_unique<PlayerMachine>(m);
+      // The host as it runs, from 0000h, and two empty frames where it takes its first record.
+      const auto program = cart.code.bytes.subspan(static_cast<std::size_t>(cart.code.host_offset));
+      std::ranges::copy(program, machine->memory().begin());
+      const Bytes r = recorder::record(Bytes{0x05, 0x00, 0x0A, 0x00, 0xC9}, 5);
+      for (int k = 0; k < 2; ++k) {
+        std::ranges::copy(r, machine->memory().begin() + cart.code.first_record + k * static_cast<int>(r.size()));
+      }
+      machine->memory()[static_cast<std::size_t>(cart.code.blank_limit)] = 0xFE;
+      machine->memory()[static_cast<std::size_t>(cart.code.blank_limit) + 1] = 0xFF;
+      const int entry = cart.code.first_record + 2 + 4;
+      while (machine->pc() != entry) machine->step();
+      const long latency = machine->cycles() - machine->last_frame_interrupt();
+      EXPECT_GE(latency, m.player_soonest_entry());
+      EXPECT_LE(latency, m.player_latency());
+      machine->step();  // the RET
+      const long code_end = machine->cycles();
+      while (!machine->halted()) machine->step();
+      EXPECT_LE(machine->cycles() - code_end, player_turnaround.on(wait));
+      // ... waiting in play_frame, which enters the second frame on time.
+      while (machine->pc() != entry + static_cast<int>(r.size())) machine->step();
+      EXPECT_LE(machine->cycles() - machine->last_frame_interrupt(), m.player_latency());
+    }
   }
 }
 
