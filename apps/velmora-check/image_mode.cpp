@@ -8,6 +8,7 @@
 
 #include "cart/cart_image.h"
 #include "emulator/image_play.h"
+#include "check_outputs.h"
 #include "player_check.h"
 #include "player_mode.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cart/cart_image.h"
+#include "chip/stream_tag.h"
 #include "support/paths.h"
 #include "support/run.h"
 
@@ -37,12 +38,20 @@ std::string frames_summary(const std::string& out) {
   return kept;
 }
 
-// The frame= and display= lines.
+// The frame= lines without entered= and done=, which move by a few cycles with where the interrupt finds the
+// host's wait, and the display= lines.
 std::vector<std::string> played_lines(const std::string& out) {
   std::istringstream lines(out);
   std::vector<std::string> played;
   for (std::string line; std::getline(lines, line);) {
-    if (line.starts_with("frame=") || line.starts_with("display=")) played.push_back(line);
+    if (line.starts_with("display=")) played.push_back(line);
+    if (!line.starts_with("frame=")) continue;
+    std::istringstream items(line);
+    std::string item, kept;
+    while (items >> item) {
+      if (!item.starts_with("entered=") && !item.starts_with("done=")) kept += item + " ";
+    }
+    played.push_back(kept);
   }
   return played;
 }
@@ -67,8 +76,14 @@ struct VelmoraCheckImage : testing::Test {
                                                                    "--record", path(name + ".vdp")});
     ASSERT_EQ(ride.status, 0) << ride.err;
     const std::vector<Byte> stream = read_bytes(path(name + ".vdp"));
-    const Result<CartStream> frames_of = read_cart_stream(stream);
+    Result<CartStream> frames_of = read_cart_stream(stream);
     ASSERT_TRUE(frames_of.ok()) << frames_of.message();
+    // The stream's machine tag, when the reader leaves it among the frames.
+    if (const std::optional<Result<Machine>> tagged = machine_in_tag(frames_of->frames.front()); tagged) {
+      ASSERT_TRUE(tagged->ok());
+      frames_of->machine = **tagged;
+      frames_of->frames.erase(frames_of->frames.begin());
+    }
     const Result<std::vector<Byte>> image = pack_cartridge(*frames_of, request);
     ASSERT_TRUE(image.ok()) << image.message();
     write_bytes(path(name + ".rom"), *image);
@@ -86,7 +101,8 @@ TEST_F(VelmoraCheckImage, PlaysAsItsStreamPlays) {
   for (const ImageCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(make_image("ride", c.machine, c.frames, {c.system, c.mapper, false}));
-    const RunResult stream = check({path("ride.vdp"), "--player", "--vram-out", path("stream.bin")});
+    const RunResult stream =
+        check({path("ride.vdp"), "--player", "--machine", c.machine, "--vram-out", path("stream.bin")});
     const RunResult image = check({path("ride.rom"), "--player", "--vram-out", path("image.bin")});
     EXPECT_EQ(stream.status, 0) << stream.err;
     EXPECT_EQ(image.status, 0) << image.err;
@@ -113,10 +129,10 @@ TEST_F(VelmoraCheckImage, ALoopingImageComesBackToItsFirstFrameAndADescriptorMus
     write_bytes(path("other.rom"), told_otherwise);
     const RunResult other = check({path("other.rom"), "--player"});
     EXPECT_EQ(other.status, 1);
-    EXPECT_EQ(other.err, loop ? "velmora-check: the image does not stop after its last frame\n"
-                              : "velmora-check: the image loops, but the host did not come to next_record within "
-                                "4000000 cycles\n")
-        << other.err;
+    const std::string why = loop ? "the image does not stop after its last frame"
+                                 : "the image loops, but the host did not come to next_record (0049h) within "
+                                   "4000000 cycles";
+    EXPECT_EQ(other.err, "velmora-check: " + path("other.rom") + ": " + why + "\n");
   }
 }
 

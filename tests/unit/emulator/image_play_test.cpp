@@ -41,7 +41,7 @@ TEST(PlayImage, StartsInEverySlotLayoutAndPlaysEveryFrame) {
     const auto count = [&](std::span<const Byte> frame, const PlayedFrame& f) -> Result<void> {
       EXPECT_EQ(std::vector<Byte>(frame.begin(), frame.end()), empty_frame);
       EXPECT_GE(f.entered, 0);
-      EXPECT_EQ(f.code_cycles(), 10);
+      EXPECT_EQ(f.code_cycles(), 10 + (*descriptor)->machine.m1_wait) << "RET and its fetch's wait";
       ++played;
       return {};
     };
