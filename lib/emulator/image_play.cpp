@@ -120,8 +120,7 @@ Result<void> end_as_told(ImageMachine& im, const CartDescriptor& d, const CartRe
 Result<void> play_image(std::span<const Byte> image, const CartDescriptor& descriptor, const MsxLayout& layout,
                         PlayerRun& run, const FramePlayed& played, const PlayerMachine::FrameEndObserver& watch) {
   run = PlayerRun{};
-  std::vector<CartRecord> records;
-  records.reserve(descriptor.frames);
+  std::vector<CartRecord> records;  // as many as the image holds, whatever its descriptor claims
   const Result<void> walked =
       for_each_cart_record(image, descriptor, [&](const CartRecord& r) { records.push_back(r); });
   if (!walked.ok()) return walked;
