@@ -27,6 +27,12 @@ proc slurp {name} {
 }
 
 set stream [slurp [setting STREAM]]
+# A first record that names the stream's machine is no frame: the program is never given it.
+set tag "[binary format c5 {5 0 10 0 201}]velmora machine "
+if {[string range $stream 2 [expr {1 + [string length $tag]}]] eq $tag} {
+  binary scan $stream su tag_length
+  set stream [string range $stream [expr {2 + $tag_length}] end]
+}
 set window [setting WINDOW]
 set code_start [expr {$window + 6}]  ; # the record's length, the frame's code length and cycles, then its code
 set blank_from [setting BLANK_FROM]

@@ -25,6 +25,29 @@ Failure stream_failure(const Options& options, const InputFile& input, const Str
   return {options.file + ": " + failure.message};
 }
 
+Result<Options> with_stream_machine(const Options& options, InputFile& input, StreamReader& reader) {
+  StreamReader file_reader(StreamReader::descriptor(input.descriptor()));
+  StreamReader& first = input.regular() ? file_reader : reader;
+  if (const Result<void> started = first.start(); !started.ok()) {
+    return stream_failure(options, input, first, started.failure());
+  }
+  if (input.regular()) {
+    if (const Result<void> rewound = input.rewind(); !rewound.ok()) return Failure{rewound.message(), 2};
+  }
+  const std::optional<Machine> named = first.machine();
+  if (!named) return options;
+  if (options.asked_machine && *options.asked_machine != *named) {
+    return Failure{input.name() + " was compiled for " + machine_description(*named) + ", not --machine " +
+                       machine_description(*options.asked_machine),
+                   2};
+  }
+  Options o = options;
+  o.machine = *named;
+  if (o.asked_latency) o.machine.entry_latency = *o.asked_latency;
+  if (const std::optional<std::string> why = machine_fault(o.machine)) return Failure{why.value(), 2};
+  return o;
+}
+
 Result<std::size_t> read_through(const Options& options, InputFile& input) {
   if (!input.regular()) return std::size_t{0};
   StreamReader reader(StreamReader::descriptor(input.descriptor()));

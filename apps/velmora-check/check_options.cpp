@@ -9,17 +9,8 @@
 namespace {
 constexpr int largest_every = 1000000;
 
-// The option, which also sets given when it is given.
-command_line::Option noted(command_line::Option option, bool& given) {
-  option.read = [read = std::move(option.read), &given](std::string_view value) {
-    given = true;
-    return read(value);
-  };
-  return option;
-}
-
-// Each option once, with where its value goes; latency holds --entry-latency, which holds whatever --machine says.
-command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
+// Each option once, with where its value goes; --entry-latency holds whatever --machine says.
+command_line::CommandLine check_line(Options& o) {
   using namespace command_line;
   return CommandLine({
       .program = "velmora-check",
@@ -39,12 +30,12 @@ command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
                "one the frames make alone; a cartridge image runs itself, from its start-up, on the machine it "
                "names")
               .without("--stream", "--player plays a stream through the player"),
-          noted(machine_option(o.machine, "the machine the frames were compiled for, as velmora --machine takes it"),
-                o.machine_given),
-          noted(whole("--entry-latency", "N", 0, largest_entry_latency, latency,
-                      "judge each frame as entered N cycles after the frame interrupt, as velmora compiled it (by "
-                      "default the player's worst case on the machine); it holds whatever --machine says"),
-                o.machine_given),
+          machine_option(o.asked_machine,
+                         "the machine the frames were compiled for, as velmora --machine takes it; a stream that "
+                         "names its machine is checked on that one, and a different DESC is refused"),
+          whole("--entry-latency", "N", 0, largest_entry_latency, o.asked_latency,
+                "judge each frame as entered N cycles after the frame interrupt, as velmora compiled it (by "
+                "default the player's worst case on the machine); it holds whatever --machine says"),
           flag("--strict", o.strict, "late colour writes fail the check too, in frames not meant to play blank"),
           flag("--fit", o.fit,
                "every frame keeps velmora --fit's rules: below the blank limit, no torn row, no late colour"),
@@ -82,14 +73,14 @@ command_line::CommandLine check_line(Options& o, std::optional<int>& latency) {
 
 Result<Options> parse_options(int argc, char** argv) {
   Options o;
-  std::optional<int> latency;
-  const Result<command_line::Ask> ask = check_line(o, latency).parse(argc, argv);
+  const Result<command_line::Ask> ask = check_line(o).parse(argc, argv);
   if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? Options::Mode::help : Options::Mode::version;
     return o;
   }
-  if (latency) o.machine.entry_latency = *latency;
+  o.machine = o.asked_machine.value_or(default_machine);
+  if (o.asked_latency) o.machine.entry_latency = *o.asked_latency;
   const auto refuse = [](const std::string& why) -> Result<Options> { return Failure{"velmora-check: " + why, 2}; };
   if (const std::optional<std::string> why = machine_fault(o.machine)) return refuse(*why);
   if (const std::optional<std::string> why = output_fault(o)) return refuse(*why);
@@ -98,6 +89,5 @@ Result<Options> parse_options(int argc, char** argv) {
 
 std::string options_help() {
   Options unused;
-  std::optional<int> latency;
-  return check_line(unused, latency).help();
+  return check_line(unused).help();
 }

@@ -17,7 +17,8 @@ struct Options {
   bool fit = false;         // every frame keeps the rules of velmora --fit too
   std::string exact;        // with --player: the stream whose frames give the exact pictures; empty: the played one
   Machine machine;  // as velmora's --machine, with --entry-latency holding whatever it says
-  bool machine_given = false;  // --machine or --entry-latency was given: an image's own machine must agree
+  std::optional<Machine> asked_machine;  // --machine as given
+  std::optional<int> asked_latency;      // --entry-latency as given
   bool keep_going = false;  // a stream goes on past its first failed frame
   std::string vram_in, vram_out, png;
   WatchOptions watch;  // --gif, --sheet, --every, --scale

@@ -35,10 +35,17 @@ StreamReader::Source records_as_stream(std::vector<CartRecord> records) {
   };
 }
 
-std::optional<std::string> machine_clash(const Options& options, const Machine& image) {
-  if (!options.machine_given || options.machine == image) return std::nullopt;
-  return "the image is for the machine " + machine_description(image) + ", not " +
-         machine_description(options.machine) + " as --machine and --entry-latency say";
+// The image's machine, with --entry-latency's figure when it is given, or the line that refuses a --machine that
+// names another.
+Result<Machine> image_machine(const Options& options, const Machine& image) {
+  if (options.asked_machine && *options.asked_machine != image) {
+    return Failure{options.file + " is an image for " + machine_description(image) + ", not --machine " +
+                       machine_description(*options.asked_machine),
+                   2};
+  }
+  Machine m = image;
+  if (options.asked_latency) m.entry_latency = *options.asked_latency;
+  return m;
 }
 }  // namespace
 
@@ -57,10 +64,10 @@ Result<std::optional<std::vector<Byte>>> read_image(const Options& options, cons
 int play_image_file(const Options& options, const std::vector<Byte>& image) {
   const std::optional<Result<CartDescriptor>> read = read_cart_descriptor(image);
   if (!read || !read->ok()) return fail(options.file + ": " + (read ? read->message() : "not a cartridge image"));
-  const CartDescriptor& descriptor = **read;
-  if (const std::optional<std::string> clash = machine_clash(options, descriptor.machine)) {
-    return fail(*clash, 2);
-  }
+  CartDescriptor descriptor = **read;
+  const Result<Machine> machine = image_machine(options, descriptor.machine);
+  if (!machine.ok()) return fail(machine.failure());
+  descriptor.machine = *machine;
   if (options.display_on) return fail("--display-on: an image plays its frames as it was packed to", 2);
   std::vector<CartRecord> records;
   const Result<void> walked = for_each_cart_record(image, descriptor, [&](const CartRecord& r) { records.push_back(r); });

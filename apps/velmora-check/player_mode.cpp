@@ -86,7 +86,7 @@ int report_play(const Options& options, const Machine& target, std::size_t frame
 
 // The exact pictures come from --exact, or from a second reading of the stream itself; a stream from a pipe
 // without --exact is played without them, and the display frames are not measured.
-int play_stream(const Options& options, InputFile& input) {
+int play_stream(const Options& options, InputFile& input, StreamReader& reader) {
   const Result<std::size_t> frames = read_through(options, input);
   if (!frames.ok()) return fail(frames.failure());
   InputFile exact_input;
@@ -97,7 +97,6 @@ int play_stream(const Options& options, InputFile& input) {
   }
   StreamReader exact(StreamReader::descriptor(exact_input.descriptor()));
   const auto play = [&](PlayerCheck& check, const auto& print, const PlayerMachine::FrameEndObserver& watch) {
-    StreamReader reader(StreamReader::descriptor(input.descriptor()));
     const Result<void> checked = check_player(reader, options.machine, options.display_on, check, print, watch);
     return checked.ok() ? checked : stream_failure(options, input, reader, checked.failure());
   };

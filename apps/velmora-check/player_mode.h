@@ -19,4 +19,4 @@ int report_play(const Options& options, const Machine& target, std::size_t frame
                 const std::string& exact_name, const Playing& play);
 
 // --player: the stream played through the target's player, judged, and its pictures written. The exit status.
-int play_stream(const Options& options, InputFile& input);
+int play_stream(const Options& options, InputFile& input, StreamReader& reader);

@@ -10,9 +10,8 @@
 #include "emulator/vram_picture.h"
 #include "frame_mode.h"
 
-int check_stream(const Options& options, InputFile& input, Vram& vram) {
+int check_stream(const Options& options, InputFile& input, StreamReader& reader, Vram& vram) {
   if (const Result<std::size_t> read = read_through(options, input); !read.ok()) return fail(read.failure());
-  StreamReader reader(StreamReader::descriptor(input.descriptor()));
   bool clean = true;
   Result<void> ended;
   for (;;) {

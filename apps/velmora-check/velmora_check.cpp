@@ -18,6 +18,24 @@
 #include "stream_mode.h"
 
 namespace {
+// --stream and --player, on the machine the stream or the image names.
+int check_recorded(const Options& asked) {
+  InputFile input;
+  if (const Result<void> opened = input.open(asked.file); !opened.ok()) return fail(opened.message(), 2);
+  if (asked.player) {
+    const Result<std::optional<std::vector<Byte>>> image = read_image(asked, input);
+    if (!image.ok()) return fail(image.failure());
+    if (*image) return play_image_file(asked, **image);
+  }
+  StreamReader reader(StreamReader::descriptor(input.descriptor()));
+  const Result<Options> options = with_stream_machine(asked, input, reader);
+  if (!options.ok()) return fail(options.failure());
+  if (options->player) return play_stream(*options, input, reader);
+  Vram vram;
+  if (const Result<void> started = starting_vram(*options, vram); !started.ok()) return fail(started.failure());
+  return check_stream(*options, input, reader, vram);
+}
+
 int run_check(int argc, char** argv) {
   const Result<Options> options = parse_options(argc, argv);
   if (!options.ok()) {
@@ -33,25 +51,12 @@ int run_check(int argc, char** argv) {
     return 0;
   }
 
-  InputFile input;
-  std::vector<Byte> file;
-  if (options->player || options->stream) {
-    if (const Result<void> opened = input.open(options->file); !opened.ok()) return fail(opened.message(), 2);
-    if (options->player) {
-      Result<std::optional<std::vector<Byte>>> image = read_image(*options, input);
-      if (!image.ok()) return fail(image.failure());
-      if (*image) return play_image_file(*options, **image);
-      return play_stream(*options, input);
-    }
-  } else {
-    Result<std::vector<Byte>> read = read_input(options->file, largest_input);
-    if (!read.ok()) return fail(read.failure());
-    file = std::move(*read);
-  }
+  if (options->player || options->stream) return check_recorded(*options);
+  const Result<std::vector<Byte>> file = read_input(options->file, largest_input);
+  if (!file.ok()) return fail(file.failure());
   Vram vram;
   if (const Result<void> started = starting_vram(*options, vram); !started.ok()) return fail(started.failure());
-  if (options->stream) return check_stream(*options, input, vram);
-  return check_frame_file(*options, file, vram);
+  return check_frame_file(*options, *file, vram);
 }
 }  // namespace
 

@@ -51,9 +51,9 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
               .also('o')
               .always(),
           machine_option(o.settings.machine,
-                         "compile for another machine: a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, "
-                         "3.58mhz-60hz-m1, 3.58mhz-50hz-m1) and/or KEY=VALUE items, as velmora takes them; its "
-                         "rate is the display rate the source is taken at"),
+                         "compile for another machine: a preset (" + machine_preset_names() +
+                             ") and/or KEY=VALUE items, as velmora takes them; its rate is the display rate the "
+                             "source is taken at; the stream names any machine but the default in its first record"),
           custom(
               "--method", "M",
               [&o](std::string_view v) -> std::optional<std::string> {

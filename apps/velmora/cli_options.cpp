@@ -73,10 +73,10 @@ command_line::CommandLine velmora_line(CliOptions& o, Asked& a) {
               .without("--headless"),
           machine_option(
               o.machine,
-              "compile for another machine: a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, "
-              "3.58mhz-50hz-m1) and/or KEY=VALUE items, comma-separated: data, control (ports), clock (Hz), rate "
-              "(Hz), lines, free (lines undrawn), latency (cycles), m1 (wait cycles on each opcode fetch), line "
-              "(cycles a line)"),
+              "compile for another machine: a preset (" + machine_preset_names() +
+                  ") and/or KEY=VALUE items, comma-separated: data, control (ports), clock (Hz), rate (Hz), lines, "
+                  "free (lines undrawn), latency (cycles), m1 (wait cycles on each opcode fetch), line (cycles a "
+                  "line); --record names any machine but the default in the stream's first record"),
           whole("--entry-latency", "N", 0, largest_entry_latency, a.latency,
                 "compile for code entered N cycles after the frame interrupt; by default the player's worst "
                 "case on the machine (86; 96 with m1=1); it holds whatever --machine says"),

@@ -90,9 +90,9 @@ namespace {
 // 228 cycles, 262 lines at 60 Hz and 313 at 50 Hz, of which all but the 192 drawn take writes back to back.
 constexpr Machine msx1_ntsc{0x98, 0x99, 3'579'545, 60, 262, 70, player_entry_latency_on(1), 1, 228};
 constexpr Machine msx1_pal{0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1, 228};
-// The VDP on ports BEh and BFh, the chip's 60 Hz frame. Its Z80 adds no wait to an opcode fetch: measured in
-// openMSX 18's Sega_SG-1000, where 1,000 NOPs take 4,000 cycles (5,000 on its MSX machines).
-constexpr int sg1000_m1_wait = 0;
+// The VDP on ports BEh and BFh, the chip's 60 Hz frame of 262 lines of 228 cycles. Its Z80 waits a cycle on every
+// opcode fetch: measured in openMSX 18's Sega_SG-1000, where 1,000 NOPs more take 5,000 cycles more.
+constexpr int sg1000_m1_wait = 1;
 constexpr Machine sg1000{0xBE, 0xBF, 3'579'545, 60, 262, 70, player_entry_latency_on(sg1000_m1_wait), sg1000_m1_wait,
                          228};
 }  // namespace
@@ -107,6 +107,12 @@ const MachinePreset machine_presets[8] = {
     {"msx1-pal", msx1_pal},
     {"sg1000", sg1000},
 };
+
+std::string machine_preset_names() {
+  std::string names;
+  for (const MachinePreset& p : machine_presets) names += std::string(names.empty() ? "" : ", ") + p.name;
+  return names;
+}
 
 std::string machine_description(const Machine& m) {
   // The machine-named presets come after the ones they share a machine with: the last match is the one to give.
@@ -137,9 +143,8 @@ Result<Machine> parse_machine(std::string_view description) {
     if (equals == std::string_view::npos) {
       const auto preset = std::ranges::find_if(machine_presets, [&](const MachinePreset& p) { return item == p.name; });
       if (preset == std::end(machine_presets)) {
-        std::string names;
-        for (const MachinePreset& p : machine_presets) names += std::string(names.empty() ? "" : ", ") + p.name;
-        return Failure{"\"" + std::string(item) + "\" is neither a preset (" + names + ") nor KEY=VALUE"};
+        return Failure{"\"" + std::string(item) + "\" is neither a preset (" + machine_preset_names() +
+                       ") nor KEY=VALUE"};
       }
       if (!first) return Failure{"the preset " + std::string(item) + " must come first"};
       m = preset->machine;

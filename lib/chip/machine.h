@@ -124,6 +124,8 @@ struct MachinePreset {
   Machine machine;
 };
 extern const MachinePreset machine_presets[8];
+// Their names, as a list for people: "4mhz-50hz, 3.58mhz-60hz, ...".
+std::string machine_preset_names();
 
 // The machine in words that parse_machine reads back as it: the preset's name when it is exactly a preset (the
 // machine-named one where two presets share a machine), else every key as KEY=VALUE.

@@ -1,6 +1,8 @@
 #include "chip/machine_option.h"
 
-command_line::Option machine_option(Machine& to, std::string help) {
+namespace {
+template <class To>
+command_line::Option machine_into(To& to, std::string help) {
   return command_line::custom(
       "--machine", "DESC",
       [&to](std::string_view v) -> std::optional<std::string> {
@@ -10,4 +12,11 @@ command_line::Option machine_option(Machine& to, std::string help) {
         return std::nullopt;
       },
       std::move(help));
+}
+}  // namespace
+
+command_line::Option machine_option(Machine& to, std::string help) { return machine_into(to, std::move(help)); }
+
+command_line::Option machine_option(std::optional<Machine>& to, std::string help) {
+  return machine_into(to, std::move(help));
 }

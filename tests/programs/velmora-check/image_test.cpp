@@ -180,8 +180,6 @@ TEST_F(VelmoraCheckImage, RefusesAnotherMachine) {
   EXPECT_EQ(same.status, 0) << same.err;
   const RunResult other = check({path("ride.rom"), "--player", "--machine", "msx1-pal"});
   EXPECT_EQ(other.status, 2);
-  EXPECT_EQ(other.err,
-            "velmora-check: the image is for the machine msx1-ntsc, not msx1-pal as --machine and --entry-latency "
-            "say\n");
+  EXPECT_EQ(other.err, "velmora-check: " + path("ride.rom") + " is an image for msx1-ntsc, not --machine msx1-pal\n");
 }
 }  // namespace

@@ -33,6 +33,9 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"3.58mhz-60hz,data=152,control=153", Machine{152, 153, 3'579'545, 60, 262, 70, player_entry_latency}, ""},
       {"3.58mhz-60hz-m1", Machine{152, 153, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
       {"3.58mhz-50hz-m1", Machine{152, 153, 3'579'545, 50, 313, 121, 96, 1, 228}, ""},
+      {"msx1-ntsc", Machine{152, 153, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
+      {"msx1-pal", Machine{152, 153, 3'579'545, 50, 313, 121, 96, 1, 228}, ""},
+      {"sg1000", Machine{190, 191, 3'579'545, 60, 262, 70, 96, 1, 228}, ""},
       // Without latency the player's on the machine; with it, what it says.
       {"m1=1", Machine{.entry_latency = 96, .m1_wait = 1}, ""},
       {"3.58mhz-60hz-m1,m1=0", Machine{152, 153, 3'579'545, 60, 262, 70, 86, 0, 228}, ""},
@@ -44,7 +47,7 @@ TEST(ParseMachine, PresetsItemsAndTheirFaults) {
       {"clock=9223372036854775807", std::nullopt, "\"clock=9223372036854775807\" is out of range"},
       {"clock=3000000000", std::nullopt, "\"clock=3000000000\" is out of range"},
       {"2mhz", std::nullopt, "\"2mhz\" is neither a preset (4mhz-50hz, 3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, "
-                                "3.58mhz-50hz-m1) nor KEY=VALUE"},
+                                "3.58mhz-50hz-m1, msx1-ntsc, msx1-pal, sg1000) nor KEY=VALUE"},
       {"clock=3000000,3.58mhz-60hz", std::nullopt, "the preset 3.58mhz-60hz must come first"},
       {"speed=3", std::nullopt, "unknown key \"speed\" (keys: data, control, clock, rate, lines, free, latency, m1, line)"},
       {"data=1x", std::nullopt, "\"data=1x\" needs a whole number after the ="},
@@ -85,6 +88,9 @@ TEST(Machine, DerivedFigures) {
       {"3.58mhz-50hz", 29, 71136, 27360 - 8, 41952, 228, 65535},
       {"3.58mhz-60hz-m1", 29, 59736, 15960 - 8, 30552, 228, 59055},
       {"3.58mhz-50hz-m1", 29, 71364, 27588 - 8, 42180, 228, 65535},
+      {"msx1-ntsc", 29, 59736, 15960 - 8, 30552, 228, 59055},
+      {"msx1-pal", 29, 71364, 27588 - 8, 42180, 228, 65535},
+      {"sg1000", 29, 59736, 15960 - 8, 30552, 228, 59055},
       // Clock and rate alone would make the frame 71,590 cycles and put the first drawn line at 27,674.
       {"3.58mhz-50hz-m1,line=0", 29, 71364, 27588 - 8, 42180, 228, 65535},
       {"clock=3579545,rate=50,lines=313,m1=1,data=152,control=153,free=121", 29, 71364, 27588 - 8, 42180, 228, 65535},
@@ -100,6 +106,41 @@ TEST(Machine, DerivedFigures) {
     EXPECT_EQ(m->timings().t_safe, c.t_safe);
     EXPECT_EQ(m->timings().t_scan, c.t_scan);
     EXPECT_EQ(m->blank_from(), c.blank_from);
+  }
+}
+
+// A description reads back as the machine it describes: a preset by its name, the machine-named one where two
+// share a machine, anything else by every key, latency included, since parse_machine would otherwise put the
+// player's in.
+TEST(MachineDescription, ReadsBackAsTheMachine) {
+  const struct {
+    const char* given;
+    const char* description;
+    std::optional<std::string_view> system;
+  } cases[] = {
+      {"4mhz-50hz", "4mhz-50hz", std::nullopt},
+      {"3.58mhz-60hz", "3.58mhz-60hz", std::nullopt},
+      {"3.58mhz-50hz", "3.58mhz-50hz", std::nullopt},
+      {"3.58mhz-60hz-m1", "msx1-ntsc", "msx"},
+      {"3.58mhz-50hz-m1", "msx1-pal", "msx"},
+      {"msx1-ntsc", "msx1-ntsc", "msx"},
+      {"msx1-pal", "msx1-pal", "msx"},
+      {"sg1000", "sg1000", "sg1000"},
+      {"sg1000,latency=120", "data=190,control=191,clock=3579545,rate=60,lines=262,free=70,latency=120,m1=1,line=228",
+       std::nullopt},
+      {"msx1-ntsc,data=190,control=191", "sg1000", "sg1000"},
+      {"data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0",
+       "data=16,control=17,clock=3000000,rate=60,lines=262,free=70,latency=0,m1=0,line=0", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    const Result<Machine> m = parse_machine(c.given);
+    ASSERT_TRUE(m.ok()) << m.message();
+    EXPECT_EQ(machine_description(*m), c.description);
+    EXPECT_EQ(machine_system(*m), c.system);
+    const Result<Machine> back = parse_machine(machine_description(*m));
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ(*back, *m);
   }
 }
 

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "chip/stream_tag.h"
 #include "compressor/vdp_compressor.h"
 #include "emulator/vram_picture.h"
 
@@ -358,6 +360,57 @@ TEST(StreamReader, FramesFollowTheirLengths) {
   });
   EXPECT_EQ(why(failing.next()), "Input/output error");
   EXPECT_TRUE(failing.unreadable());
+}
+
+// A first record naming the machine is read for machine() and is no frame; the same record later is a frame.
+TEST(StreamReader, PassesOverTheMachineTagThatComesFirst) {
+  const Machine msx = *parse_machine("msx1-ntsc");
+  const auto record = [](const Bytes& frame) {
+    Bytes r{static_cast<Byte>(frame.size() & 0xFF), static_cast<Byte>(frame.size() >> 8)};
+    r.insert(r.end(), frame.begin(), frame.end());
+    return r;
+  };
+  const auto joined = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Bytes tag = record(machine_tag_frame(msx)), frame = record({0x05, 0x00, 0x0A, 0x00, 0xC9, 0x77});
+  Bytes broken_tag = tag;
+  broken_tag.back() = '?';
+  const struct {
+    const char* name;
+    Bytes stream;
+    std::size_t frames;
+    std::optional<Machine> machine;
+    const char* error;
+  } cases[] = {
+      {"tagged", joined({tag, frame, frame}), 2, msx, ""},
+      {"untagged", joined({frame, frame}), 2, std::nullopt, ""},
+      {"a tag second is a frame", joined({frame, tag}), 2, std::nullopt, ""},
+      {"only a tag", tag, 0, msx, "stream holds no frames"},
+      {"a broken tag", joined({broken_tag, frame}), 0, std::nullopt,
+       "its machine tag names no machine: \"msx1-nts?\" is neither a preset (4mhz-50hz, 3.58mhz-60hz, "
+       "3.58mhz-50hz, 3.58mhz-60hz-m1, 3.58mhz-50hz-m1, msx1-ntsc, msx1-pal, sg1000) nor KEY=VALUE"},
+      {"a tag and a broken frame", joined({tag, {0x05, 0x00, 0x05}}), 0, msx,
+       "frame 1 of 5 bytes runs past the end of the stream"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamReader reader(StreamReader::bytes(c.stream));
+    EXPECT_EQ(why(reader.read_to_end()), c.error);
+    EXPECT_EQ(reader.frames(), c.frames);
+    EXPECT_EQ(reader.machine(), c.machine);
+  }
+  // Started ahead, the machine is known before the first frame, which next() then gives.
+  const Bytes stream = joined({tag, frame});
+  StreamReader reader(StreamReader::bytes(stream));
+  EXPECT_EQ(why(reader.start()), "");
+  EXPECT_EQ(reader.machine(), msx);
+  EXPECT_EQ(reader.frames(), 0u);
+  ASSERT_EQ(why(reader.next()), "");
+  EXPECT_EQ(reader.frame().back(), 0x77);
+  EXPECT_EQ(reader.frames(), 1u);
 }
 
 TEST(VramPicture, SolidPatternsAndPatternRows) {
