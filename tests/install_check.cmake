@@ -6,10 +6,11 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${said}")
 endif()
-foreach(file bin/velmora bin/velmora-check bin/velmora-encode share/velmora/player.asm share/velmora/host.asm share/velmora/vdp_chip.inc
+foreach(file bin/velmora bin/velmora-check bin/velmora-encode bin/velmora-cart share/velmora/player.asm
+             share/velmora/host.asm share/velmora/vdp_chip.inc
              share/velmora/player.bin share/velmora/player.sym share/man/man1/velmora.1.gz
              share/man/man1/velmora-check.1.gz
-             share/man/man1/velmora-encode.1.gz)
+             share/man/man1/velmora-encode.1.gz share/man/man1/velmora-cart.1.gz)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "cmake --install put no ${file} under the prefix: ${said}")
   endif()

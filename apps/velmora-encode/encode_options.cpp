@@ -38,7 +38,7 @@ command_line::Reader seconds_into(T& to) {
 
 // Each option once, with where its value goes; seconds and stability are turned into settings after.
 command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& seconds,
-                                      std::optional<int>& stability) {
+                                      std::optional<int>& stability, std::optional<CartSystem>& cart) {
   using namespace command_line;
   return CommandLine({
       .program = "velmora-encode",
@@ -47,7 +47,8 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
                      "a video file FFmpeg reads, or numbered pictures such as frames/%05d.png"}},
       .options = {
           file("--output", "STREAM", o.output,
-               "the stream of frames, as velmora --record writes it; - for standard output")
+               "the stream of frames, as velmora --record writes it; - for standard output; a name ending .rom "
+               "makes a cartridge image that plays the frames on its own, as velmora-cart makes")
               .also('o')
               .always(),
           machine_option(o.settings.machine,
@@ -84,6 +85,15 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
           flag("--measure", o.settings.measure,
                "at the end, on standard output: mean SSIM of the luminance, mean deltaE, flickering runs and bytes "
                "per frame"),
+          custom(
+              "--cart", "SYSTEM",
+              [&cart](std::string_view v) -> std::optional<std::string> {
+                cart = cart_system_named(v);
+                if (!cart) return quoted(v) + " is neither msx nor sg1000";
+                return std::nullopt;
+              },
+              "the cartridge image's system, msx or sg1000 (with -o NAME.rom); unless told, the one the machine "
+              "is"),
           flag("--quiet", o.quiet, "no progress"),
       },
   });
@@ -94,7 +104,8 @@ Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv) {
   EncodeOptions o;
   std::optional<double> seconds;
   std::optional<int> stability;
-  const Result<command_line::Ask> ask = encode_line(o, seconds, stability).parse(argc, argv);
+  std::optional<CartSystem> cart;
+  const Result<command_line::Ask> ask = encode_line(o, seconds, stability, cart).parse(argc, argv);
   if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? EncodeOptions::Mode::help : EncodeOptions::Mode::version;
@@ -108,6 +119,19 @@ Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv) {
     return Failure{"velmora-encode: --png can't write to standard output, which carries the stream and the measures",
                    2};
   }
+  if (o.output.ends_with(".rom")) {
+    const Result<CartSystem> system = cart_system_for(o.settings.machine, cart);
+    if (!system.ok() && !cart) {
+      return Failure{"velmora-encode: -o " + o.output + " is a cartridge image: compile for its machine with "
+                     "--machine msx1-ntsc, msx1-pal or sg1000", 2};
+    }
+    if (!system.ok()) {
+      return Failure{"velmora-encode: --cart " + std::string(cart_system_name(*cart)) + ": " + system.message(), 2};
+    }
+    o.cart = *system;
+  } else if (cart) {
+    return Failure{"velmora-encode: --cart makes a cartridge image, which needs -o NAME.rom", 2};
+  }
   if (stability) o.settings.stability = static_cast<float>(*stability) / 1000.0f;
   if (seconds) o.frames = std::max(1L, std::lround(*seconds * o.settings.machine.refresh_hz));
   o.settings.exact = !o.exact.empty();
@@ -118,5 +142,6 @@ std::string encode_help() {
   EncodeOptions o;
   std::optional<double> seconds;
   std::optional<int> stability;
-  return encode_line(o, seconds, stability).help();
+  std::optional<CartSystem> cart;
+  return encode_line(o, seconds, stability, cart).help();
 }

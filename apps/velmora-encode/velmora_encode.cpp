@@ -10,6 +10,8 @@
 #include "base/run_end.h"
 #include "base/run_summary.h"
 #include "base/standard_streams.h"
+#include "base/whole_number.h"
+#include "cart/cart_image.h"
 #include "compressor/compressor_error.h"
 #include "compressor/stream_record.h"
 #include "encode/frame_times.h"
@@ -73,6 +75,20 @@ Result<void> check_outputs(const EncodeOptions& o) {
   return {};
 }
 
+// The image packed from the frames kept, written whole, and its summary line on standard output.
+Result<void> write_image(const EncodeOptions& o, const std::vector<Byte>& records) {
+  Result<CartStream> stream = read_cart_stream(records);
+  if (!stream.ok()) return stream.failure();
+  stream->machine = o.settings.machine;
+  const Result<std::vector<Byte>> image = pack_cartridge(*stream, {.system = o.cart});
+  if (!image.ok()) return image.failure();
+  if (const Result<void> written = write_output_file(o.output, *image); !written.ok()) {
+    return Failure{"can't write " + o.output + ": " + written.message()};
+  }
+  write_standard_output(o.output + ": " + cart_summary(read_cart_descriptor(*image)->value(), image->size()) + "\n");
+  return {};
+}
+
 int encode(const EncodeOptions& o) {
   if (const Result<void> checked = check_outputs(o); !checked.ok()) {
     return fail(checked.message(), checked.failure().status);
@@ -114,7 +130,15 @@ int encode(const EncodeOptions& o) {
     return stop_signal() ? end_run(summary, true)
                          : fail("can't write " + output_name(path) + ": " + opened.message(), 1);
   };
-  if (const Result<void> opened = record.open(o.output, o.settings.machine); !opened.ok()) return cant_open(o.output, opened);
+  if (!o.image()) {
+    if (const Result<void> opened = record.open(o.output, o.settings.machine); !opened.ok()) {
+      return cant_open(o.output, opened);
+    }
+  }
+  // A cartridge image is packed from the whole stream at the end: its records are kept meanwhile, as long as an
+  // image could still hold them.
+  std::vector<Byte> records;
+  const std::size_t room = o.image() ? cart_record_room(*o.cart) : 0;
   if (!o.exact.empty()) {
     if (const Result<void> opened = exact.open(o.exact, o.settings.machine); !opened.ok()) return cant_open(o.exact, opened);
   }
@@ -126,11 +150,29 @@ int encode(const EncodeOptions& o) {
     // Without a count the last source frame shows for as long as it lasts.
     if (o.frames == 0 && !more && n > 0 && times.due(current_seconds + input.frame_seconds(), n)) break;
     encoder.add(current);
-    record.append(encoder.frame());
+    if (o.image()) {
+      const std::span<const Byte> frame = encoder.frame();
+      records.insert(records.end(), {static_cast<Byte>(frame.size()), static_cast<Byte>(frame.size() >> 8)});
+      records.insert(records.end(), frame.begin(), frame.end());
+      if (records.size() > room) {
+        return fail("the stream needs more than the " + grouped_digits(static_cast<long>(room)) + " bytes an " +
+                        cart_system_name(*o.cart) + " cartridge holds by frame " + grouped_digits(n + 1) +
+                        ": make fewer frames with --seconds or --frames",
+                    1);
+      }
+    } else {
+      record.append(encoder.frame());
+    }
     if (!o.exact.empty()) exact.append(encoder.exact_frame());
     summary.frame_done(static_cast<int>(encoder.frame().size()));
   }
-  if (const Result<void> finished = record.finish(); !finished.ok()) {
+  if (o.image()) {
+    if (const Result<void> written = write_image(o, records); !written.ok()) {
+      fail(written.message(), 1);
+      summary.record_lost();
+      ok = false;
+    }
+  } else if (const Result<void> finished = record.finish(); !finished.ok()) {
     fail("can't write " + output_name(o.output) + ": " + finished.message(), 1);
     summary.record_lost();
     ok = false;

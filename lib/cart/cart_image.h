@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/byte.h"
@@ -47,6 +49,12 @@ struct CartStream {
 // with one line when the bytes do not split into frames or there are none.
 Result<CartStream> read_cart_stream(std::span<const Byte> stream);
 
+// The system a cartridge of frames compiled for m is for: the one asked for, or else the one m names; or one line
+// saying why there is none (m is not that system's machine in ports, clock, rate, lines and waits).
+Result<CartSystem> cart_system_for(const Machine& m, std::optional<CartSystem> asked);
+// The most bytes of records an image for the system can hold, on the largest mapper: a stream larger can never fit.
+std::size_t cart_record_room(CartSystem system);
+
 struct CartRequest {
   std::optional<CartSystem> system = std::nullopt;  // nothing: the one the stream's machine names
   std::optional<CartMapper> mapper = std::nullopt;  // nothing: the smallest that holds the stream (MSX)
@@ -84,3 +92,10 @@ struct CartRecord {
 // descriptor's frames.
 Result<void> for_each_cart_record(std::span<const Byte> image, const CartDescriptor& descriptor,
                                   const std::function<void(const CartRecord&)>& visit);
+
+// The system or mapper a command line names: "msx", "sg1000"; "ascii8", "ascii16". Nothing for another word.
+std::optional<CartSystem> cart_system_named(std::string_view name);
+std::optional<CartMapper> cart_mapper_named(std::string_view name);
+
+// What an image holds, for a person: "msx ASCII16 1,048,576 bytes, 500 frames, 8.3 s at 60 Hz".
+std::string cart_summary(const CartDescriptor& d, std::size_t image_bytes);

@@ -97,17 +97,27 @@ void put_word(std::vector<Byte>& image, std::size_t at, int value) {
 }
 }  // namespace
 
-Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartRequest& request) {
-  const std::optional<CartSystem> own = cart_system_of(stream.machine);
-  const std::optional<CartSystem> system = request.system ? request.system : own;
-  if (!system) {
-    return Failure{"the stream was compiled for " + cart_machine_text(stream.machine) +
+Result<CartSystem> cart_system_for(const Machine& m, std::optional<CartSystem> asked) {
+  const std::optional<CartSystem> own = cart_system_of(m);
+  if (!asked && !own) {
+    return Failure{"the stream was compiled for " + machine_description(m) +
                    ", which is no cartridge system's: give --system msx or sg1000 and compile it for that machine"};
   }
-  if (own != system) {
-    return Failure{"the stream was compiled for " + cart_machine_text(stream.machine) +
-                   ": compile it with --machine " + cart_machines_hint(*system)};
+  if (asked && own != asked) {
+    return Failure{"the stream was compiled for " + machine_description(m) + ": compile it with --machine " +
+                   cart_machines_hint(*asked)};
   }
+  return *own;
+}
+
+std::size_t cart_record_room(CartSystem system) {
+  if (system == CartSystem::sg1000) return cart_sg1000_rom_bytes - assembled_cart_sg1000.bytes.size();
+  return (cart_most_banks - 1) * static_cast<std::size_t>(cart_bank_bytes(CartMapper::ascii16));
+}
+
+Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartRequest& request) {
+  const Result<CartSystem> system = cart_system_for(stream.machine, request.system);
+  if (!system.ok()) return system.failure();
   Result<Packing> packing = choose(stream, *system, request.mapper);
   if (!packing.ok()) return packing.failure();
   const AssembledCart& code = code_for(packing->mapper);
@@ -120,7 +130,7 @@ Result<std::vector<Byte>> pack_cartridge(const CartStream& stream, const CartReq
   image[host + static_cast<std::size_t>(code.loop_flag)] = request.loop ? 1 : 0;
   write_cart_descriptor(image, {*system, packing->mapper, request.loop, static_cast<std::uint32_t>(placed.record_at[0]),
                                 static_cast<std::uint32_t>(stream.frames.size()), code.next_record, code.player_org,
-                                cart_machine_text(stream.machine), stream.machine});
+                                machine_description(stream.machine), stream.machine});
   std::size_t end = placed.record_at[0];
   for (std::size_t k = 0; k < stream.frames.size(); ++k) {
     if (placed.record_at[k] != end) std::ranges::copy(cart_skip_marker, image.begin() + static_cast<long>(end));

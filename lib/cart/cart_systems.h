@@ -9,5 +9,3 @@
 std::optional<CartSystem> cart_system_of(const Machine& m);
 // The --machine values that compile a stream for the system: "msx1-ntsc or msx1-pal".
 std::string cart_machines_hint(CartSystem system);
-// How the descriptor names the machine.
-std::string cart_machine_text(const Machine& m);

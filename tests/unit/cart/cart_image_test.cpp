@@ -7,15 +7,16 @@
 
 #include "cart/cart_binaries.h"
 #include "cart/cart_image.h"
+#include "chip/stream_tag.h"
 
 #include "support/why.h"
 
 namespace {
 using Bytes = std::vector<Byte>;
 
-const Machine msx_ntsc = machine_presets[3].machine;
-const Machine msx_pal = machine_presets[4].machine;
-const Machine sg1000{0xBE, 0xBF, 3'579'545, 60, 262, 70, player_entry_latency_on(0), 0, 228};
+const Machine msx_ntsc = parse_machine("msx1-ntsc").value();
+const Machine msx_pal = parse_machine("msx1-pal").value();
+const Machine sg1000 = parse_machine("sg1000").value();
 
 // Frames of the given sizes, each one's bytes telling it from the others.
 struct Frames {
@@ -145,7 +146,7 @@ TEST(CartImage, RefusesWhatItCannotHoldWithOneLine) {
       {"the default machine, for MSX", default_machine, {.system = CartSystem::msx}, {5},
        "the stream was compiled for 4mhz-50hz: compile it with --machine msx1-ntsc or msx1-pal"},
       {"an MSX stream, for SG-1000", msx_pal, {.system = CartSystem::sg1000}, {5},
-       "the stream was compiled for 3.58mhz-50hz-m1: compile it with --machine sg1000"},
+       "the stream was compiled for msx1-pal: compile it with --machine sg1000"},
       {"no system named", default_machine, {}, {5},
        "the stream was compiled for 4mhz-50hz, which is no cartridge system's: give --system msx or sg1000 and "
        "compile it for that machine"},
@@ -167,14 +168,27 @@ TEST(CartImage, RefusesWhatItCannotHoldWithOneLine) {
   }
 }
 
-TEST(CartImage, SplitsAStreamIntoItsFrames) {
-  const Bytes stream = {3, 0, 1, 2, 3, 0, 0, 1, 0, 9};
-  const Result<CartStream> s = read_cart_stream(stream);
+// The tag record names the machine and is no frame; a stream without one is for the default machine.
+TEST(CartImage, SplitsAStreamIntoItsFramesAndTakesTheMachineFromItsTag) {
+  const Bytes frames = {3, 0, 1, 2, 3, 0, 0, 1, 0, 9};
+  const Result<CartStream> s = read_cart_stream(frames);
   ASSERT_EQ(why(s), "");
+  EXPECT_EQ(s->machine, default_machine);
   ASSERT_EQ(s->frames.size(), 3u);
   EXPECT_EQ(s->frames[0].size(), 3u);
   EXPECT_EQ(s->frames[1].size(), 0u);
   EXPECT_EQ(s->frames[2][0], 9);
+  const Bytes tag = machine_tag_frame(sg1000);
+  Bytes tagged = {static_cast<Byte>(tag.size()), 0};
+  tagged.insert(tagged.end(), tag.begin(), tag.end());
+  tagged.insert(tagged.end(), frames.begin(), frames.end());
+  const Result<CartStream> t = read_cart_stream(tagged);
+  ASSERT_EQ(why(t), "");
+  EXPECT_EQ(t->machine, sg1000);
+  EXPECT_EQ(t->frames.size(), 3u);
+  Bytes broken = tagged;
+  broken[2 + tag.size() - 1] = 'x';
+  EXPECT_EQ(why(read_cart_stream(broken)).substr(0, 25), "the stream's machine tag:");
   EXPECT_EQ(why(read_cart_stream(Bytes{})), "the stream holds no frame");
   EXPECT_EQ(why(read_cart_stream(Bytes{3, 0, 1})), "frame 1 claims 3 bytes; the stream ends before them");
   EXPECT_EQ(why(read_cart_stream(Bytes{0, 0, 1})), "the stream ends inside a record's length");
@@ -200,8 +214,8 @@ TEST(CartImage, ReadsNoImageFromOtherBytesAndRefusesBrokenOnes) {
       {"mapper", d + 9, 7, "the image's descriptor names no mapper known"},
       {"no mapper on MSX", d + 9, 0, "an msx image cannot use the mapper none"},
       {"loop flag", d + 10, 2, "the image's descriptor has a loop flag other than 0 or 1"},
-      {"machine", d + 48, 'x', "the image's machine: \"x.58mhz-60hz-m1\" is neither a preset (4mhz-50hz, "
-                               "3.58mhz-60hz, 3.58mhz-50hz, 3.58mhz-60hz-m1, 3.58mhz-50hz-m1) nor KEY=VALUE"},
+      {"machine", d + 48, 'x', "the image's machine: \"xsx1-ntsc\" is neither a preset (" + machine_preset_names() +
+                               ") nor KEY=VALUE"},
       {"frames", d + 16, 4, "the image holds 3 frames; its descriptor says 4"},
       {"first record", d + 13, 0x30, "the image's first record is not at the start of bank 1"},
       {"unknown marker", first + 7 * 3 + 2, 1, "the image has an unknown marker at offset 8,213"},

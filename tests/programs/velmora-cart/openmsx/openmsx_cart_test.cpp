@@ -1,0 +1,135 @@
+// Cartridge images booted in openMSX from the file alone (its C-BIOS machines and its SG-1000), nothing written
+// into their memory: every frame plays, the VDP drops no VRAM access, and the VRAM after the last frame is the one
+// velmora-check's player ends the stream with; a looping image shows the same pictures on every pass.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cart/cart_image.h"
+#include "support/clips.h"
+#include "support/paths.h"
+#include "support/run.h"
+
+namespace {
+struct Case {
+  const char* name;
+  const char* machine;    // as --machine
+  const char* source;     // velmora's --keys, or "clip": the generated clip through velmora-encode
+  int frames;             // of a ride
+  const char* mapper;     // velmora-cart's --mapper, or "" for its own choice
+  bool loop = false;
+};
+const Case cases[] = {
+    {"clip_ntsc_ascii8", "msx1-ntsc", "clip", 0, "ascii8"},
+    {"clip_ntsc_ascii16", "msx1-ntsc", "clip", 0, "ascii16"},
+    {"clip_pal_ascii8", "msx1-pal", "clip", 0, "ascii8"},
+    {"clip_pal_ascii16", "msx1-pal", "clip", 0, "ascii16"},
+    {"ride_G_ntsc", "msx1-ntsc", "G", 300, ""},
+    {"ride_cG_ntsc", "msx1-ntsc", "cG", 300, ""},
+    {"ride_G_pal", "msx1-pal", "G", 300, ""},
+    {"ride_cG_pal", "msx1-pal", "cG", 300, ""},
+    {"ride_G_ntsc_looping", "msx1-ntsc", "G", 60, "", true},
+    {"ride_G_sg1000_looping", "sg1000", "G", 20, "", true},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The number after KEY= in the runner's line, or -1.
+long summary_value(const std::string& summary, const std::string& key) {
+  std::istringstream words(summary);
+  for (std::string word; words >> word;) {
+    if (word.starts_with(key + "=")) return std::stol(word.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+class OpenMsxCart : public testing::TestWithParam<Case> {
+ protected:
+  // Ten seconds of a moving test picture, made once.
+  static void SetUpTestSuite() {
+    clips_ = std::make_unique<TempDir>();
+    ASSERT_TRUE(make_clip("testsrc2=s=320x240:r=30", 10, clips_->path() + "/clip.mp4"));
+  }
+  static void TearDownTestSuite() { clips_.reset(); }
+  static std::unique_ptr<TempDir> clips_;
+
+  TempDir dir;
+  std::string path(const std::string& name) const { return dir.path() + "/" + name; }
+};
+std::unique_ptr<TempDir> OpenMsxCart::clips_;
+
+TEST_P(OpenMsxCart, BootsFromTheFileAndEndsWithTheCheckersVram) {
+  const Case& c = GetParam();
+  const std::string stream = path("stream.vdp"), image = path("image.rom");
+  const RunResult made =
+      std::string(c.source) == "clip"
+          ? run_program(test_paths::velmora_encode_bin(),
+                        {clips_->path() + "/clip.mp4", "-o", stream, "--machine", c.machine, "--quiet"})
+          : run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", c.source, "--frames",
+                                                    std::to_string(c.frames), "--machine", c.machine, "--fit",
+                                                    "--record", stream});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::vector<std::string> pack{stream, "-o", image};
+  if (*c.mapper) pack.insert(pack.end(), {"--mapper", c.mapper});
+  if (c.loop) pack.push_back("--loop");
+  const RunResult packed = run_program(test_paths::velmora_cart_bin(), pack);
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  const RunResult checked = run_program(test_paths::velmora_check_bin(),
+                                        {stream, "--player", "--fit", "--display-on", "--vram-out", path("check.bin")});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  const long frames = summary_value(checked.out.substr(checked.out.rfind("frames=")), "frames");
+
+  const int passes = c.loop ? 2 : 1;
+  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
+                                       {image, "--vram-out", path("openmsx.bin"), "--passes", std::to_string(passes)});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(summary_value(played.out, "frames"), frames * passes) << played.out;
+  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
+  const std::string ours = read_file(path("check.bin"));
+  ASSERT_EQ(ours.size(), std::size_t{16384});
+  for (int p = 1; p <= passes; ++p) {
+    const std::string name = path("openmsx.bin") + (p == 1 ? "" : "." + std::to_string(p));
+    EXPECT_TRUE(read_file(name) == ours) << "pass " << p;
+  }
+}
+
+// The witness sees faults: frames compiled for a Z80 that waits on no fetch, packed as if for msx1-ntsc, run their
+// back-to-back writes on into the drawn lines, and openMSX drops some.
+TEST(OpenMsxCartWitness, DropsTheWritesOfFramesCompiledForAnotherMachine) {
+  TempDir dir;
+  const std::string stream = dir.path() + "/stream.vdp", image = dir.path() + "/image.rom";
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "100",
+                                                    "--machine", "3.58mhz-60hz,data=152,control=153", "--record",
+                                                    stream})
+                .status,
+            0);
+  const std::string bytes = read_file(stream);
+  Result<CartStream> frames = read_cart_stream({reinterpret_cast<const Byte*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(frames.ok()) << frames.message();
+  frames->machine = parse_machine("msx1-ntsc").value();
+  const Result<std::vector<Byte>> packed = pack_cartridge(*frames, {});
+  ASSERT_TRUE(packed.ok()) << packed.message();
+  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(packed->data()),
+                                               static_cast<std::streamsize>(packed->size()));
+  const RunResult played =
+      run_program(test_paths::scripts_dir() + "/openmsx-cart", {image, "--vram-out", dir.path() + "/openmsx.bin"});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_GT(summary_value(played.out, "dropped"), 0) << played.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, OpenMsxCart, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+}  // namespace
