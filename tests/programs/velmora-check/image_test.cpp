@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -27,15 +29,22 @@ std::string last_line(const std::string& out) {
   return out.substr(out.rfind('\n', end) + 1, end - out.rfind('\n', end));
 }
 
-// The summary without start= and stack=: an image's start-up copies its host and player to RAM and keeps its own
-// stack, the rest is the frames' own.
-std::string frames_summary(const std::string& out) {
-  std::istringstream items(last_line(out));
+// The items of a line but those named.
+std::string without(const std::string& line, std::initializer_list<const char*> names) {
+  std::istringstream items(line);
   std::string item, kept;
   while (items >> item) {
-    if (!item.starts_with("start=") && !item.starts_with("stack=")) kept += item + " ";
+    if (std::none_of(names.begin(), names.end(), [&](const char* name) { return item.starts_with(name); })) {
+      kept += item + " ";
+    }
   }
   return kept;
+}
+
+// The summary without start=, stack= and latency=: an image's start-up copies its host and player to RAM and keeps
+// its own stack, and its host's wait puts the entries a cycle or two apart from the example program's.
+std::string frames_summary(const std::string& out) {
+  return without(last_line(out), {"start=", "stack=", "latency="});
 }
 
 // The frame= lines without entered= and done=, which move by a few cycles with where the interrupt finds the
@@ -45,13 +54,7 @@ std::vector<std::string> played_lines(const std::string& out) {
   std::vector<std::string> played;
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("display=")) played.push_back(line);
-    if (!line.starts_with("frame=")) continue;
-    std::istringstream items(line);
-    std::string item, kept;
-    while (items >> item) {
-      if (!item.starts_with("entered=") && !item.starts_with("done=")) kept += item + " ";
-    }
-    played.push_back(kept);
+    if (line.starts_with("frame=")) played.push_back(without(line, {"entered=", "done="}));
   }
   return played;
 }
