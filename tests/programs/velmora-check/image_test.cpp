@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cart/cart_image.h"
-#include "chip/stream_tag.h"
 #include "support/paths.h"
 #include "support/run.h"
 
@@ -79,14 +78,8 @@ struct VelmoraCheckImage : testing::Test {
                                                                    "--record", path(name + ".vdp")});
     ASSERT_EQ(ride.status, 0) << ride.err;
     const std::vector<Byte> stream = read_bytes(path(name + ".vdp"));
-    Result<CartStream> frames_of = read_cart_stream(stream);
+    const Result<CartStream> frames_of = read_cart_stream(stream);
     ASSERT_TRUE(frames_of.ok()) << frames_of.message();
-    // The stream's machine tag, when the reader leaves it among the frames.
-    if (const std::optional<Result<Machine>> tagged = machine_in_tag(frames_of->frames.front()); tagged) {
-      ASSERT_TRUE(tagged->ok());
-      frames_of->machine = **tagged;
-      frames_of->frames.erase(frames_of->frames.begin());
-    }
     const Result<std::vector<Byte>> image = pack_cartridge(*frames_of, request);
     ASSERT_TRUE(image.ok()) << image.message();
     write_bytes(path(name + ".rom"), *image);
@@ -104,8 +97,7 @@ TEST_F(VelmoraCheckImage, PlaysAsItsStreamPlays) {
   for (const ImageCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(make_image("ride", c.machine, c.frames, {c.system, c.mapper, false}));
-    const RunResult stream =
-        check({path("ride.vdp"), "--player", "--machine", c.machine, "--vram-out", path("stream.bin")});
+    const RunResult stream = check({path("ride.vdp"), "--player", "--vram-out", path("stream.bin")});
     const RunResult image = check({path("ride.rom"), "--player", "--vram-out", path("image.bin")});
     EXPECT_EQ(stream.status, 0) << stream.err;
     EXPECT_EQ(image.status, 0) << image.err;
