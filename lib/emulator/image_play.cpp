@@ -1,6 +1,5 @@
 #include "emulator/image_play.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -56,12 +55,16 @@ class ImageMachine {
     return msx_->slot_at(addr) == msx_->layout().cartridge && rom_->bank_at(addr) == window_bank;
   }
 
-  bool at_marker(int addr) const {
-    const PlayerMachine& m = *machine_;
-    return m.word_at(addr + 2) == 0 && m.word_at(addr + 4) == 0xFFFF && m.word_at(addr) >= 0x8000;
-  }
+  bool at_marker(int addr) const { return holds(addr, cart_skip_marker) || holds(addr, cart_end_marker); }
 
  private:
+  bool holds(int addr, const Byte (&marker)[cart_marker_bytes]) const {
+    for (int k = 0; k < cart_marker_bytes; k += 2) {
+      if (machine_->word_at(addr + k) != (marker[k] | marker[k + 1] << 8)) return false;
+    }
+    return true;
+  }
+
   std::unique_ptr<MapperRom> rom_;
   std::unique_ptr<MsxMemory> msx_;
   std::unique_ptr<Sg1000Memory> sg1000_;
