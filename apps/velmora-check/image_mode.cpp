@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cart/cart_image.h"
-#include "emulator/image_play.h"
 #include "check_outputs.h"
+#include "emulator/image_play.h"
 #include "player_check.h"
 #include "player_mode.h"
 
