@@ -17,7 +17,8 @@ command_line::CommandLine check_line(Options& o) {
       .usages = {"FILE [--stream [--keep-going]] [options]", "FILE --player [options]"},
       .arguments = {{"FILE", "frame file", o.file,
                      "a frame as velmora writes it (frame.dat), or with --stream or --player a stream as velmora "
-                     "--record writes it; - for standard input"}},
+                     "--record writes it, or with --player a cartridge image, known by its descriptor; - for "
+                     "standard input"}},
       .options = {
           flag("--stream", o.stream,
                "FILE is a stream: its frames in turn on one video memory, each from what the one before left; "
@@ -26,7 +27,8 @@ command_line::CommandLine check_line(Options& o) {
           flag("--player", o.player,
                "play the stream through the target's player on an emulated machine with the frame interrupt: a "
                "line per frame played and per display frame, a summary, and whether the screen's picture is the "
-               "one the frames make alone")
+               "one the frames make alone; a cartridge image runs itself, from its start-up, on the machine it "
+               "names")
               .without("--stream", "--player plays a stream through the player"),
           machine_option(o.asked_machine,
                          "the machine the frames were compiled for, as velmora --machine takes it; a stream that "

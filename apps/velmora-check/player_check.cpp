@@ -43,9 +43,8 @@ void PlayTally::add(const PlayedFrame& f) {
                     : std::pair(f.entered, f.entered);
 }
 
-Result<void> check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
-                          const std::function<void(std::size_t n, const PlayedFrame&)>& played,
-                          const PlayerMachine::FrameEndObserver& watch) {
+Result<void> check_played(const Machine& target, const PlayRun& play, PlayerCheck& check,
+                          const std::function<void(std::size_t n, const PlayedFrame&)>& played) {
   check = PlayerCheck{};
   // The frames also run one after another straight from the set-up the player makes, without it.
   Vram alone{};
@@ -66,10 +65,7 @@ Result<void> check_player(StreamReader& reader, const Machine& target, bool disp
     played(n, f);
     return {};
   };
-  if (Result<void> done = play_records(reader, target, host_for(target, display_on), check.run, judge, watch);
-      !done.ok()) {
-    return done;
-  }
+  if (Result<void> done = play(check.run, judge); !done.ok()) return done;
   check.expected = picture_in_vram(alone);
   check.picture = picture_area(vdp_screen(check.run.vram, check.run.registers));
   if (!vdp_bitmap_mode(check.run.registers)) {
@@ -78,6 +74,16 @@ Result<void> check_player(StreamReader& reader, const Machine& target, bool disp
   const std::string difference = picture_difference(check.picture, check.expected);
   if (!difference.empty()) check.problems.push_back(difference);
   return {};
+}
+
+Result<void> check_player(StreamReader& reader, const Machine& target, bool display_on, PlayerCheck& check,
+                          const std::function<void(std::size_t n, const PlayedFrame&)>& played,
+                          const PlayerMachine::FrameEndObserver& watch) {
+  const Z80Image host = host_for(target, display_on);
+  const auto play = [&](PlayerRun& run, const FramePlayed& judge) {
+    return play_records(reader, target, host, run, judge, watch);
+  };
+  return check_played(target, play, check, played);
 }
 
 std::string played_frame_line(std::size_t n, const PlayedFrame& f, bool fit) {

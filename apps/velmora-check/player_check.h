@@ -33,6 +33,13 @@ struct PlayerCheck {
   bool clean() const { return problems.empty(); }
 };
 
+// Plays the frames with play, which runs them on the target and lets each be judged as it is played: the tally,
+// the problems of each frame, and the final picture against the one the frames leave when run alone. played sees
+// each frame (numbered from 0) as it has been played. Fails as play does, or at a frame that does not run alone.
+using PlayRun = std::function<Result<void>(PlayerRun& run, const FramePlayed& judge)>;
+Result<void> check_played(const Machine& target, const PlayRun& play, PlayerCheck& check,
+                          const std::function<void(std::size_t n, const PlayedFrame&)>& played);
+
 // Plays the stream from reader with the example program: frames whose header says 65535 cycles with the display
 // off, or, with display_on, every frame on the frame interrupt; played sees each frame (numbered from 0) as it
 // has been played. Fails, with a reason, when the stream is broken or unreadable or a frame can't be played.

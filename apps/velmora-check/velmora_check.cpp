@@ -1,6 +1,7 @@
 // velmora-check: runs compressed frames on an emulated Z80 with a model of the VDP's ports, and says whether they
 // bring VRAM where they claim, in the cycles they claim, with writes spaced as the VDP needs. With --player it plays
-// a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt.
+// a recorded stream through the target's player instead, on an emulated machine with the VDP's frame interrupt, or
+// runs a cartridge image on the machine it names.
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -12,14 +13,20 @@
 #include "check_options.h"
 #include "check_outputs.h"
 #include "frame_mode.h"
+#include "image_mode.h"
 #include "player_mode.h"
 #include "stream_mode.h"
 
 namespace {
-// --stream and --player, on the machine the stream names.
+// --stream and --player, on the machine the stream or the image names.
 int check_recorded(const Options& asked) {
   InputFile input;
   if (const Result<void> opened = input.open(asked.file); !opened.ok()) return fail(opened.message(), 2);
+  if (asked.player) {
+    const Result<std::optional<std::vector<Byte>>> image = read_image(asked, input);
+    if (!image.ok()) return fail(image.failure());
+    if (*image) return play_image_file(asked, **image);
+  }
   StreamReader reader(StreamReader::descriptor(input.descriptor()));
   const Result<Options> options = with_stream_machine(asked, input, reader);
   if (!options.ok()) return fail(options.failure());

@@ -14,6 +14,14 @@ PlayerMachine::PlayerMachine(const Machine& target, const Z80Image& host)
   load(z80_.memory(), player_for(target));
 }
 
+PlayerMachine::PlayerMachine(const Machine& target, MemoryMap& memory, int pc, int sp)
+    : z80_(memory, vram_, target.data_port, target.control_port, target.m1_wait),
+      frame_cycles_(target.frame_cycles()),
+      lowest_sp_(sp) {
+  z80_.set_reg(regPC, pc);
+  z80_.set_reg(regSP, sp);
+}
+
 void PlayerMachine::step() {
   // The Z80 looks at its interrupt line between instructions, so a frame end is seen at the next boundary.
   while (cycles() >= (frame_ends_ + 1) * frame_cycles_) {
@@ -26,7 +34,4 @@ void PlayerMachine::step() {
   lowest_sp_ = std::min(lowest_sp_, sp());
 }
 
-int PlayerMachine::word_at(int addr) const {
-  const std::span<const Byte> memory = z80_.memory();
-  return memory[addr & 0xFFFF] | memory[(addr + 1) & 0xFFFF] << 8;
-}
+int PlayerMachine::word_at(int addr) const { return z80_.peek(addr) | z80_.peek(addr + 1) << 8; }

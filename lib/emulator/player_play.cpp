@@ -8,9 +8,7 @@
 
 namespace {
 // vdp_init clears 16 KiB of VRAM in about 635,000 cycles; no frame the compressor writes takes 1.6 million.
-constexpr long start_limit = 4'000'000;
 constexpr long frame_limit = 1'600'000;
-constexpr int record_length_bytes = 2;
 
 // The loader: puts the record (length, then the frame) where the program looks for it.
 void load_record(PlayerMachine& m, std::span<const Byte> frame) {
@@ -21,11 +19,10 @@ void load_record(PlayerMachine& m, std::span<const Byte> frame) {
   std::copy(frame.begin(), frame.end(), window.begin() + record_length_bytes);
 }
 
-// Runs the program from where it comes for a record until it comes for the next, following the frame's code
-// in and out.
-Result<void> play_one(PlayerMachine& m, const Machine& target, PlayedFrame& played) {
+}  // namespace
+
+Result<void> play_record(PlayerMachine& m, const Machine& target, const RecordPlace& place, PlayedFrame& played) {
   const long from = m.cycles();
-  const int entry = player_frame_window + record_length_bytes + frame_header_bytes;
   long interrupt = 0, interrupts_at_entry = 0;
   int caller = -1, caller_sp = -1;
   do {
@@ -33,7 +30,7 @@ Result<void> play_one(PlayerMachine& m, const Machine& target, PlayedFrame& play
       return Failure{"the program did not come back for the next record within " + std::to_string(frame_limit) +
                      " cycles"};
     }
-    if (played.entered < 0 && m.pc() == entry) {
+    if (played.entered < 0 && m.pc() == place.entry && (!place.shown || place.shown(m))) {
       interrupt = m.last_frame_interrupt();
       interrupts_at_entry = m.frame_interrupts();
       played.entered = m.cycles() - interrupt;
@@ -45,12 +42,22 @@ Result<void> play_one(PlayerMachine& m, const Machine& target, PlayedFrame& play
       played.overrun = !played.blank && m.frame_interrupts() > interrupts_at_entry;
     }
     m.step();
-  } while (m.pc() != player_host_next_frame);
+  } while (m.pc() != place.back);
   played.done = m.cycles() - interrupt;
   if (!played.blank) played.timing = time_writes(m.vdp().data_writes(), interrupt, target, m.vdp().address_writes());
   return {};
 }
-}  // namespace
+
+void finish_run(PlayerMachine& m, int stack_top, PlayerRun& run, const PlayerMachine::FrameEndObserver& watch) {
+  run.stack_bytes = stack_top - m.lowest_sp();
+  run.vram = m.vram();
+  run.registers = m.vdp().registers();
+  if (watch) {
+    // The program waits for the next record: nothing writes the VDP before the next interrupt.
+    const long seen = m.frame_interrupts();
+    while (m.frame_interrupts() == seen) m.step();
+  }
+}
 
 Result<void> start_program(PlayerMachine& m) {
   while (m.pc() != player_host_next_frame) {
@@ -103,21 +110,15 @@ Result<void> play_records(StreamReader& reader, const Machine& target, const Z80
     m.vdp().clear_writes();
     PlayedFrame frame;
     frame.header_cycles = layout->header_cycles;
-    if (const Result<void> one = play_one(m, target, frame); !one.ok()) {
+    const RecordPlace place{player_frame_window + record_length_bytes + frame_header_bytes, player_host_next_frame, {}};
+    if (const Result<void> one = play_record(m, target, place, frame); !one.ok()) {
       return Failure{frame_name(n) + ": " + one.message()};
     }
     if (Result<void> seen = played(reader.frame(), frame); !seen.ok()) return seen;
     next = reader.next();
     if (!next.ok()) return next.failure();
   }
-  run.stack_bytes = player_frame_window - m.lowest_sp();
-  run.vram = m.vram();
-  run.registers = m.vdp().registers();
-  if (watch) {
-    // The program waits for the next record: nothing writes the VDP before the next interrupt.
-    const long seen = m.frame_interrupts();
-    while (m.frame_interrupts() == seen) m.step();
-  }
+  finish_run(m, player_frame_window, run, watch);
   return {};
 }
 

@@ -31,6 +31,27 @@ struct PlayerRun {
   std::array<Byte, 8> registers{};
 };
 
+// vdp_init clears 16 KiB of VRAM in about 635,000 cycles: a program's start has this long to come for a record.
+inline constexpr long start_limit = 4'000'000;
+inline constexpr int record_length_bytes = 2;
+
+// Where a program plays a record from: the first instruction of its frame's code (entered there when shown says
+// the memory shows that frame, or always without it), and the address it comes back to for the next record.
+struct RecordPlace {
+  int entry;
+  int back;
+  std::function<bool(const PlayerMachine&)> shown;
+};
+
+// Runs the program from where it came for a record until it comes back for the next, following the frame's code
+// in and out; played gets the moments, counted from the last frame interrupt before the entry, and the timing of
+// the VDP's writes (clear them before).
+Result<void> play_record(PlayerMachine& m, const Machine& target, const RecordPlace& place, PlayedFrame& played);
+
+// After the last record: the run's stack (below stack_top) and what the VDP holds; then, with watch, the machine
+// runs on to the next frame interrupt, where the screen shows the last frame's picture.
+void finish_run(PlayerMachine& m, int stack_top, PlayerRun& run, const PlayerMachine::FrameEndObserver& watch);
+
 // Runs the example program from reset until it first comes for a frame record: its start and vdp_init. Fails,
 // with a reason, when it does not get there.
 Result<void> start_program(PlayerMachine& m);

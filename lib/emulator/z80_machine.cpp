@@ -7,10 +7,20 @@ Z80Machine& machine(void* self) { return *static_cast<Z80Machine*>(self); }
 }  // namespace
 
 Z80Machine::Z80Machine(Vram& vram, int data_port, int control_port, int m1_wait)
-    : memory_(memory_size),
+    : Z80Machine(nullptr, memory_size, vram, data_port, control_port, m1_wait) {}
+
+Z80Machine::Z80Machine(MemoryMap& map, Vram& vram, int data_port, int control_port, int m1_wait)
+    : Z80Machine(&map, 0, vram, data_port, control_port, m1_wait) {}
+
+Z80Machine::Z80Machine(MemoryMap* map, std::size_t flat_size, Vram& vram, int data_port, int control_port,
+                       int m1_wait)
+    : map_(map),
+      memory_(flat_size),
       vdp_(vram, data_port, control_port),
-      cpu_(z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this, read_interrupt_vector,
-                        this)),
+      cpu_(map ? z80ex_create(read_mapped, this, write_mapped, this, read_mapped_port, this, write_mapped_port, this,
+                              read_interrupt_vector, this)
+               : z80ex_create(read_memory, this, write_memory, this, read_port, this, write_port, this,
+                              read_interrupt_vector, this)),
       m1_wait_(m1_wait) {
   if (!cpu_) throw std::bad_alloc();  // it fails for want of memory only
 }
@@ -23,6 +33,14 @@ void Z80Machine::write_memory(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value,
   machine(self).memory_[addr] = value;
 }
 
+Z80EX_BYTE Z80Machine::read_mapped(Z80EX_CONTEXT*, Z80EX_WORD addr, int, void* self) {
+  return machine(self).map_->read(addr);
+}
+
+void Z80Machine::write_mapped(Z80EX_CONTEXT*, Z80EX_WORD addr, Z80EX_BYTE value, void* self) {
+  machine(self).map_->write(addr, value);
+}
+
 Z80EX_BYTE Z80Machine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self) {
   return machine(self).vdp_.read(port & 0xFF);
 }
@@ -30,6 +48,15 @@ Z80EX_BYTE Z80Machine::read_port(Z80EX_CONTEXT*, Z80EX_WORD port, void* self) {
 void Z80Machine::write_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
   Z80Machine& m = machine(self);
   m.vdp_.write(port & 0xFF, value, m.step_start_ + z80ex_op_tstate(cpu));
+}
+
+Z80EX_BYTE Z80Machine::read_mapped_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, void* self) {
+  if (const std::optional<Byte> value = machine(self).map_->read_port(port & 0xFF)) return *value;
+  return read_port(cpu, port, self);
+}
+
+void Z80Machine::write_mapped_port(Z80EX_CONTEXT* cpu, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
+  if (!machine(self).map_->write_port(port & 0xFF, value)) write_port(cpu, port, value, self);
 }
 
 // Interrupt mode 1 ignores the byte on the bus.
