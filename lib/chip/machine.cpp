@@ -92,8 +92,8 @@ constexpr Machine msx1_ntsc{0x98, 0x99, 3'579'545, 60, 262, 70, player_entry_lat
 constexpr Machine msx1_pal{0x98, 0x99, 3'579'545, 50, 313, 121, player_entry_latency_on(1), 1, 228};
 // The VDP on ports BEh and BFh, the chip's 60 Hz frame of 262 lines of 228 cycles. Its Z80 has no wait on opcode
 // fetches: the machine has no wait circuit, and MAME 0.251's sg1000, which models it, runs a 33-cycle loop 1,809
-// times a frame of 59,736. openMSX 18's Sega_SG-1000 adds the wait of an MSX (5 cycles a NOP): there the frames
-// play later than compiled, never sooner, so never too fast.
+// times a frame of 59,736. openMSX 18's Sega_SG-1000 adds the wait of an MSX (5 cycles a NOP), which the machine
+// does not have: there the frames run slower than compiled.
 constexpr int sg1000_m1_wait = 0;
 constexpr Machine sg1000{0xBE, 0xBF, 3'579'545, 60, 262, 70, player_entry_latency_on(sg1000_m1_wait), sg1000_m1_wait,
                          228};

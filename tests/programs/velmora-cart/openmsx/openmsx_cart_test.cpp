@@ -36,7 +36,6 @@ const Case cases[] = {
     {"ride_G_pal", "msx1-pal", "G", 300, ""},
     {"ride_cG_pal", "msx1-pal", "cG", 300, ""},
     {"ride_G_ntsc_looping", "msx1-ntsc", "G", 60, "", true},
-    {"ride_G_sg1000_looping", "sg1000", "G", 20, "", true},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -115,6 +114,40 @@ TEST(OpenMsxCartWitness, DropsTheWritesOfFramesCompiledForAnotherMachine) {
   if (played.status == 77) GTEST_SKIP() << played.err;
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_GT(summary_value(played.out, "dropped"), 0) << played.out;
+}
+
+// openMSX's Sega_SG-1000 waits on every opcode fetch as an MSX does, which the machine does not (MAME's tests boot
+// the sg1000 images themselves): frames compiled for that wait, packed as an SG-1000 image, check the image's
+// start-up, host and player there, looping, with every access kept and the checker's VRAM on both passes.
+TEST(OpenMsxCartSg1000, AnImageOfFramesTimedAsOpenMsxRunsThemBootsAndLoops) {
+  TempDir dir;
+  const std::string stream = dir.path() + "/stream.vdp", image = dir.path() + "/image.rom";
+  const std::string as_openmsx = "sg1000,m1=1";
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "G", "--frames", "20",
+                                                    "--machine", as_openmsx, "--fit", "--record", stream})
+                .status,
+            0);
+  const std::string bytes = read_file(stream);
+  Result<CartStream> frames = read_cart_stream({reinterpret_cast<const Byte*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(frames.ok()) << frames.message();
+  frames->machine = parse_machine("sg1000").value();
+  const Result<std::vector<Byte>> packed = pack_cartridge(*frames, {.loop = true});
+  ASSERT_TRUE(packed.ok()) << packed.message();
+  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(packed->data()),
+                                               static_cast<std::streamsize>(packed->size()));
+  const RunResult checked = run_program(test_paths::velmora_check_bin(),
+                                        {stream, "--player", "--fit", "--vram-out", dir.path() + "/check.bin"});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
+                                       {image, "--vram-out", dir.path() + "/openmsx.bin", "--passes", "2"});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(summary_value(played.out, "frames"), 40) << played.out;
+  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
+  const std::string ours = read_file(dir.path() + "/check.bin");
+  ASSERT_EQ(ours.size(), std::size_t{16384});
+  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin") == ours);
+  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin.2") == ours);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, OpenMsxCart, testing::ValuesIn(cases),

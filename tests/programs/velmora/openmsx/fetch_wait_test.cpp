@@ -1,7 +1,7 @@
-// openMSX's Sega_SG-1000 waits on every opcode fetch at least as the sg1000 preset says (it adds an MSX's wait,
-// which the machine does not have: MAME's test measures the preset's own), so frames play there no sooner than
-// compiled: a cartridge of a run of NOPs, timed between a breakpoint before them and one after; the difference
-// between two runs' lengths leaves out what the breakpoints themselves add.
+// openMSX's Sega_SG-1000 waits on every opcode fetch as an MSX does, one cycle more than the sg1000 preset (the
+// machine has no wait: MAME's test measures the preset's own), which is why its tests of SG-1000 images play frames
+// compiled for that wait: a cartridge of a run of NOPs, timed between a breakpoint before them and one after; the
+// difference between two runs' lengths leaves out what the breakpoints themselves add.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,7 +37,7 @@ debug set_bp [expr {4 + $::env(PROBE_NOPS)}] {} at_stop
 after time 10 { exit 1 }
 )";
 
-TEST(OpenMsxFetchWait, TheSg1000WaitsAtLeastAsItsPresetSays) {
+TEST(OpenMsxFetchWait, TheSg1000WaitsOneCycleMoreThanItsPresetSays) {
   TempDir dir;
   const std::string d = dir.path();
   std::ofstream(d + "/probe.asm") << probe_asm;
@@ -62,6 +62,6 @@ TEST(OpenMsxFetchWait, TheSg1000WaitsAtLeastAsItsPresetSays) {
   };
   const Result<Machine> sg1000 = parse_machine("sg1000");
   ASSERT_TRUE(sg1000.ok());
-  EXPECT_GE(cycles(2000) - cycles(1000), 1000 * (4 + sg1000->m1_wait));
+  EXPECT_EQ(cycles(2000) - cycles(1000), 1000 * (4 + sg1000->m1_wait + 1));
 }
 }  // namespace
