@@ -38,7 +38,8 @@ command_line::Reader seconds_into(T& to) {
 
 // Each option once, with where its value goes; seconds and stability are turned into settings after.
 command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& seconds,
-                                      std::optional<int>& stability, std::optional<CartSystem>& cart) {
+                                      std::optional<int>& stability, std::optional<Machine>& machine,
+                                      std::optional<CartSystem>& cart) {
   using namespace command_line;
   return CommandLine({
       .program = "velmora-encode",
@@ -51,7 +52,7 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
                "makes a cartridge image that plays the frames on its own, as velmora-cart makes")
               .also('o')
               .always(),
-          machine_option(o.settings.machine,
+          machine_option(machine,
                          "compile for another machine: a preset (" + machine_preset_names() +
                              ") and/or KEY=VALUE items, as velmora takes them; its rate is the display rate the "
                              "source is taken at; the stream names any machine but the default in its first record"),
@@ -94,7 +95,7 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
                 return std::nullopt;
               },
               "the cartridge image's system, msx or sg1000 (with -o NAME.rom); unless told, the one the machine "
-              "is"),
+              "is; sg1000 alone compiles for the sg1000 machine"),
           flag("--quiet", o.quiet, "no progress"),
       },
   });
@@ -105,12 +106,19 @@ Result<EncodeOptions> parse_encode_options(int argc, const char* const* argv) {
   EncodeOptions o;
   std::optional<double> seconds;
   std::optional<int> stability;
+  std::optional<Machine> machine;
   std::optional<CartSystem> cart;
-  const Result<command_line::Ask> ask = encode_line(o, seconds, stability, cart).parse(argc, argv);
+  const Result<command_line::Ask> ask = encode_line(o, seconds, stability, machine, cart).parse(argc, argv);
   if (!ask.ok()) return ask.failure();
   if (*ask != command_line::Ask::run) {
     o.mode = *ask == command_line::Ask::help ? EncodeOptions::Mode::help : EncodeOptions::Mode::version;
     return o;
+  }
+  // The SG-1000 is one machine: --cart sg1000 alone says which.
+  if (machine) {
+    o.settings.machine = *machine;
+  } else if (cart == CartSystem::sg1000) {
+    o.settings.machine = parse_machine("sg1000").value();
   }
   if (const std::optional<std::string> why = machine_fault(o.settings.machine)) {
     return Failure{"velmora-encode: " + *why, 2};
@@ -143,6 +151,7 @@ std::string encode_help() {
   EncodeOptions o;
   std::optional<double> seconds;
   std::optional<int> stability;
+  std::optional<Machine> machine;
   std::optional<CartSystem> cart;
-  return encode_line(o, seconds, stability, cart).help();
+  return encode_line(o, seconds, stability, machine, cart).help();
 }

@@ -149,19 +149,24 @@ TEST_F(Encode, ErrorsSayOneLineAndExitWithStatus2) {
 }
 
 // An output named .rom is the cartridge image velmora-cart makes of the stream, and its line says what it holds.
+// --cart sg1000 alone compiles for the SG-1000, the one machine of its system.
 TEST_F(Encode, AnImageNamedRomIsTheCartridgeOfTheStream) {
   const struct {
     std::string machine, cart, out;
+    bool cart_alone;
   } cases[] = {
-      {"msx1-pal", "", "pal.rom: msx ASCII8 131,072 bytes, 50 frames, 1.0 s at 50 Hz\n"},
-      {"sg1000", "sg1000", "sg1000.rom: sg1000 32,768 bytes, 8 frames, 0.1 s at 60 Hz\n"},
+      {"msx1-pal", "", "pal.rom: msx ASCII8 131,072 bytes, 50 frames, 1.0 s at 50 Hz\n", false},
+      {"sg1000", "sg1000", "sg1000.rom: sg1000 32,768 bytes, 8 frames, 0.1 s at 60 Hz\n", false},
+      {"sg1000", "sg1000", "sg1000.rom: sg1000 32,768 bytes, 8 frames, 0.1 s at 60 Hz\n", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.machine);
+    SCOPED_TRACE(c.machine + (c.cart_alone ? " by --cart alone" : ""));
     const std::string name = c.cart.empty() ? "pal" : c.cart;
-    std::vector<std::string> args{path("cut.mp4"), "--machine", c.machine, "--quiet"};
+    std::vector<std::string> args{path("cut.mp4"), "--quiet"};
     if (c.machine == "sg1000") args.insert(args.end(), {"--frames", "8"});
     std::vector<std::string> to_image = args, to_stream = args;
+    if (!c.cart_alone) to_image.insert(to_image.end(), {"--machine", c.machine});
+    to_stream.insert(to_stream.end(), {"--machine", c.machine});
     to_image.insert(to_image.end(), {"-o", name + ".rom"});
     if (!c.cart.empty()) to_image.insert(to_image.end(), {"--cart", c.cart});
     to_stream.insert(to_stream.end(), {"-o", path(name + ".vdp")});
