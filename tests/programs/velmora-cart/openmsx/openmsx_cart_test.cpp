@@ -86,7 +86,9 @@ TEST_P(OpenMsxCart, BootsFromTheFileAndEndsWithTheCheckersVram) {
   const std::string ours = read_file(path("check.bin"));
   ASSERT_EQ(ours.size(), std::size_t{16384});
   for (int p = 1; p <= passes; ++p) {
-    const std::string name = path("openmsx.bin") + (p == 1 ? "" : "." + std::to_string(p));
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal plus a temporary string.
+    std::string name = path("openmsx.bin");
+    if (p > 1) name.append(".").append(std::to_string(p));
     EXPECT_TRUE(read_file(name) == ours) << "pass " << p;
   }
 }
