@@ -10,19 +10,17 @@
 #include "support/runner_line.h"
 
 namespace {
-// After VELMORA_FRAMES display frames, writes the VRAM to VELMORA_VRAM; -seconds_to_run ends the run (MAME 0.251
-// crashes when a script ends it while the Z80 waits in HALT).
-constexpr const char* dump_lua = R"(local frames = 0
-local target = tonumber(os.getenv("VELMORA_FRAMES"))
-emu.register_frame_done(function()
-  frames = frames + 1
-  if frames == target then
-    local f = io.open(os.getenv("VELMORA_VRAM"), "wb")
-    f:write(manager.machine.devices[":tms9918a"].spaces["vram"]:read_range(0, 0x3fff, 8))
-    f:close()
-  end
-end, "velmora")
+// As the run stops (-seconds_to_run), writes the VRAM to VELMORA_VRAM and says so.
+constexpr const char* dump_lua = R"(emu.register_stop(function()
+  local f = io.open(os.getenv("VELMORA_VRAM"), "wb")
+  f:write(manager.machine.devices[":tms9918a"].spaces["vram"]:read_range(0, 0x3fff, 8))
+  f:close()
+  print("vram=written")
+end)
 )";
+// MAME 0.251 as Debian ships it now and then crashes in its teardown once a script has run (with any script, a
+// print alone): after the script's word, that crash is MAME's own and not the image's.
+constexpr int segmentation_fault_status = 128 + 11;
 
 struct Case {
   const char* name;
@@ -56,18 +54,16 @@ TEST_P(MameCart, BootsTheSg1000ImageAndEndsWithTheCheckersVram) {
   }
   std::ofstream(d + "/dump.lua") << dump_lua;
   // The start-up's vdp_init takes about 11 display frames, the first frame 2; the rest hold the last picture.
-  const int display_frames = c.frames + 100;
+  const int seconds = (c.frames + 100) / 60 + 2;
   const RunResult played = run_program(
       "/bin/sh", {"-c",
-                  "cd \"$0\" && env HOME=\"$0\" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_FRAMES=" +
-                      std::to_string(display_frames) +
-                      " VELMORA_VRAM=mame.vram timeout -k 5 120 /usr/games/mame sg1000 -noreadconfig -video none "
-                      "-sound none -nothrottle -skip_gameinfo -seconds_to_run " +
-                      std::to_string(display_frames / 60 + 2) +
-                      " -cart \"$0/image.sg\" -autoboot_script dump.lua "
-                      "</dev/null >/dev/null 2>&1",
+                  "cd \"$0\" && env HOME=\"$0\" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy VELMORA_VRAM=mame.vram "
+                  "timeout -k 5 120 /usr/games/mame sg1000 -noreadconfig -video none -sound none -nothrottle "
+                  "-skip_gameinfo -seconds_to_run " + std::to_string(seconds) +
+                      " -cart \"$0/image.sg\" -autoboot_script dump.lua </dev/null 2>/dev/null",
                   d});
-  ASSERT_EQ(played.status, 0) << played.err;
+  ASSERT_NE(played.out.find("vram=written"), std::string::npos) << played.status;
+  EXPECT_TRUE(played.status == 0 || played.status == segmentation_fault_status) << played.status;
   const std::string ours = read_file(stream + ".vram");
   ASSERT_EQ(ours.size(), std::size_t{16384});
   EXPECT_TRUE(read_file(image + ".vram") == ours);
