@@ -150,6 +150,42 @@ TEST(OpenMsxCartSg1000, AnImageOfFramesTimedAsOpenMsxRunsThemBootsAndLoops) {
   EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin.2") == ours);
 }
 
+// Nearly all an ASCII16 image holds: a cab ride of 1,260 frames with --fit, about 3.9 MB, packs into the largest
+// image, plays in the checker's player with no write crowded and the picture it compiled, and in openMSX with
+// every frame played, no access dropped and the checker's VRAM at the end.
+TEST(OpenMsxCartLarge, AStreamOfNearlyFourMegabytesPlaysFromAnAscii16Image) {
+  TempDir dir;
+  const std::string stream = dir.path() + "/stream.vdp", image = dir.path() + "/image.rom";
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "1260",
+                                                    "--machine", "msx1-ntsc", "--fit", "--record", stream})
+                .status,
+            0);
+  ASSERT_GT(read_file(stream).size(), std::size_t{3900000});
+  const RunResult packed = run_program(test_paths::velmora_cart_bin(), {stream, "-o", image});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.out, image + ": msx ASCII16 4,194,304 bytes, 1,260 frames, 21.0 s at 60 Hz\n");
+  const RunResult from_image = run_program(test_paths::velmora_check_bin(), {image, "--player"});
+  ASSERT_EQ(from_image.status, 0) << from_image.err;
+  const std::string summary = from_image.out.substr(from_image.out.rfind("frames="));
+  EXPECT_EQ(summary_value(summary, "frames"), 1260) << summary;
+  EXPECT_EQ(summary_value(summary, "crowded"), 0) << summary;
+  EXPECT_NE(summary.find(" picture=same"), std::string::npos) << summary;
+  const RunResult checked = run_program(test_paths::velmora_check_bin(),
+                                        {stream, "--player", "--fit", "--display-on", "--vram-out",
+                                         dir.path() + "/check.bin"});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+
+  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
+                                       {image, "--vram-out", dir.path() + "/openmsx.bin"});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(summary_value(played.out, "frames"), 1260) << played.out;
+  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
+  const std::string ours = read_file(dir.path() + "/check.bin");
+  ASSERT_EQ(ours.size(), std::size_t{16384});
+  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin") == ours);
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, OpenMsxCart, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 }  // namespace
