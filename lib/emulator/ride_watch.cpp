@@ -45,7 +45,7 @@ Result<void> RideWatch::fits(std::size_t frames) const {
 
 void RideWatch::see(const PlayerMachine& m, std::size_t played) {
   const std::vector<Byte> screen = vdp_screen_shown(m.vram(), m.vdp_registers());
-  // With played frames done the host has come for record played + 1.
+  // With played frames done the player has come for record played + 1.
   if (!options_.screen.empty() && screen_.empty() && static_cast<long>(played) + 1 >= options_.screen_after) {
     screen_ = screen;
   }
@@ -70,7 +70,7 @@ Result<void> RideWatch::write() {
   if (!sheet_error_.empty()) return Failure{sheet_error_};
   if (!options_.screen.empty()) {
     if (screen_.empty()) {
-      return Failure{"--screen: the host never came for record " + std::to_string(options_.screen_after)};
+      return Failure{"--screen: the player never came for record " + std::to_string(options_.screen_after)};
     }
     if (const Result<void> written = write_png(screen_bitmap(screen_), options_.screen); !written.ok()) {
       return Failure{"can't write " + options_.screen + ": " + written.message()};

@@ -13,7 +13,7 @@ struct WatchOptions {
   int scale = 1;
   int every = 50;     // display frames between the sheet's screens: one a second
   std::string screen;     // the screen at one moment; empty: none
-  long screen_after = 1;  // that moment: the first frame interrupt after the host came for this record
+  long screen_after = 1;  // that moment: the first frame interrupt after the player came for this record
 };
 
 class RideWatch {
