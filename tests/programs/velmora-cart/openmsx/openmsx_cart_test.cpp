@@ -40,6 +40,24 @@ const Case cases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Boots image in openMSX for passes passes: each plays frames frames, no VRAM access is dropped and the VRAM at
+// the end of every pass is the checker's (the file check_vram). Skips when openMSX is missing.
+void expect_openmsx_plays(const std::string& image, const std::string& dir, long frames, int passes,
+                          const std::string& check_vram) {
+  const std::string out = dir + "/openmsx.bin";
+  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
+                                       {image, "--vram-out", out, "--passes", std::to_string(passes)});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(summary_value(played.out, "frames"), frames * passes) << played.out;
+  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
+  const std::string ours = read_file(check_vram);
+  ASSERT_EQ(ours.size(), std::size_t{16384});
+  for (int p = 1; p <= passes; ++p) {
+    EXPECT_TRUE(read_file(out + (p == 1 ? "" : "." + std::to_string(p))) == ours) << "pass " << p;
+  }
+}
+
 class OpenMsxCart : public testing::TestWithParam<Case> {
  protected:
   // Ten seconds of a moving test picture, made once.
@@ -76,19 +94,7 @@ TEST_P(OpenMsxCart, BootsFromTheFileAndEndsWithTheCheckersVram) {
   ASSERT_EQ(checked.status, 0) << checked.err;
   const long frames = summary_value(checked.out.substr(checked.out.rfind("frames=")), "frames");
 
-  const int passes = c.loop ? 2 : 1;
-  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
-                                       {image, "--vram-out", path("openmsx.bin"), "--passes", std::to_string(passes)});
-  if (played.status == 77) GTEST_SKIP() << played.err;
-  ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), frames * passes) << played.out;
-  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
-  const std::string ours = read_file(path("check.bin"));
-  ASSERT_EQ(ours.size(), std::size_t{16384});
-  for (int p = 1; p <= passes; ++p) {
-    const std::string name = path("openmsx.bin") + (p == 1 ? "" : "." + std::to_string(p));
-    EXPECT_TRUE(read_file(name) == ours) << "pass " << p;
-  }
+  expect_openmsx_plays(image, dir.path(), frames, c.loop ? 2 : 1, path("check.bin"));
 }
 
 // The witness sees faults: frames compiled for a Z80 that waits on no fetch, packed as if for msx1-ntsc, run their
@@ -138,16 +144,7 @@ TEST(OpenMsxCartSg1000, AnImageOfFramesTimedAsOpenMsxRunsThemBootsAndLoops) {
   const RunResult checked = run_program(test_paths::velmora_check_bin(),
                                         {stream, "--player", "--fit", "--vram-out", dir.path() + "/check.bin"});
   ASSERT_EQ(checked.status, 0) << checked.err;
-  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
-                                       {image, "--vram-out", dir.path() + "/openmsx.bin", "--passes", "2"});
-  if (played.status == 77) GTEST_SKIP() << played.err;
-  ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), 40) << played.out;
-  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
-  const std::string ours = read_file(dir.path() + "/check.bin");
-  ASSERT_EQ(ours.size(), std::size_t{16384});
-  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin") == ours);
-  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin.2") == ours);
+  expect_openmsx_plays(image, dir.path(), 20, 2, dir.path() + "/check.bin");
 }
 
 // Nearly all an ASCII16 image holds: a cab ride of 1,260 frames with --fit, about 3.9 MB, packs into the largest
@@ -174,16 +171,7 @@ TEST(OpenMsxCartLarge, AStreamOfNearlyFourMegabytesPlaysFromAnAscii16Image) {
                                         {stream, "--player", "--fit", "--display-on", "--vram-out",
                                          dir.path() + "/check.bin"});
   ASSERT_EQ(checked.status, 0) << checked.err;
-
-  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
-                                       {image, "--vram-out", dir.path() + "/openmsx.bin"});
-  if (played.status == 77) GTEST_SKIP() << played.err;
-  ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), 1260) << played.out;
-  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
-  const std::string ours = read_file(dir.path() + "/check.bin");
-  ASSERT_EQ(ours.size(), std::size_t{16384});
-  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin") == ours);
+  expect_openmsx_plays(image, dir.path(), 1260, 1, dir.path() + "/check.bin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, OpenMsxCart, testing::ValuesIn(cases),
