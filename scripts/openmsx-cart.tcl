@@ -7,18 +7,29 @@
 #   OPENMSX_CART_RATE         frames a second, for the time limit
 #   OPENMSX_CART_VRAM         the final VRAM goes to this name, with .1, .2 ... for each pass
 #   OPENMSX_CART_SUMMARY      where the one-line result goes
+#   OPENMSX_CART_SHOT_AT      0, or K: a raw screenshot of the first display frame finished after the host came
+#                             for record K, to OPENMSX_CART_SHOT
 # Writes frames=N dropped=N passes=N and quits with 0; writes a reason, with where the Z80 is and the primary slot
 # register, and quits with 1 when the image does not play through in time.
 
-set renderer none
-set throttle off
+proc setting {name} { return $::env(OPENMSX_CART_$name) }
+
+# A screenshot is of the frame it follows only when a renderer draws every frame at the machine's own pace; once it
+# is taken the rest plays as fast as it can.
+if {[setting SHOT_AT] > 0} {
+  set renderer SDL
+  set throttle on
+  set speed 100
+} else {
+  set renderer none
+  set throttle off
+}
 set mute on
 set too_fast_vram_access real
 
-proc setting {name} { return $::env(OPENMSX_CART_$name) }
-
 set played 0
 set passes 0
+set shot_taken 0
 set dropped 0
 
 proc report {line} {
@@ -36,6 +47,14 @@ proc at_record {} {
   set high [debug read memory [expr {($hl + 1) & 0xFFFF}]]
   if {$high < 0x80} {
     incr ::played
+    if {$::played == [setting SHOT_AT] && $::passes == 0} {
+      after frame {
+        screenshot -raw [setting SHOT]
+        set throttle off
+        set ::shot_taken 1
+        finish
+      }
+    }
     return
   }
   if {[debug read memory $hl] != 0xFF} return
@@ -43,7 +62,12 @@ proc at_record {} {
   set f [open "[setting VRAM].$::passes" wb]
   puts -nonewline $f [debug read_block VRAM 0 16384]
   close $f
-  if {$::passes >= [setting PASSES]} {
+  finish
+}
+
+# Done once every pass has played and the screenshot asked for is taken.
+proc finish {} {
+  if {$::passes >= [setting PASSES] && ([setting SHOT_AT] == 0 || $::shot_taken)} {
     report "frames=$::played dropped=$::dropped passes=$::passes"
     exit 0
   }

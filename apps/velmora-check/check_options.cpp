@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int largest_every = 1000000;
+constexpr long largest_screen_after = 100000000;
 
 // Each option once, with where its value goes; --entry-latency holds whatever --machine says.
 command_line::CommandLine check_line(Options& o) {
@@ -63,6 +64,13 @@ command_line::CommandLine check_line(Options& o) {
               .with({"--player"}, "it shows the screen as the player plays"),
           whole("--every", "N", 1, largest_every, o.watch.every, "the sheet takes every Nth screen; 50 unless told")
               .with({"--sheet"}),
+          file("--screen", "F", o.watch.screen,
+               "a PNG of the emulated screen, 256 x 192 in the VDP's colours, at the first frame interrupt after "
+               "the player came for record K (--screen-after)")
+              .with({"--player"}, "it shows the screen as the player plays"),
+          whole("--screen-after", "K", 1, largest_screen_after, o.watch.screen_after,
+                "the record whose coming --screen waits for; 1 unless told")
+              .with({"--screen"}),
           whole("--scale", "N", 1, ScreenGif::largest_scale, o.watch.scale,
                 "every pixel of the GIF and the sheet N times each way")
               .with({"--gif", "--sheet"}),

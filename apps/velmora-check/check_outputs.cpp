@@ -12,7 +12,8 @@ std::optional<std::string> output_clash(const Options& o) {
   const std::pair<const char*, const std::string*> inputs[] = {
       {"the frame file", &o.file}, {"--vram-in", &o.vram_in}, {"--exact", &o.exact}};
   const std::pair<const char*, const std::string*> outputs[] = {
-      {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet}};
+      {"--vram-out", &o.vram_out}, {"--png", &o.png}, {"--gif", &o.watch.gif}, {"--sheet", &o.watch.sheet},
+      {"--screen", &o.watch.screen}};
   for (std::size_t k = 0; k < std::size(outputs); ++k) {
     const auto& [option, output] = outputs[k];
     if (output->empty()) continue;
@@ -41,7 +42,8 @@ int fail(const Failure& failure) { return fail(failure.message, failure.status);
 
 std::optional<std::string> output_fault(const Options& o) {
   for (const auto& [option, output] : {std::pair{"--vram-out", &o.vram_out}, std::pair{"--png", &o.png},
-                                       std::pair{"--gif", &o.watch.gif}, std::pair{"--sheet", &o.watch.sheet}}) {
+                                       std::pair{"--gif", &o.watch.gif}, std::pair{"--sheet", &o.watch.sheet},
+                                       std::pair{"--screen", &o.watch.screen}}) {
     if (*output == "-") {
       return std::string(option) + " can't write to standard output, which carries the report";
     }

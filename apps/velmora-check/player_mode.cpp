@@ -37,7 +37,7 @@ int report_play(const Options& options, const Machine& target, std::size_t frame
   StreamReader none(StreamReader::bytes({}));
   std::size_t played = 0;
   BehindWatch behind(exact ? *exact : none, target, played);
-  const PlayerMachine::FrameEndObserver pictures = watch.observer();
+  const PlayerMachine::FrameEndObserver pictures = watch.observer(played);
   const auto observer = [&](const PlayerMachine& m) {
     if (pictures) pictures(m);
     if (exact) behind.see(m);

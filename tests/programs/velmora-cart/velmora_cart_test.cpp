@@ -2,9 +2,11 @@
 // refuses the streams a cartridge can't play, writing nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,35 @@ TEST(VelmoraCart, RefusesWhatACartridgeCantPlayWritingNothing) {
     EXPECT_EQ(r.err, "velmora-cart: " + c.err + "\n");
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(d + "/x.rom"));
+  }
+}
+// A real ride of more than ASCII16's 4,194,304 bytes less the player's bank: refused, with or without --mapper,
+// in one line naming what it needs, before anything is written.
+TEST(VelmoraCart, RefusesAStreamLargerThanAscii16HoldsBeforeWritingAnything) {
+  TempDir dir;
+  const std::string d = dir.path();
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "1400",
+                                                    "--machine", "msx1-ntsc", "--fit", "--record", "large.vdp"},
+                        d)
+                .status,
+            0);
+  ASSERT_GT(fs::file_size(d + "/large.vdp"), std::uintmax_t{4194304});
+  const std::regex line(
+      "velmora-cart: large\\.vdp: the stream needs ([0-9]{1,3}(,[0-9]{3})*) bytes; ASCII16 holds 4,194,304 less "
+      "the player's bank\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"large.vdp", "-o", "x.rom"},
+                                                std::vector<std::string>{"large.vdp", "-o", "x.rom", "--mapper",
+                                                                         "ascii16"}}) {
+    SCOPED_TRACE(args.size());
+    const RunResult r = cart(args, d);
+    EXPECT_EQ(r.status, 1);
+    std::smatch needs;
+    ASSERT_TRUE(std::regex_match(r.err, needs, line)) << r.err;
+    std::string digits = needs[1];
+    std::erase(digits, ',');
+    EXPECT_GT(std::stol(digits), 4194304 - 16384);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1) << "only the stream is there";
   }
 }
 }  // namespace

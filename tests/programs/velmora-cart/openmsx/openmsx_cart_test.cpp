@@ -40,6 +40,42 @@ const Case cases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+// Boots image in openMSX for passes passes: each plays frames frames, no VRAM access is dropped and the VRAM at
+// the end of every pass is the checker's (the file check_vram). Skips when openMSX is missing.
+void expect_openmsx_plays(const std::string& image, const std::string& dir, long frames, int passes,
+                          const std::string& check_vram) {
+  const std::string out = dir + "/openmsx.bin";
+  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
+                                       {image, "--vram-out", out, "--passes", std::to_string(passes)});
+  if (played.status == 77) GTEST_SKIP() << played.err;
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(summary_value(played.out, "frames"), frames * passes) << played.out;
+  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
+  const std::string ours = read_file(check_vram);
+  ASSERT_EQ(ours.size(), std::size_t{16384});
+  for (int p = 1; p <= passes; ++p) {
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal plus a temporary string.
+    std::string name = out;
+    if (p > 1) name.append(".").append(std::to_string(p));
+    EXPECT_TRUE(read_file(name) == ours) << "pass " << p;
+  }
+}
+
+// Packs the frames of stream into image as if they were compiled for machine, which velmora-cart would refuse:
+// whether it could.
+testing::AssertionResult pack_as(const std::string& stream, const std::string& machine, bool loop,
+                                 const std::string& image) {
+  const std::string bytes = read_file(stream);
+  Result<CartStream> frames = read_cart_stream({reinterpret_cast<const Byte*>(bytes.data()), bytes.size()});
+  if (!frames.ok()) return testing::AssertionFailure() << frames.message();
+  frames->machine = parse_machine(machine).value();
+  const Result<std::vector<Byte>> packed = pack_cartridge(*frames, {.loop = loop});
+  if (!packed.ok()) return testing::AssertionFailure() << packed.message();
+  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(packed->data()),
+                                               static_cast<std::streamsize>(packed->size()));
+  return testing::AssertionSuccess();
+}
+
 class OpenMsxCart : public testing::TestWithParam<Case> {
  protected:
   // Ten seconds of a moving test picture, made once.
@@ -76,21 +112,7 @@ TEST_P(OpenMsxCart, BootsFromTheFileAndEndsWithTheCheckersVram) {
   ASSERT_EQ(checked.status, 0) << checked.err;
   const long frames = summary_value(checked.out.substr(checked.out.rfind("frames=")), "frames");
 
-  const int passes = c.loop ? 2 : 1;
-  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
-                                       {image, "--vram-out", path("openmsx.bin"), "--passes", std::to_string(passes)});
-  if (played.status == 77) GTEST_SKIP() << played.err;
-  ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), frames * passes) << played.out;
-  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
-  const std::string ours = read_file(path("check.bin"));
-  ASSERT_EQ(ours.size(), std::size_t{16384});
-  for (int p = 1; p <= passes; ++p) {
-    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a literal plus a temporary string.
-    std::string name = path("openmsx.bin");
-    if (p > 1) name.append(".").append(std::to_string(p));
-    EXPECT_TRUE(read_file(name) == ours) << "pass " << p;
-  }
+  expect_openmsx_plays(image, dir.path(), frames, c.loop ? 2 : 1, path("check.bin"));
 }
 
 // The witness sees faults: frames compiled for a Z80 that waits on no fetch, packed as if for msx1-ntsc, run their
@@ -103,14 +125,7 @@ TEST(OpenMsxCartWitness, DropsTheWritesOfFramesCompiledForAnotherMachine) {
                                                     stream})
                 .status,
             0);
-  const std::string bytes = read_file(stream);
-  Result<CartStream> frames = read_cart_stream({reinterpret_cast<const Byte*>(bytes.data()), bytes.size()});
-  ASSERT_TRUE(frames.ok()) << frames.message();
-  frames->machine = parse_machine("msx1-ntsc").value();
-  const Result<std::vector<Byte>> packed = pack_cartridge(*frames, {});
-  ASSERT_TRUE(packed.ok()) << packed.message();
-  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(packed->data()),
-                                               static_cast<std::streamsize>(packed->size()));
+  ASSERT_TRUE(pack_as(stream, "msx1-ntsc", false, image));
   const RunResult played =
       run_program(test_paths::scripts_dir() + "/openmsx-cart", {image, "--vram-out", dir.path() + "/openmsx.bin"});
   if (played.status == 77) GTEST_SKIP() << played.err;
@@ -129,27 +144,38 @@ TEST(OpenMsxCartSg1000, AnImageOfFramesTimedAsOpenMsxRunsThemBootsAndLoops) {
                                                     "--machine", as_openmsx, "--fit", "--record", stream})
                 .status,
             0);
-  const std::string bytes = read_file(stream);
-  Result<CartStream> frames = read_cart_stream({reinterpret_cast<const Byte*>(bytes.data()), bytes.size()});
-  ASSERT_TRUE(frames.ok()) << frames.message();
-  frames->machine = parse_machine("sg1000").value();
-  const Result<std::vector<Byte>> packed = pack_cartridge(*frames, {.loop = true});
-  ASSERT_TRUE(packed.ok()) << packed.message();
-  std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(packed->data()),
-                                               static_cast<std::streamsize>(packed->size()));
+  ASSERT_TRUE(pack_as(stream, "sg1000", true, image));
   const RunResult checked = run_program(test_paths::velmora_check_bin(),
                                         {stream, "--player", "--fit", "--vram-out", dir.path() + "/check.bin"});
   ASSERT_EQ(checked.status, 0) << checked.err;
-  const RunResult played = run_program(test_paths::scripts_dir() + "/openmsx-cart",
-                                       {image, "--vram-out", dir.path() + "/openmsx.bin", "--passes", "2"});
-  if (played.status == 77) GTEST_SKIP() << played.err;
-  ASSERT_EQ(played.status, 0) << played.err;
-  EXPECT_EQ(summary_value(played.out, "frames"), 40) << played.out;
-  EXPECT_EQ(summary_value(played.out, "dropped"), 0) << played.out;
-  const std::string ours = read_file(dir.path() + "/check.bin");
-  ASSERT_EQ(ours.size(), std::size_t{16384});
-  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin") == ours);
-  EXPECT_TRUE(read_file(dir.path() + "/openmsx.bin.2") == ours);
+  expect_openmsx_plays(image, dir.path(), 20, 2, dir.path() + "/check.bin");
+}
+
+// Nearly all an ASCII16 image holds: a cab ride of 1,260 frames with --fit, about 3.9 MB, packs into the largest
+// image, plays in the checker's player with no write crowded and the picture it compiled, and in openMSX with
+// every frame played, no access dropped and the checker's VRAM at the end.
+TEST(OpenMsxCartLarge, AStreamOfNearlyFourMegabytesPlaysFromAnAscii16Image) {
+  TempDir dir;
+  const std::string stream = dir.path() + "/stream.vdp", image = dir.path() + "/image.rom";
+  ASSERT_EQ(run_program(test_paths::velmora_bin(), {"--headless", "--quiet", "--keys", "cG", "--frames", "1260",
+                                                    "--machine", "msx1-ntsc", "--fit", "--record", stream})
+                .status,
+            0);
+  ASSERT_GT(read_file(stream).size(), std::size_t{3900000});
+  const RunResult packed = run_program(test_paths::velmora_cart_bin(), {stream, "-o", image});
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  EXPECT_EQ(packed.out, image + ": msx ASCII16 4,194,304 bytes, 1,260 frames, 21.0 s at 60 Hz\n");
+  const RunResult from_image = run_program(test_paths::velmora_check_bin(), {image, "--player"});
+  ASSERT_EQ(from_image.status, 0) << from_image.err;
+  const std::string summary = from_image.out.substr(from_image.out.rfind("frames="));
+  EXPECT_EQ(summary_value(summary, "frames"), 1260) << summary;
+  EXPECT_EQ(summary_value(summary, "crowded"), 0) << summary;
+  EXPECT_NE(summary.find(" picture=same"), std::string::npos) << summary;
+  const RunResult checked = run_program(test_paths::velmora_check_bin(),
+                                        {stream, "--player", "--fit", "--display-on", "--vram-out",
+                                         dir.path() + "/check.bin"});
+  ASSERT_EQ(checked.status, 0) << checked.err;
+  expect_openmsx_plays(image, dir.path(), 1260, 1, dir.path() + "/check.bin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, OpenMsxCart, testing::ValuesIn(cases),

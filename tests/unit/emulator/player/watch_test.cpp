@@ -53,7 +53,8 @@ Watched watch(const Ride& ride, bool display_on) {
   WatchOptions options;
   options.gif = dir.path() + "/ride.gif";
   RideWatch gif(options);
-  const auto make_gif = gif.observer();
+  const std::size_t none_played = 0;  // no --screen: the GIF needs no count
+  const auto make_gif = gif.observer(none_played);
   const Z80Image host = host_for(default_machine, display_on);
   const Result<void> played = play_stream(ride.stream, default_machine, host, w.run, [&](const PlayerMachine& m) {
     w.screens.push_back(vdp_screen_shown(m.vram(), m.vdp_registers()));
