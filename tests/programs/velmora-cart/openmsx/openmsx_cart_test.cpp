@@ -35,6 +35,10 @@ const Case cases[] = {
     {"ride_cG_ntsc", "msx1-ntsc", "cG", 300, ""},
     {"ride_G_pal", "msx1-pal", "G", 300, ""},
     {"ride_cG_pal", "msx1-pal", "cG", 300, ""},
+    {"ride_G_ntsc_ascii16", "msx1-ntsc", "G", 300, "ascii16"},
+    {"ride_cG_ntsc_ascii16", "msx1-ntsc", "cG", 300, "ascii16"},
+    {"ride_G_pal_ascii16", "msx1-pal", "G", 300, "ascii16"},
+    {"ride_cG_pal_ascii16", "msx1-pal", "cG", 300, "ascii16"},
     {"ride_G_ntsc_looping", "msx1-ntsc", "G", 60, "", true},
 };
 
