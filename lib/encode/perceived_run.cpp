@@ -12,41 +12,39 @@
 namespace {
 constexpr int run_length = 8;
 
-// Chroma counts twice lightness in the blur's distance, so that a grey is mixed of black, grey and white rather
-// than of colours whose blur is about as light.
-constexpr float chroma_weight = 2.0f;
+// Chroma counts a little more than lightness in the blur's distance, so that a grey is mixed of black, grey and
+// white rather than of colours whose blur is about as light.
+constexpr float chroma_weight = 1.3f;
+// What a pixel's own CIEDE2000 from its source weighs against the blur's distance: enough that a colour near the
+// source is shown flat, as dithering it only adds grain, too little to stop a mix where no colour is near.
+constexpr float own_weight = 0.001f;
+// What a pixel costs in a colour off its source's hue (pixel_choices.h): far more than any blur gains, so that
+// a grey is never mixed of complementary colours, nor a dusk sky of magenta.
+constexpr float off_hue = 1.0f;
+// How much cheaper last frame's pair of a run counts.
+constexpr float kept_discount = 0.15f;
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
   return dl * dl + chroma_weight * (da * da + db * db);
 }
 
-// What a pixel shown in colour c costs by itself against its source s: a little for its lightness, which keeps
-// edges sharp, and much for chroma off the source's hue (all of it for a grey source), so that the blur is never
-// bought with colours the source does not have: a grey stays black, grey and white, a blue sky blue.
-constexpr float own_lightness = 0.05f;
-constexpr float own_hue = 20.0f;
-// How much cheaper last frame's pair of a run counts.
-constexpr float kept_discount = 0.15f;
-// Below this chroma (squared) a source counts as grey.
-constexpr float grey_chroma2 = 0.0004f;
-float own_cost(const Lab& c, const Lab& s) {
-  const float dl = c.l - s.l;
-  const float along = std::max(0.0f, c.a * s.a + c.b * s.b);
-  const float off_hue = c.a * c.a + c.b * c.b - along * along / (s.a * s.a + s.b * s.b + grey_chroma2);
-  return own_lightness * dl * dl + own_hue * off_hue;
+float own_cost(const PixelChoices& p, int c) {
+  return own_weight * p.difference[c] + ((p.allowed >> c & 1) ? 0.0f : off_hue);
 }
 
 // What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and by itself.
 struct RunCosts {
   std::array<std::array<float, 16>, run_length> flat, own;
   std::array<Byte, run_length> exact{};  // the chip's colour each pixel is, 0 for none
-  RunCosts(const Lab* source, const Lab* target) {
+  unsigned allowed = 0;  // by bit, the colours any pixel allows
+  RunCosts(const Lab* source, const PixelChoices* const* choices, const Lab* target) {
     const auto& ok = chip_colours().ok;
     for (int i = 0; i < run_length; ++i) {
+      allowed |= choices[i]->allowed;
       for (int c = first_chip_colour; c < 16; ++c) {
         flat[i][c] = distance(ok[c], target[i]);
-        own[i][c] = own_cost(ok[c], source[i]);
+        own[i][c] = own_cost(*choices[i], c);
         if (ok[c] == source[i]) exact[i] = static_cast<Byte>(c);
       }
     }
@@ -160,8 +158,8 @@ const Lab& seen(Byte left, Byte c, Byte right) {
   return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
 }
 
-void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* before, Byte* out) {
-  const RunCosts costs(source, target);
+void perceived_run(const Lab* source, const PixelChoices* const* choices, const Lab* target, Byte left, const Byte* before, Byte* out) {
+  const RunCosts costs(source, choices, target);
   if (costs.shown_as_it_is(out)) return;
   float best = std::numeric_limits<float>::max();
   const auto consider = [&](Byte a, Byte b) {
@@ -178,9 +176,11 @@ void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* 
     best = (1 - kept_discount) * shown_cost(costs, target, left, before);
     std::copy_n(before, run_length, out);
   }
-  // The pairs that mix the run's mean first: often the best, they set a bound that cuts the others short.
+  // The pairs that mix the run's mean first, of colours some pixel allows: often the best, they set a bound that
+  // cuts the others short.
   const auto by_mean = pairs_for_mean(target);
-  for (const auto& [a, b] : by_mean) consider(a, b);
+  for (const auto& [a, b] : by_mean)
+    if ((costs.allowed >> a & 1) && (costs.allowed >> b & 1)) consider(a, b);
   const unsigned mask = costs.nearest_colours();
   for (unsigned am = mask; am; am &= am - 1) {
     for (unsigned bm = am; bm; bm &= bm - 1) {
