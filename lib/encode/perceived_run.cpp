@@ -22,7 +22,7 @@ constexpr float own_weight = 0.001f;
 // a grey is never mixed of complementary colours, nor a dusk sky of magenta.
 constexpr float off_hue = 1.0f;
 // How much cheaper last frame's pair of a run counts.
-constexpr float kept_discount = 0.15f;
+constexpr float kept_discount = 0.3f;
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
