@@ -138,7 +138,12 @@ float carried(float want, float got, float most) { return std::clamp(carried_sha
 // Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
 // as the eye mixes neighbouring lines too.
 void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
-  const auto& chip = chip_colours().rgb;
+  std::array<std::array<float, 3>, 16> chip_light;
+  for (int c = 0; c < 16; ++c) {
+    const ZEFRGB& p = chip_colours().rgb[c];
+    chip_light[c] = {static_cast<float>(linear_light(p.r)), static_cast<float>(linear_light(p.g)),
+                     static_cast<float>(linear_light(p.b))};
+  }
   std::vector<Lab> carried_ok(picture_width), target(picture_width);
   std::vector<std::array<float, 3>> carried_light(picture_width), target_light(picture_width);
   std::vector<const PixelChoices*> choices(picture_width);
@@ -153,7 +158,7 @@ void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPict
         target_light[x][k] = static_cast<float>(linear_light(p[k])) + carried_light[x][k];
       const Lab by_eye{src[x].l + carried_ok[x].l, src[x].a + carried_ok[x].a, src[x].b + carried_ok[x].b};
       const auto& t = target_light[x];
-      const Lab emitted = oklab_of_linear(std::max(0.0f, t[0]), std::max(0.0f, t[1]), std::max(0.0f, t[2]));
+      const Lab emitted = quick_oklab_of_linear(std::max(0.0f, t[0]), std::max(0.0f, t[1]), std::max(0.0f, t[2]));
       const auto blend = [](float e, float l) { return (1 - by_light) * e + by_light * l; };
       target[x] = {blend(by_eye.l, emitted.l), blend(by_eye.a, emitted.a), blend(by_eye.b, emitted.b)};
     }
@@ -170,11 +175,7 @@ void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPict
       carried_ok[x] = {carried(want.l, shown.l, most_carried_lightness), carried(want.a, shown.a, most_carried_chroma),
                        carried(want.b, shown.b, most_carried_chroma)};
       for (int k = 0; k < 3; ++k) {
-        const auto light = [&](Byte colour) {
-          const ZEFRGB& p = chip[colour];
-          return static_cast<float>(linear_light(k == 0 ? p.r : k == 1 ? p.g : p.b));
-        };
-        const float got = 0.25f * (light(l) + light(r)) + 0.5f * light(c);
+        const float got = 0.25f * (chip_light[l][k] + chip_light[r][k]) + 0.5f * chip_light[c][k];
         carried_light[x][k] = carried(target_light[x][k], got, most_carried_light);
       }
     }

@@ -178,9 +178,8 @@ void perceived_run(const Lab* source, const PixelChoices* const* choices, const 
   }
   // The pairs that mix the run's mean first, of colours some pixel allows: often the best, they set a bound that
   // cuts the others short.
-  const auto by_mean = pairs_for_mean(target);
-  for (const auto& [a, b] : by_mean)
-    if ((costs.allowed >> a & 1) && (costs.allowed >> b & 1)) consider(a, b);
+  const auto by_mean = pairs_for_mean(target, costs.allowed);
+  for (const auto& [a, b] : by_mean) consider(a, b);
   const unsigned mask = costs.nearest_colours();
   for (unsigned am = mask; am; am &= am - 1) {
     for (unsigned bm = am; bm; bm &= bm - 1) {

@@ -1,7 +1,6 @@
 #include "encode/pixel_choices.h"
 
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <vector>
 
@@ -38,23 +37,26 @@ PixelChoices choices_of(Byte r, Byte g, Byte b) {
   return p;
 }
 
-// The choices of colours recently seen, by a hash of their RGB to 6 bits a channel: CIEDE2000 to 15 colours costs
-// far more than a picture's time allows, and a picture repeats its colours; neighbours 4 apart a channel differ
-// by about 1 at most.
-struct CachedChoices {
-  std::uint32_t key = ~0u;  // none
+// The choices by RGB to 5 bits a channel, each made on first use: CIEDE2000 to 15 colours costs far more than a
+// picture's time allows, and a picture repeats its colours. Within one entry the sources differ by about 2 at
+// most in CIEDE2000, less than the colours it chooses between.
+constexpr int bits = 5;
+struct Entry {
+  bool made = false;
   PixelChoices choices;
 };
-constexpr int cache_bits = 15;
 }  // namespace
 
 const PixelChoices& pixel_choices(Byte r, Byte g, Byte b) {
-  static thread_local std::vector<CachedChoices> cache(std::size_t{1} << cache_bits);
-  const std::uint32_t key = static_cast<std::uint32_t>(r >> 2) << 12 | static_cast<std::uint32_t>(g >> 2) << 6 | b >> 2;
-  CachedChoices& slot = cache[(key * 2654435761u) >> (32 - cache_bits)];
-  if (slot.key != key) {
-    const auto centre = [](Byte v) { return static_cast<Byte>((v & ~3) | 2); };
-    slot = {key, choices_of(centre(r), centre(g), centre(b))};
+  static thread_local std::vector<Entry> table(std::size_t{1} << (3 * bits));
+  constexpr int drop = 8 - bits;
+  const std::size_t key = static_cast<std::size_t>(r >> drop) << (2 * bits) | static_cast<std::size_t>(g >> drop) << bits |
+                          static_cast<std::size_t>(b >> drop);
+  Entry& entry = table[key];
+  if (!entry.made) {
+    // The middle of the entry's colours.
+    const auto middle = [](Byte v) { return static_cast<Byte>((v >> drop << drop) | 1 << (drop - 1)); };
+    entry = {true, choices_of(middle(r), middle(g), middle(b))};
   }
-  return slot.choices;
+  return entry.choices;
 }
