@@ -12,15 +12,19 @@
 namespace {
 constexpr int run_length = 8;
 
-// Chroma counts a little more than lightness in the blur's distance, so that a grey is mixed of black, grey and
-// white rather than of colours whose blur is about as light.
-constexpr float chroma_weight = 1.3f;
+// Chroma counts less than lightness in the blur's distance: the colours a pixel allows keep its hue, and
+// lightness carries the picture's structure.
+constexpr float chroma_weight = 0.7f;
 // What a pixel's own CIEDE2000 from its source weighs against the blur's distance: enough that a colour near the
 // source is shown flat, as dithering it only adds grain, too little to stop a mix where no colour is near.
-constexpr float own_weight = 0.001f;
+constexpr float own_weight = 0.002f;
 // What a pixel costs in a colour off its source's hue (pixel_choices.h): far more than any blur gains, so that
 // a grey is never mixed of complementary colours, nor a dusk sky of magenta.
 constexpr float off_hue = 1.0f;
+// The share of a pattern's blur mixed in Oklab, as coded values mix, rather than as the light the screen emits:
+// the measures that blur a picture's coded values (SSIM after the blur) count a mid grey of black and grey dots
+// darker than its light, and a part of each keeps both close.
+constexpr float coded_share = 0.3f;
 // How much cheaper last frame's pair of a run counts.
 constexpr float kept_discount = 0.3f;
 
@@ -139,6 +143,7 @@ float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte
 const Lab& seen(Byte left, Byte c, Byte right) {
   static const std::vector<Lab> table = [] {
     const auto& rgb = chip_colours().rgb;
+    const auto& ok = chip_colours().ok;
     std::vector<Lab> t(16 * 16 * 16);
     const auto light = [&](int colour, int channel) {
       const ZEFRGB& p = rgb[static_cast<std::size_t>(colour)];
@@ -149,7 +154,12 @@ const Lab& seen(Byte left, Byte c, Byte right) {
         for (int r = 0; r < 16; ++r) {
           float mixed[3];
           for (int k = 0; k < 3; ++k) mixed[k] = 0.25f * (light(l, k) + light(r, k)) + 0.5f * light(m, k);
-          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+          const Lab emitted = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+          const auto coded = [&](float Lab::*part) {
+            const float mean = 0.25f * (ok[l].*part + ok[r].*part) + 0.5f * ok[m].*part;
+            return (1 - coded_share) * emitted.*part + coded_share * mean;
+          };
+          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = {coded(&Lab::l), coded(&Lab::a), coded(&Lab::b)};
         }
       }
     }
@@ -158,7 +168,8 @@ const Lab& seen(Byte left, Byte c, Byte right) {
   return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
 }
 
-void perceived_run(const Lab* source, const PixelChoices* const* choices, const Lab* target, Byte left, const Byte* before, Byte* out) {
+void perceived_run(const Lab* source, const PixelChoices* const* choices, const Lab* target, Byte left,
+                   const Byte* before, Byte* out) {
   const RunCosts costs(source, choices, target);
   if (costs.shown_as_it_is(out)) return;
   float best = std::numeric_limits<float>::max();

@@ -13,5 +13,5 @@ void perceived_run(const Lab* source, const PixelChoices* const* choices, const 
                    const Byte* before, Byte* out);
 
 // What the eye sees at a pixel shown in colour c between left and right: their 1-2-1 blur, in Oklab, the light
-// mixed as the screen emits it.
+// mixed mostly as the screen emits it.
 const Lab& seen(Byte left, Byte c, Byte right);

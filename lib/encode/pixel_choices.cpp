@@ -8,7 +8,7 @@
 
 namespace {
 // Below this CIELAB chroma a source counts as grey: only the neutral chip colours and its nearest may show it.
-constexpr float neutral_chroma = 10.0f;
+constexpr float neutral_chroma = 8.0f;
 // Below this the chip's colour is a neutral (black, grey and white are about 0), which any source may take.
 constexpr float chip_neutral_chroma = 5.0f;
 // How far from the source's hue a chip colour may lie, in degrees.
@@ -50,8 +50,8 @@ struct Entry {
 const PixelChoices& pixel_choices(Byte r, Byte g, Byte b) {
   static thread_local std::vector<Entry> table(std::size_t{1} << (3 * bits));
   constexpr int drop = 8 - bits;
-  const std::size_t key = static_cast<std::size_t>(r >> drop) << (2 * bits) | static_cast<std::size_t>(g >> drop) << bits |
-                          static_cast<std::size_t>(b >> drop);
+  const std::size_t key = static_cast<std::size_t>(r >> drop) << (2 * bits) |
+                          static_cast<std::size_t>(g >> drop) << bits | static_cast<std::size_t>(b >> drop);
   Entry& entry = table[key];
   if (!entry.made) {
     // The middle of the entry's colours.
