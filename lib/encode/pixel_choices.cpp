@@ -38,8 +38,8 @@ PixelChoices choices_of(Byte r, Byte g, Byte b) {
 }
 
 // The choices by RGB to 5 bits a channel, each made on first use: CIEDE2000 to 15 colours costs far more than a
-// picture's time allows, and a picture repeats its colours. Within one entry the sources differ by about 2 at
-// most in CIEDE2000, less than the colours it chooses between.
+// picture's time allows, and a picture repeats its colours. The sources of one entry lie within 4 a channel of
+// its middle, far closer than the chip's colours lie to each other.
 constexpr int bits = 5;
 struct Entry {
   bool made = false;
