@@ -8,21 +8,6 @@
 #include "unit/encode/pictures.h"
 
 namespace {
-enum Colour : Byte {
-  black = 1,
-  medium_green = 2,
-  light_green = 3,
-  dark_blue = 4,
-  light_blue = 5,
-  dark_red = 6,
-  cyan = 7,
-  medium_red = 8,
-  light_red = 9,
-  magenta = 13,
-  grey = 14,
-  white = 15
-};
-
 std::set<Byte> allowed(const Rgb8& c) {
   std::set<Byte> colours;
   const unsigned mask = pixel_choices(c.r, c.g, c.b).allowed;
