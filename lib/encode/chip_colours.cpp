@@ -40,13 +40,12 @@ Lab oklab_by(float r, float g, float b) {
 
 float exact_cube_root(float x) { return std::cbrt(x); }
 
-// A cube root of x >= 0 from a guess by the float's bits and two of Newton's steps: good to about 1e-6.
+// A cube root of x >= 0 from a guess by the float's bits (within 4%) and one of Newton's steps: good to about
+// 2e-3 of the root.
 float quick_cube_root(float x) {
   if (x <= 0) return 0;
-  float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) / 3 + 709921077u);
-  y = (2 * y + x / (y * y)) / 3;
-  y = (2 * y + x / (y * y)) / 3;
-  return y;
+  const float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) / 3 + 709921077u);
+  return (2 * y + x / (y * y)) * (1.0f / 3);
 }
 }  // namespace
 

@@ -138,11 +138,13 @@ float carried(float want, float got, float most) { return std::clamp(carried_sha
 // Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
 // as the eye mixes neighbouring lines too.
 void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  // Each channel's light, and each chip colour's, at hand: looked up for every pixel.
+  std::array<float, 256> light;
+  for (int v = 0; v < 256; ++v) light[v] = static_cast<float>(linear_light(static_cast<Byte>(v)));
   std::array<std::array<float, 3>, 16> chip_light;
   for (int c = 0; c < 16; ++c) {
     const ZEFRGB& p = chip_colours().rgb[c];
-    chip_light[c] = {static_cast<float>(linear_light(p.r)), static_cast<float>(linear_light(p.g)),
-                     static_cast<float>(linear_light(p.b))};
+    chip_light[c] = {light[p.r], light[p.g], light[p.b]};
   }
   std::vector<Lab> carried_ok(picture_width), target(picture_width);
   std::vector<std::array<float, 3>> carried_light(picture_width), target_light(picture_width);
@@ -155,7 +157,7 @@ void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPict
       const Byte* p = rgb + 3 * x;
       choices[x] = &pixel_choices(p[0], p[1], p[2]);
       for (int k = 0; k < 3; ++k)
-        target_light[x][k] = static_cast<float>(linear_light(p[k])) + carried_light[x][k];
+        target_light[x][k] = light[p[k]] + carried_light[x][k];
       const Lab by_eye{src[x].l + carried_ok[x].l, src[x].a + carried_ok[x].a, src[x].b + carried_ok[x].b};
       const auto& t = target_light[x];
       const Lab emitted = quick_oklab_of_linear(std::max(0.0f, t[0]), std::max(0.0f, t[1]), std::max(0.0f, t[2]));

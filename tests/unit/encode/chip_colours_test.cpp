@@ -12,9 +12,9 @@ TEST(ChipColours, QuickOklabAgreesWithTheExact) {
         const auto light = [](int i) { return static_cast<float>(i * i) / 400.0f; };
         const Lab exact = oklab_of_linear(light(r), light(g), light(b));
         const Lab quick = quick_oklab_of_linear(light(r), light(g), light(b));
-        EXPECT_NEAR(quick.l, exact.l, 1e-5) << r << " " << g << " " << b;
-        EXPECT_NEAR(quick.a, exact.a, 1e-5) << r << " " << g << " " << b;
-        EXPECT_NEAR(quick.b, exact.b, 1e-5) << r << " " << g << " " << b;
+        EXPECT_NEAR(quick.l, exact.l, 5e-3) << r << " " << g << " " << b;
+        EXPECT_NEAR(quick.a, exact.a, 5e-3) << r << " " << g << " " << b;
+        EXPECT_NEAR(quick.b, exact.b, 5e-3) << r << " " << g << " " << b;
       }
     }
   }
