@@ -7,7 +7,7 @@
 #include "encode/ciede2000.h"
 
 namespace {
-// Below this CIELAB chroma a source counts as grey: only the neutral chip colours and its nearest may show it.
+// Below this CIELAB chroma a source counts as grey: only the neutral chip colours may show it.
 constexpr float neutral_chroma = 8.0f;
 // Below this the chip's colour is a neutral (black, grey and white are about 0), which any source may take.
 constexpr float chip_neutral_chroma = 5.0f;
