@@ -40,8 +40,8 @@ Lab oklab_by(float r, float g, float b) {
 
 float exact_cube_root(float x) { return std::cbrt(x); }
 
-// A cube root of x >= 0 from a guess by the float's bits (a few percent off) and one of Newton's steps: good to
-// about 1e-3 of the root.
+// A cube root of x >= 0 from a guess by the float's bits (within 3.5%) and one of Newton's steps: within 1.3e-3
+// of the root (measured from 1e-6 to 2).
 float quick_cube_root(float x) {
   if (x <= 0) return 0;
   const float y = std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) / 3 + 709921077u);
