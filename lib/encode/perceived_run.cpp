@@ -26,7 +26,7 @@ constexpr float off_hue = 1.0f;
 // darker than its light, and a part of each keeps both close.
 constexpr float coded_share = 0.3f;
 // How much cheaper last frame's pair of a run counts.
-constexpr float kept_discount = 0.3f;
+constexpr float kept_discount = 0.35f;
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
