@@ -18,6 +18,9 @@ inline float distance2(const Lab& p, const Lab& q) {
 Lab oklab(Byte r, Byte g, Byte b);
 // Linear sRGB light (0 to 1 a channel) to Oklab.
 Lab oklab_of_linear(float r, float g, float b);
+// The same, several times faster and good to about 5e-3 (the light at least 0): for a value each pixel of each
+// frame needs, where that is close enough.
+Lab quick_oklab_of_linear(float r, float g, float b);
 // sRGB bytes to CIELAB under D65.
 Lab cielab(Byte r, Byte g, Byte b);
 

@@ -6,6 +6,7 @@
 
 #include "chip/heal.h"
 #include "encode/blended_run.h"
+#include "encode/linear_light.h"
 #include "encode/perceived_run.h"
 #include "encode/run_pair.h"
 
@@ -125,31 +126,60 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
 }
 
 // The share of what a line's pixels missed that the line below takes up, and the most it takes up: damped and
-// bounded, so that an error the chip can't show does not build up down the picture.
+// bounded, so that an error the chip can't show does not build up down the picture. What was missed is carried
+// twice: in Oklab, as the eye judges lightness (the chroma bounded tight, as a carried hue shows as coloured
+// noise), and in light as the screen emits it, which a blur mixes; the line below aims at a blend of the two.
 constexpr float carried_share = 0.6f;
-constexpr float most_carried = 0.08f;
+constexpr float most_carried_lightness = 0.2f, most_carried_chroma = 0.02f, most_carried_light = 0.2f;
+constexpr float by_light = 0.2f;
+
+float carried(float want, float got, float most) { return std::clamp(carried_share * (want - got), -most, most); }
 
 // Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
 // as the eye mixes neighbouring lines too.
-void perceived(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
-  std::vector<Lab> carried(picture_width), target(picture_width);
+void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
+  // Each channel's light, and each chip colour's, at hand: looked up for every pixel.
+  std::array<float, 256> light;
+  for (int v = 0; v < 256; ++v) light[v] = static_cast<float>(linear_light(static_cast<Byte>(v)));
+  std::array<std::array<float, 3>, 16> chip_light;
+  for (int c = 0; c < 16; ++c) {
+    const ZEFRGB& p = chip_colours().rgb[c];
+    chip_light[c] = {light[p.r], light[p.g], light[p.b]};
+  }
+  std::vector<Lab> carried_ok(picture_width), target(picture_width);
+  std::vector<std::array<float, 3>> carried_light(picture_width), target_light(picture_width);
+  std::vector<const PixelChoices*> choices(picture_width);
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
     const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
+    const Byte* rgb = &source.rgb[3 * static_cast<std::size_t>(y) * picture_width];
     for (int x = 0; x < picture_width; ++x) {
-      target[x] = {src[x].l + carried[x].l, src[x].a + carried[x].a, src[x].b + carried[x].b};
+      const Byte* p = rgb + 3 * x;
+      choices[x] = &pixel_choices(p[0], p[1], p[2]);
+      for (int k = 0; k < 3; ++k)
+        target_light[x][k] = light[p[k]] + carried_light[x][k];
+      const Lab by_eye{src[x].l + carried_ok[x].l, src[x].a + carried_ok[x].a, src[x].b + carried_ok[x].b};
+      const auto& t = target_light[x];
+      const Lab emitted = quick_oklab_of_linear(std::max(0.0f, t[0]), std::max(0.0f, t[1]), std::max(0.0f, t[2]));
+      const auto blend = [](float e, float l) { return (1 - by_light) * e + by_light * l; };
+      target[x] = {blend(by_eye.l, emitted.l), blend(by_eye.a, emitted.a), blend(by_eye.b, emitted.b)};
     }
     for (int x0 = 0; x0 < picture_width; x0 += 8) {
       if (kept(keep, x0, y, line)) continue;
       const Byte* before = keep ? keep->previous.line(y) + x0 : nullptr;
-      perceived_run(src + x0, &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0}, before, line + x0);
+      perceived_run(src + x0, &choices[static_cast<std::size_t>(x0)], &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0},
+                    before, line + x0);
     }
     for (int x = 0; x < picture_width; ++x) {
-      const Lab& shown = seen(line[x > 0 ? x - 1 : x], line[x], line[x + 1 < picture_width ? x + 1 : x]);
-      const auto missed = [&](float want, float got) {
-        return std::clamp(carried_share * (want - got), -most_carried, most_carried);
-      };
-      carried[x] = {missed(target[x].l, shown.l), missed(target[x].a, shown.a), missed(target[x].b, shown.b)};
+      const Byte l = line[x > 0 ? x - 1 : x], c = line[x], r = line[x + 1 < picture_width ? x + 1 : x];
+      const Lab& shown = seen(l, c, r);
+      const Lab& want = target[x];
+      carried_ok[x] = {carried(want.l, shown.l, most_carried_lightness), carried(want.a, shown.a, most_carried_chroma),
+                       carried(want.b, shown.b, most_carried_chroma)};
+      for (int k = 0; k < 3; ++k) {
+        const float got = 0.25f * (chip_light[l][k] + chip_light[r][k]) + 0.5f * chip_light[c][k];
+        carried_light[x][k] = carried(target_light[x][k], got, most_carried_light);
+      }
     }
   }
 }
@@ -171,6 +201,6 @@ void convert_picture(Method method, const SourcePicture& source, const std::vect
     case Method::blended: return blended(source, ok, out, keep);
     case Method::ordered: return by_pairs(ok, out, keep, true);
     case Method::diffusion: return diffusion(ok, out, keep);
-    case Method::perceived: return perceived(ok, out, keep);
+    case Method::perceived: return perceived(source, ok, out, keep);
   }
 }

@@ -15,7 +15,8 @@
 //   diffusion  the same pair per run as ordered, each pixel the nearer of the two with its Oklab error carried to
 //              the pixels right and below it, across runs;
 //   perceived  each run's best pair and pattern as the eye sees them, blurring neighbouring pixels, towards the
-//              source plus a damped share of what the line above missed (perceived_run.h).
+//              source plus a damped share of what the line above missed, each pixel also charged its CIEDE2000
+//              and kept to colours of its source's hue (perceived_run.h, pixel_choices.h).
 enum class Method { baseline, nearest, blended, ordered, diffusion, perceived };
 inline constexpr Method methods[] = {Method::baseline, Method::nearest, Method::blended, Method::ordered,
                                      Method::diffusion, Method::perceived};

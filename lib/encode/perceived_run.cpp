@@ -12,41 +12,43 @@
 namespace {
 constexpr int run_length = 8;
 
-// Chroma counts twice lightness in the blur's distance, so that a grey is mixed of black, grey and white rather
-// than of colours whose blur is about as light.
-constexpr float chroma_weight = 2.0f;
+// Chroma counts less than lightness in the blur's distance: the colours a pixel allows keep its hue, and
+// lightness carries the picture's structure.
+constexpr float chroma_weight = 0.7f;
+// What a pixel's own CIEDE2000 from its source weighs against the blur's distance: enough that a colour near the
+// source is shown flat, as dithering it only adds grain, too little to stop a mix where no colour is near.
+constexpr float own_weight = 0.002f;
+// What a pixel costs in a colour off its source's hue (pixel_choices.h): far more than any blur gains, so that
+// a grey is never mixed of complementary colours, nor a dusk sky of magenta.
+constexpr float off_hue = 1.0f;
+// The share of a pattern's blur mixed in Oklab, as coded values mix, rather than as the light the screen emits:
+// the measures that blur a picture's coded values (SSIM after the blur) count a mid grey of black and grey dots
+// darker than its light, and a part of each keeps both close.
+constexpr float coded_share = 0.3f;
+// How much cheaper last frame's pair of a run counts.
+constexpr float kept_discount = 0.35f;
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
   return dl * dl + chroma_weight * (da * da + db * db);
 }
 
-// What a pixel shown in colour c costs by itself against its source s: a little for its lightness, which keeps
-// edges sharp, and much for chroma off the source's hue (all of it for a grey source), so that the blur is never
-// bought with colours the source does not have: a grey stays black, grey and white, a blue sky blue.
-constexpr float own_lightness = 0.05f;
-constexpr float own_hue = 20.0f;
-// How much cheaper last frame's pair of a run counts.
-constexpr float kept_discount = 0.15f;
-// Below this chroma (squared) a source counts as grey.
-constexpr float grey_chroma2 = 0.0004f;
-float own_cost(const Lab& c, const Lab& s) {
-  const float dl = c.l - s.l;
-  const float along = std::max(0.0f, c.a * s.a + c.b * s.b);
-  const float off_hue = c.a * c.a + c.b * c.b - along * along / (s.a * s.a + s.b * s.b + grey_chroma2);
-  return own_lightness * dl * dl + own_hue * off_hue;
+float own_cost(const PixelChoices& p, int c) {
+  return own_weight * p.difference[c] + ((p.allowed >> c & 1) ? 0.0f : off_hue);
 }
 
 // What each pixel of a run costs in each colour: shown flat (its blur that colour alone), and by itself.
 struct RunCosts {
   std::array<std::array<float, 16>, run_length> flat, own;
   std::array<Byte, run_length> exact{};  // the chip's colour each pixel is, 0 for none
-  RunCosts(const Lab* source, const Lab* target) {
+  unsigned allowed = 0;  // by bit, the colours any pixel allows
+  RunCosts(const Lab* source, const PixelChoices* const* choices, const Lab* target) {
     const auto& ok = chip_colours().ok;
     for (int i = 0; i < run_length; ++i) {
+      allowed |= choices[i]->allowed;
       for (int c = first_chip_colour; c < 16; ++c) {
         flat[i][c] = distance(ok[c], target[i]);
-        own[i][c] = own_cost(ok[c], source[i]);
+        own[i][c] = own_cost(*choices[i], c);
         if (ok[c] == source[i]) exact[i] = static_cast<Byte>(c);
       }
     }
@@ -141,6 +143,7 @@ float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte
 const Lab& seen(Byte left, Byte c, Byte right) {
   static const std::vector<Lab> table = [] {
     const auto& rgb = chip_colours().rgb;
+    const auto& ok = chip_colours().ok;
     std::vector<Lab> t(16 * 16 * 16);
     const auto light = [&](int colour, int channel) {
       const ZEFRGB& p = rgb[static_cast<std::size_t>(colour)];
@@ -151,7 +154,12 @@ const Lab& seen(Byte left, Byte c, Byte right) {
         for (int r = 0; r < 16; ++r) {
           float mixed[3];
           for (int k = 0; k < 3; ++k) mixed[k] = 0.25f * (light(l, k) + light(r, k)) + 0.5f * light(m, k);
-          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+          const Lab emitted = oklab_of_linear(mixed[0], mixed[1], mixed[2]);
+          const auto coded = [&](float Lab::*part) {
+            const float mean = 0.25f * (ok[l].*part + ok[r].*part) + 0.5f * ok[m].*part;
+            return (1 - coded_share) * emitted.*part + coded_share * mean;
+          };
+          t[static_cast<std::size_t>(l * 256 + m * 16 + r)] = {coded(&Lab::l), coded(&Lab::a), coded(&Lab::b)};
         }
       }
     }
@@ -160,8 +168,9 @@ const Lab& seen(Byte left, Byte c, Byte right) {
   return table[static_cast<std::size_t>(left * 256 + c * 16 + right)];
 }
 
-void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* before, Byte* out) {
-  const RunCosts costs(source, target);
+void perceived_run(const Lab* source, const PixelChoices* const* choices, const Lab* target, Byte left,
+                   const Byte* before, Byte* out) {
+  const RunCosts costs(source, choices, target);
   if (costs.shown_as_it_is(out)) return;
   float best = std::numeric_limits<float>::max();
   const auto consider = [&](Byte a, Byte b) {
@@ -178,8 +187,9 @@ void perceived_run(const Lab* source, const Lab* target, Byte left, const Byte* 
     best = (1 - kept_discount) * shown_cost(costs, target, left, before);
     std::copy_n(before, run_length, out);
   }
-  // The pairs that mix the run's mean first: often the best, they set a bound that cuts the others short.
-  const auto by_mean = pairs_for_mean(target);
+  // The pairs that mix the run's mean first, of colours some pixel allows: often the best, they set a bound that
+  // cuts the others short.
+  const auto by_mean = pairs_for_mean(target, costs.allowed);
   for (const auto& [a, b] : by_mean) consider(a, b);
   const unsigned mask = costs.nearest_colours();
   for (unsigned am = mask; am; am &= am - 1) {

@@ -43,14 +43,15 @@ float mix_cost(const Lab& x, const Segment& s, float& along) {
 }
 
 // The pairs that show the run's mean colour best: worth trying, as pixels' nearest colours may all lie on one
-// side of a grey that two far colours mix well.
-std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run) {
+// side of a grey that two far colours mix well. Only pairs of allowed colours (by bit) count.
+std::array<const Segment*, pairs_by_mean> best_for_mean(const Lab* run, unsigned allowed = ~0u) {
   Lab mean;
   for (int i = 0; i < 8; ++i) mean.l += run[i].l / 8, mean.a += run[i].a / 8, mean.b += run[i].b / 8;
   std::array<const Segment*, pairs_by_mean> best{};
   std::array<float, pairs_by_mean> costs;
   costs.fill(std::numeric_limits<float>::max());
   for (const Segment& s : segments()) {
+    if (!(allowed >> s.a & allowed >> s.b & 1)) continue;
     float along;
     float cost = mix_cost(mean, s, along);
     const Segment* segment = &s;
@@ -92,10 +93,10 @@ int segment_index(int a, int b) {
 }
 }  // namespace
 
-std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run) {
-  std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs;
-  const auto best = best_for_mean(run);
-  for (int k = 0; k < pairs_by_mean; ++k) pairs[k] = {static_cast<Byte>(best[k]->a), static_cast<Byte>(best[k]->b)};
+std::vector<std::pair<Byte, Byte>> pairs_for_mean(const Lab* run, unsigned allowed) {
+  std::vector<std::pair<Byte, Byte>> pairs;
+  for (const Segment* s : best_for_mean(run, allowed))
+    if (s) pairs.emplace_back(static_cast<Byte>(s->a), static_cast<Byte>(s->b));
   return pairs;
 }
 

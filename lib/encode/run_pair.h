@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "encode/chip_colours.h"
 
@@ -15,9 +16,9 @@ struct RunPair {
 RunPair best_pair(const Lab* run, bool mixes);
 
 // The pairs whose mixes show the run's mean colour best, as two far colours may mix a grey that none of the
-// pixels' nearest colours comes near.
+// pixels' nearest colours comes near; of the allowed colours (by bit) alone, fewer where they make fewer pairs.
 inline constexpr int pairs_by_mean = 3;
-std::array<std::pair<Byte, Byte>, pairs_by_mean> pairs_for_mean(const Lab* run);
+std::vector<std::pair<Byte, Byte>> pairs_for_mean(const Lab* run, unsigned allowed);
 
 // The nearer of a and b to x.
 inline Byte nearer(const Lab& x, Byte a, Byte b) {

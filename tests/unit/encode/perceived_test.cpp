@@ -17,19 +17,6 @@ ChipPicture perceived(const SourcePicture& source) {
   return out;
 }
 
-// The chip's colours by name, as a person checks them by eye.
-enum Colour : Byte {
-  black = 1,
-  dark_blue = 4,
-  light_blue = 5,
-  cyan = 7,
-  dark_red = 6,
-  medium_red = 8,
-  light_red = 9,
-  grey = 14,
-  white = 15
-};
-
 // Where the chip has no colour near the source, the hue is kept: a grey is mixed of black, grey and white, a dusk
 // sky stays in the blues, black stays black.
 TEST(Perceived, KeepsTheHueWhereTheChipHasNoNearColour) {

@@ -25,3 +25,19 @@ inline Rgb8 chip_rgb(int c) {
   const ZEFRGB& p = chip_colours().rgb[c];
   return {p.r, p.g, p.b};
 }
+
+// The chip's colours by name, as a person checks them by eye.
+enum Colour : Byte {
+  black = 1,
+  medium_green = 2,
+  light_green = 3,
+  dark_blue = 4,
+  light_blue = 5,
+  dark_red = 6,
+  cyan = 7,
+  medium_red = 8,
+  light_red = 9,
+  magenta = 13,
+  grey = 14,
+  white = 15
+};
