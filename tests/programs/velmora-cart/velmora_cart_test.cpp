@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -118,19 +117,18 @@ TEST(VelmoraCart, RefusesAStreamLargerThanAscii16HoldsBeforeWritingAnything) {
                 .status,
             0);
   ASSERT_GT(fs::file_size(d + "/large.vdp"), std::uintmax_t{4194304});
-  const std::regex line(
-      "velmora-cart: large\\.vdp: the stream needs ([0-9]{1,3}(,[0-9]{3})*) bytes; ASCII16 holds 4,194,304 less "
-      "the player's bank\n");
+  const std::string before = "velmora-cart: large.vdp: the stream needs ",
+                    after = " bytes; ASCII16 holds 4,194,304 less the player's bank\n";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"large.vdp", "-o", "x.rom"},
                                                 std::vector<std::string>{"large.vdp", "-o", "x.rom", "--mapper",
                                                                          "ascii16"}}) {
     SCOPED_TRACE(args.size());
     const RunResult r = cart(args, d);
     EXPECT_EQ(r.status, 1);
-    std::smatch needs;
-    ASSERT_TRUE(std::regex_match(r.err, needs, line)) << r.err;
-    std::string digits = needs[1];
+    ASSERT_TRUE(r.err.starts_with(before) && r.err.ends_with(after)) << r.err;
+    std::string digits = r.err.substr(before.size(), r.err.size() - before.size() - after.size());
     std::erase(digits, ',');
+    ASSERT_TRUE(!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) << r.err;
     EXPECT_GT(std::stol(digits), 4194304 - 16384);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(std::distance(fs::directory_iterator(d), fs::directory_iterator()), 1) << "only the stream is there";

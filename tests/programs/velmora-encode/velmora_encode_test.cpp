@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -189,10 +188,12 @@ TEST_F(Encode, AStreamNoImageCanHoldIsRefusedAsSoonAsItIsTooLarge) {
   const RunResult r = encode({path("cut.mp4"), "-o", path("long.rom"), "--machine", "sg1000", "--quiet"});
   EXPECT_EQ(r.status, 1);
   // Which frame crosses the line depends on the conversion's bytes, not on this rule.
-  EXPECT_TRUE(std::regex_match(r.err, std::regex("velmora-encode: the stream needs more than the 48,360 bytes an "
-                                                 "sg1000 cartridge holds by frame [0-9]+: make fewer frames with "
-                                                 "--seconds or --frames\n")))
-      << r.err;
+  const std::string before = "velmora-encode: the stream needs more than the 48,360 bytes an sg1000 cartridge holds "
+                             "by frame ",
+                    after = ": make fewer frames with --seconds or --frames\n";
+  ASSERT_TRUE(r.err.starts_with(before) && r.err.ends_with(after)) << r.err;
+  const std::string frame = r.err.substr(before.size(), r.err.size() - before.size() - after.size());
+  EXPECT_TRUE(!frame.empty() && frame.find_first_not_of("0123456789") == std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(path("long.rom")));
 }
 }  // namespace
