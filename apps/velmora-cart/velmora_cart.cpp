@@ -21,6 +21,9 @@ int pack(const CartOptions& o) {
   }
   const Result<std::vector<Byte>> bytes = read_input(o.input, largest_input);
   if (!bytes.ok()) return fail(bytes.message(), bytes.failure().status);
+  if (read_cart_descriptor(*bytes)) {
+    return fail(o.input + " is a cartridge image already: give velmora-cart the stream it was made from", 2);
+  }
   const Result<CartStream> stream = read_cart_stream(*bytes);
   if (!stream.ok()) return fail(o.input + ": " + stream.message(), 2);
   const Result<std::vector<Byte>> image = pack_cartridge(*stream, o.request);

@@ -76,6 +76,7 @@ TEST(VelmoraCart, RefusesWhatACartridgeCantPlayWritingNothing) {
   const std::string d = dir.path();
   ASSERT_TRUE(record_ride(d + "/default.vdp", "G", 3));
   ASSERT_TRUE(record(d, "ntsc.vdp", "msx1-ntsc", 3));
+  ASSERT_EQ(cart({"ntsc.vdp", "-o", "ntsc.rom"}, d).status, 0);
   std::ofstream(d + "/broken.vdp") << "\x09";
   const struct {
     std::vector<std::string> args;
@@ -93,6 +94,8 @@ TEST(VelmoraCart, RefusesWhatACartridgeCantPlayWritingNothing) {
        "--mapper is for MSX cartridges; an SG-1000 cartridge has none"},
       {{"ntsc.vdp", "-o", "x.rom", "--mapper", "ascii32"}, 2, "--mapper: \"ascii32\" is neither ascii8 nor ascii16"},
       {{"broken.vdp", "-o", "x.rom"}, 2, "broken.vdp: the stream ends inside a record's length"},
+      {{"ntsc.rom", "-o", "x.rom"}, 2,
+       "ntsc.rom is a cartridge image already: give velmora-cart the stream it was made from"},
       {{"none.vdp", "-o", "x.rom"}, 2, "can't read none.vdp: No such file or directory"},
       {{"ntsc.vdp", "-o", "ntsc.vdp"}, 2, "-o names the input, ntsc.vdp, which it would replace"},
       {{"ntsc.vdp", "-o", "-"}, 2, "-o can't write to standard output, which carries the summary"},
