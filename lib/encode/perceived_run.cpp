@@ -138,25 +138,34 @@ const Lab& seen_in_run(Byte left, const Byte* pattern, int i) {
   const Byte r = i + 1 < run_length ? pattern[i + 1] : pattern[i];
   return seen(l, pattern[i], r);
 }
-// The run in the pair that shows its pixels best by CIEDE2000, each pixel in the nearer of the two it allows;
-// false if no pair has a colour each pixel allows.
+// The run in the pair of its pixels' nearest colours by CIEDE2000 that shows them best, each pixel in the nearer
+// of the two it allows; false if some pixel allows neither.
 bool flat_by_difference(const PixelChoices* const* choices, Byte* out) {
   constexpr float none = std::numeric_limits<float>::max();
-  const auto difference = [&](int i, int c) {
-    return (choices[i]->allowed >> c & 1) ? choices[i]->difference[c] : none;
-  };
+  std::array<std::array<float, 16>, run_length> difference;
+  unsigned nearest = 0;
+  for (int i = 0; i < run_length; ++i) {
+    int best = 0;
+    difference[i][0] = none;
+    for (int c = first_chip_colour; c < 16; ++c) {
+      difference[i][c] = (choices[i]->allowed >> c & 1) ? choices[i]->difference[c] : none;
+      if (difference[i][c] < difference[i][best]) best = c;
+    }
+    nearest |= 1u << best;
+  }
   float best = none;
   int best_a = 0, best_b = 0;
-  for (int a = first_chip_colour; a < 16; ++a) {
-    for (int b = a; b < 16; ++b) {
+  for (unsigned am = nearest; am; am &= am - 1) {
+    for (unsigned bm = am; bm; bm &= bm - 1) {
+      const int a = std::countr_zero(am), b = std::countr_zero(bm);
       float sum = 0;
-      for (int i = 0; i < run_length && sum < best; ++i) sum += std::min(difference(i, a), difference(i, b));
+      for (int i = 0; i < run_length; ++i) sum += std::min(difference[i][a], difference[i][b]);
       if (sum < best) best = sum, best_a = a, best_b = b;
     }
   }
   if (best == none) return false;
   for (int i = 0; i < run_length; ++i)
-    out[i] = static_cast<Byte>(difference(i, best_a) <= difference(i, best_b) ? best_a : best_b);
+    out[i] = static_cast<Byte>(difference[i][best_a] <= difference[i][best_b] ? best_a : best_b);
   return true;
 }
 // What the run shown as pattern costs both measures, each against its aim: its pixels' CIEDE2000, and the
