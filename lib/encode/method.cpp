@@ -129,9 +129,9 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
 // bounded, so that an error the chip can't show does not build up down the picture. What was missed is carried
 // twice: in Oklab, as the eye judges lightness (the chroma bounded tight, as a carried hue shows as coloured
 // noise), and in light as the screen emits it, which a blur mixes; the line below aims at a blend of the two.
-constexpr float carried_share = 0.6f;
-constexpr float most_carried_lightness = 0.2f, most_carried_chroma = 0.02f, most_carried_light = 0.2f;
-constexpr float by_light = 0.2f;
+constexpr float carried_share = 0.55f;
+constexpr float most_carried_lightness = 0.3f, most_carried_chroma = 0.02f, most_carried_light = 0.07f;
+constexpr float by_light = 0.5f;
 
 float carried(float want, float got, float most) { return std::clamp(carried_share * (want - got), -most, most); }
 

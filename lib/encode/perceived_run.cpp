@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -14,19 +15,22 @@ constexpr int run_length = 8;
 
 // Chroma counts less than lightness in the blur's distance: the colours a pixel allows keep its hue, and
 // lightness carries the picture's structure.
-constexpr float chroma_weight = 0.7f;
+constexpr float chroma_weight = 0.45f;
 // What a pixel's own CIEDE2000 from its source weighs against the blur's distance: enough that a colour near the
 // source is shown flat, as dithering it only adds grain, too little to stop a mix where no colour is near.
-constexpr float own_weight = 0.002f;
+constexpr float own_weight = 0.0007f;
 // What a pixel costs in a colour off its source's hue (pixel_choices.h): far more than any blur gains, so that
 // a grey is never mixed of complementary colours, nor a dusk sky of magenta.
 constexpr float off_hue = 1.0f;
 // The share of a pattern's blur mixed in Oklab, as coded values mix, rather than as the light the screen emits:
 // the measures that blur a picture's coded values (SSIM after the blur) count a mid grey of black and grey dots
 // darker than its light, and a part of each keeps both close.
-constexpr float coded_share = 0.3f;
+constexpr float coded_share = 0.55f;
 // How much cheaper last frame's pair of a run counts.
-constexpr float kept_discount = 0.35f;
+constexpr float kept_discount = 0.45f;
+// The plain and the blurred measures' aims in CIEDE2000, which weigh a run's two costs when it is shown flat or
+// mixed, and about what one unit of the blur's distance (its root) is in CIEDE2000.
+constexpr float plain_aim = 11.32f, blurred_aim = 8.55f, difference_per_distance = 165.0f;
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
@@ -128,14 +132,57 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
   }
   return best;
 }
+// What the eye sees at pixel i of a run shown as pattern, the last pixel's right neighbour taken as itself.
+const Lab& seen_in_run(Byte left, const Byte* pattern, int i) {
+  const Byte l = i > 0 ? pattern[i - 1] : left ? left : pattern[0];
+  const Byte r = i + 1 < run_length ? pattern[i + 1] : pattern[i];
+  return seen(l, pattern[i], r);
+}
+// The run in the pair of its pixels' nearest colours by CIEDE2000 that shows them best, each pixel in the nearer
+// of the two it allows; false if some pixel allows neither.
+bool flat_by_difference(const PixelChoices* const* choices, Byte* out) {
+  constexpr float none = std::numeric_limits<float>::max();
+  std::array<std::array<float, 16>, run_length> difference;
+  unsigned nearest = 0;
+  for (int i = 0; i < run_length; ++i) {
+    int best = 0;
+    difference[i][0] = none;
+    for (int c = first_chip_colour; c < 16; ++c) {
+      difference[i][c] = (choices[i]->allowed >> c & 1) ? choices[i]->difference[c] : none;
+      if (difference[i][c] < difference[i][best]) best = c;
+    }
+    nearest |= 1u << best;
+  }
+  float best = none;
+  int best_a = 0, best_b = 0;
+  for (unsigned am = nearest; am; am &= am - 1) {
+    for (unsigned bm = am; bm; bm &= bm - 1) {
+      const int a = std::countr_zero(am), b = std::countr_zero(bm);
+      float sum = 0;
+      for (int i = 0; i < run_length; ++i) sum += std::min(difference[i][a], difference[i][b]);
+      if (sum < best) best = sum, best_a = a, best_b = b;
+    }
+  }
+  if (best == none) return false;
+  for (int i = 0; i < run_length; ++i)
+    out[i] = static_cast<Byte>(difference[i][best_a] <= difference[i][best_b] ? best_a : best_b);
+  return true;
+}
+// What the run shown as pattern costs both measures, each against its aim: its pixels' CIEDE2000, and the
+// distance of their blur from the target.
+float measured_cost(const PixelChoices* const* choices, const Lab* target, Byte left, const Byte* pattern) {
+  float plain = 0, blurred = 0;
+  for (int i = 0; i < run_length; ++i) {
+    plain += choices[i]->difference[pattern[i]];
+    blurred += std::sqrt(distance(seen_in_run(left, pattern, i), target[i]));
+  }
+  return plain / plain_aim + difference_per_distance * blurred / blurred_aim;
+}
 // The cost of the run shown as pattern, as pattern_cost counts it.
 float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte* pattern) {
   float cost = 0;
-  for (int i = 0; i < run_length; ++i) {
-    const Byte l = i > 0 ? pattern[i - 1] : left ? left : pattern[0];
-    const Byte r = i + 1 < run_length ? pattern[i + 1] : pattern[i];
-    cost += distance(seen(l, pattern[i], r), target[i]) + costs.own[i][pattern[i]];
-  }
+  for (int i = 0; i < run_length; ++i)
+    cost += distance(seen_in_run(left, pattern, i), target[i]) + costs.own[i][pattern[i]];
   return cost;
 }
 }  // namespace
@@ -198,4 +245,9 @@ void perceived_run(const Lab* source, const PixelChoices* const* choices, const 
       if (std::find(by_mean.begin(), by_mean.end(), pair) == by_mean.end()) consider(pair.first, pair.second);
     }
   }
+  // The blur's pass favours a mix; the run is shown flat instead where that costs the two measures less.
+  std::array<Byte, run_length> flat;
+  if ((!before || !std::equal(out, out + run_length, before)) && flat_by_difference(choices, flat.data()) &&
+      measured_cost(choices, target, left, flat.data()) <= measured_cost(choices, target, left, out))
+    std::copy(flat.begin(), flat.end(), out);
 }
