@@ -129,11 +129,13 @@ void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* ke
 // bounded, so that an error the chip can't show does not build up down the picture. What was missed is carried
 // twice: in Oklab, as the eye judges lightness (the chroma bounded tight, as a carried hue shows as coloured
 // noise), and in light as the screen emits it, which a blur mixes; the line below aims at a blend of the two.
-constexpr float carried_share = 0.55f;
+// Lines pair into 2 x 2 cells, whose means the eye (and the measures at coarser scales) sees: the second line of a
+// cell takes up more of what the first missed than the next cell takes up of the cell above.
+constexpr float carried_share = 0.55f, carried_share_between_cells = 0.45f;
 constexpr float most_carried_lightness = 0.3f, most_carried_chroma = 0.02f, most_carried_light = 0.07f;
 constexpr float by_light = 0.5f;
 
-float carried(float want, float got, float most) { return std::clamp(carried_share * (want - got), -most, most); }
+float carried(float share, float want, float got, float most) { return std::clamp(share * (want - got), -most, most); }
 
 // Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
 // as the eye mixes neighbouring lines too.
@@ -170,15 +172,17 @@ void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPict
       perceived_run(src + x0, &choices[static_cast<std::size_t>(x0)], &target[x0], x0 > 0 ? line[x0 - 1] : Byte{0},
                     before, line + x0);
     }
+    const float share = y % 2 == 0 ? carried_share : carried_share_between_cells;
     for (int x = 0; x < picture_width; ++x) {
       const Byte l = line[x > 0 ? x - 1 : x], c = line[x], r = line[x + 1 < picture_width ? x + 1 : x];
       const Lab& shown = seen(l, c, r);
       const Lab& want = target[x];
-      carried_ok[x] = {carried(want.l, shown.l, most_carried_lightness), carried(want.a, shown.a, most_carried_chroma),
-                       carried(want.b, shown.b, most_carried_chroma)};
+      carried_ok[x] = {carried(share, want.l, shown.l, most_carried_lightness),
+                       carried(share, want.a, shown.a, most_carried_chroma),
+                       carried(share, want.b, shown.b, most_carried_chroma)};
       for (int k = 0; k < 3; ++k) {
         const float got = 0.25f * (chip_light[l][k] + chip_light[r][k]) + 0.5f * chip_light[c][k];
-        carried_light[x][k] = carried(target_light[x][k], got, most_carried_light);
+        carried_light[x][k] = carried(share, target_light[x][k], got, most_carried_light);
       }
     }
   }

@@ -32,6 +32,38 @@ constexpr float kept_discount = 0.45f;
 // mixed, and about what one unit of the blur's distance (its root) is in CIEDE2000.
 constexpr float plain_aim = 11.32f, blurred_aim = 8.55f, difference_per_distance = 165.0f;
 
+// What a 2-pixel cell's lightness weighs against its mean target's: the eye, and the measures at half and quarter
+// scale, see the means of neighbouring pixels, so a pattern whose cells follow the source's lightness shows its
+// structure; the blur of single pixels alone lets a cell's mean drift. Its mean is mostly the light the screen
+// emits (a quarter of it as coded values mix), as the blurred CIEDE2000 counts it.
+constexpr float cell_weight = 1.0f, cell_coded_share = 0.25f;
+
+// The lightness the eye sees of a 2-pixel cell in colours a and b.
+float cell_lightness(Byte a, Byte b) {
+  static const std::array<float, 256> table = [] {
+    const auto& rgb = chip_colours().rgb;
+    const auto& ok = chip_colours().ok;
+    const auto light = [&](Byte x, Byte y, Byte ZEFRGB::*channel) {
+      return 0.5f * static_cast<float>(linear_light(rgb[x].*channel) + linear_light(rgb[y].*channel));
+    };
+    std::array<float, 256> t{};
+    for (Byte x = 0; x < 16; ++x) {
+      for (Byte y = 0; y < 16; ++y) {
+        const float emitted =
+            oklab_of_linear(light(x, y, &ZEFRGB::r), light(x, y, &ZEFRGB::g), light(x, y, &ZEFRGB::b)).l;
+        t[x * 16u + y] = (1 - cell_coded_share) * emitted + cell_coded_share * 0.5f * (ok[x].l + ok[y].l);
+      }
+    }
+    return t;
+  }();
+  return table[a * 16u + b];
+}
+// What a cell of colours a and b costs against the cell's target, pixels p and q.
+float cell_cost(Byte a, Byte b, const Lab& p, const Lab& q) {
+  const float d = cell_lightness(a, b) - 0.5f * (p.l + q.l);
+  return cell_weight * d * d;
+}
+
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
   return dl * dl + chroma_weight * (da * da + db * db);
@@ -93,13 +125,19 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
     own[i] = {costs.own[i][a], costs.own[i][b]};
   }
   const Byte colour[2] = {a, b};
+  // cell[i][k]: the cost of the cell ending at odd pixel i when it holds k pixels of b.
+  std::array<std::array<float, 3>, run_length> cell{};
+  for (int i = 1; i < run_length; i += 2) {
+    cell[i] = {cell_cost(a, a, target[i - 1], target[i]), cell_cost(a, b, target[i - 1], target[i]),
+               cell_cost(b, b, target[i - 1], target[i])};
+  }
   // cost[s]: the cheapest run so far ending on pixels (i-1, i) = (s >> 1, s & 1), the pixel i-1 charged.
   std::array<float, 4> cost;
   std::array<std::array<Byte, 4>, run_length> from{};
   for (int s = 0; s < 4; ++s) {
     const int p = s >> 1, q = s & 1;
     const float first = left ? distance(seen(left, colour[p], colour[q]), target[0]) : blur[0][3 * p + q];
-    cost[s] = own[0][p] + own[1][q] + first;
+    cost[s] = own[0][p] + own[1][q] + first + cell[1][p + q];
   }
   for (int i = 2; i < run_length; ++i) {
     std::array<float, 4> next;
@@ -108,7 +146,7 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
       // From (o, p) to (p, q): pixel i-1 = p is charged, its blur holding o + 2p + q quarters of b.
       const float via0 = cost[p] + blur[i - 1][2 * p + q];
       const float via1 = cost[2 + p] + blur[i - 1][1 + 2 * p + q];
-      next[s] = (via1 < via0 ? via1 : via0) + own[i][q];
+      next[s] = (via1 < via0 ? via1 : via0) + own[i][q] + cell[i][p + q];
       from[i][s] = via1 < via0;
     }
     cost = next;
@@ -181,8 +219,10 @@ float measured_cost(const PixelChoices* const* choices, const Lab* target, Byte 
 // The cost of the run shown as pattern, as pattern_cost counts it.
 float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte* pattern) {
   float cost = 0;
-  for (int i = 0; i < run_length; ++i)
+  for (int i = 0; i < run_length; ++i) {
     cost += distance(seen_in_run(left, pattern, i), target[i]) + costs.own[i][pattern[i]];
+    if (i % 2) cost += cell_cost(pattern[i - 1], pattern[i], target[i - 1], target[i]);
+  }
   return cost;
 }
 }  // namespace
