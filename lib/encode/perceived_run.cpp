@@ -38,8 +38,8 @@ constexpr float plain_aim = 11.32f, blurred_aim = 8.55f, difference_per_distance
 // emits (a quarter of it as coded values mix), as the blurred CIEDE2000 counts it.
 constexpr float cell_weight = 1.0f, cell_coded_share = 0.25f;
 
-// The lightness the eye sees of a 2-pixel cell in colours a and b.
-float cell_lightness(Byte a, Byte b) {
+// The lightness the eye sees of a 2-pixel cell in colours a and b, at [a * 16 + b].
+const std::array<float, 256>& cell_lightness() {
   static const std::array<float, 256> table = [] {
     const auto& rgb = chip_colours().rgb;
     const auto& ok = chip_colours().ok;
@@ -56,13 +56,12 @@ float cell_lightness(Byte a, Byte b) {
     }
     return t;
   }();
-  return table[a * 16u + b];
+  return table;
 }
-// What a cell of colours a and b costs against the cell's target, pixels p and q.
-float cell_cost(Byte a, Byte b, const Lab& p, const Lab& q) {
-  const float d = cell_lightness(a, b) - 0.5f * (p.l + q.l);
-  return cell_weight * d * d;
-}
+// What a cell of lightness l costs against its target's, t.
+float cell_cost(float l, float t) { return cell_weight * (l - t) * (l - t); }
+// The target's lightness of the cell ending at pixel i.
+float cell_target(const Lab* target, int i) { return 0.5f * (target[i - 1].l + target[i].l); }
 
 float distance(const Lab& p, const Lab& q) {
   const float dl = p.l - q.l, da = p.a - q.a, db = p.b - q.b;
@@ -127,9 +126,11 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
   const Byte colour[2] = {a, b};
   // cell[i][k]: the cost of the cell ending at odd pixel i when it holds k pixels of b.
   std::array<std::array<float, 3>, run_length> cell{};
+  const auto& lightness = cell_lightness();
+  const float cell_a = lightness[a * 16u + a], cell_ab = lightness[a * 16u + b], cell_b = lightness[b * 16u + b];
   for (int i = 1; i < run_length; i += 2) {
-    cell[i] = {cell_cost(a, a, target[i - 1], target[i]), cell_cost(a, b, target[i - 1], target[i]),
-               cell_cost(b, b, target[i - 1], target[i])};
+    const float t = cell_target(target, i);
+    cell[i] = {cell_cost(cell_a, t), cell_cost(cell_ab, t), cell_cost(cell_b, t)};
   }
   // cost[s]: the cheapest run so far ending on pixels (i-1, i) = (s >> 1, s & 1), the pixel i-1 charged.
   std::array<float, 4> cost;
@@ -219,9 +220,10 @@ float measured_cost(const PixelChoices* const* choices, const Lab* target, Byte 
 // The cost of the run shown as pattern, as pattern_cost counts it.
 float shown_cost(const RunCosts& costs, const Lab* target, Byte left, const Byte* pattern) {
   float cost = 0;
+  const auto& lightness = cell_lightness();
   for (int i = 0; i < run_length; ++i) {
     cost += distance(seen_in_run(left, pattern, i), target[i]) + costs.own[i][pattern[i]];
-    if (i % 2) cost += cell_cost(pattern[i - 1], pattern[i], target[i - 1], target[i]);
+    if (i % 2) cost += cell_cost(lightness[pattern[i - 1] * 16u + pattern[i]], cell_target(target, i));
   }
   return cost;
 }
