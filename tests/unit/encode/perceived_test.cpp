@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "encode/method.h"
+#include "encode/quality.h"
 #include "encode/video_input.h"
 #include "unit/encode/pictures.h"
 
@@ -53,6 +55,31 @@ TEST(Perceived, KeepsTheHueWhereTheChipHasNoNearColour) {
     std::set<Byte> shown(out.colours.begin(), out.colours.end());
     for (const Byte colour : shown)
       EXPECT_TRUE(c.allowed.contains(colour)) << c.name << " shows colour " << int(colour);
+  }
+}
+
+// Waves a few pixels long, in grey and in colours of no near chip colour: the means of neighbouring pixels, which
+// the eye sees and MS-SSIM's coarser scales weigh most, follow the source's waves (with each pixel's blur alone,
+// the figures were 0.832, 0.933 and 0.773).
+TEST(Perceived, TheMeansOfNeighbouringPixelsFollowTheSource) {
+  struct Case {
+    const char* name;
+    Rgb8 low, high;
+    double least_ms_ssim;
+  };
+  const Case cases[] = {
+      {"grey", {40, 40, 40}, {200, 200, 200}, 0.840},
+      {"skin", {120, 80, 60}, {230, 180, 150}, 0.937},
+      {"dusk", {30, 40, 70}, {110, 130, 170}, 0.785},
+  };
+  for (const Case& c : cases) {
+    const SourcePicture source = painted([&](int x, int y) {
+      const double t = 0.5 + 0.25 * (std::sin(x / 1.9) + std::sin(y / 2.3 + x / 7.0));
+      const auto mix = [&](Byte l, Byte h) { return static_cast<Byte>(std::lround(l + t * (h - l))); };
+      return Rgb8{mix(c.low.r, c.high.r), mix(c.low.g, c.high.g), mix(c.low.b, c.high.b)};
+    });
+    const double ms_ssim = measure_picture(source, perceived(source)).ms_ssim;
+    EXPECT_GE(ms_ssim, c.least_ms_ssim) << c.name;
   }
 }
 
