@@ -113,41 +113,44 @@ struct RunCosts {
 // The least cost of the run in colours a and b (0 and 1 in the pattern), by a pass keeping the cheapest way to end
 // on each pair of last two colours; gives up once it passes bound, else pattern takes the choice.
 float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, Byte b, float bound, Byte* pattern) {
-  // blur[i][k]: pixel i's cost when its blur holds k quarters of b: none, a quarter from a side, half from the
-  // sides or the middle, ...
-  std::array<std::array<float, 5>, run_length> blur;
-  std::array<std::array<float, 2>, run_length> own;
+  // blur(i)[k]: pixel i's cost when its blur holds k quarters of b: none, a quarter from a side, half from the
+  // sides or the middle, ... Reckoned, as the cells' costs, when the pass reaches them: most pairs are given up early.
   const Lab &quarter = seen(b, a, a), &half = seen(b, a, b), &three_quarters = seen(a, b, b);
-  for (int i = 0; i < run_length; ++i) {
-    blur[i] = {costs.flat[i][a], distance(quarter, target[i]), distance(half, target[i]),
-               distance(three_quarters, target[i]), costs.flat[i][b]};
-    own[i] = {costs.own[i][a], costs.own[i][b]};
-  }
-  const Byte colour[2] = {a, b};
-  // cell[i][k]: the cost of the cell ending at odd pixel i when it holds k pixels of b.
-  std::array<std::array<float, 3>, run_length> cell{};
+  const auto blur = [&](int i) {
+    return std::array<float, 5>{costs.flat[i][a], distance(quarter, target[i]), distance(half, target[i]),
+                                distance(three_quarters, target[i]), costs.flat[i][b]};
+  };
   const auto& lightness = cell_lightness();
   const float cell_a = lightness[a * 16u + a], cell_ab = lightness[a * 16u + b], cell_b = lightness[b * 16u + b];
-  for (int i = 1; i < run_length; i += 2) {
+  // The cost of the cell ending at odd pixel i by how many pixels of b it holds.
+  const auto cell = [&](int i) {
     const float t = cell_target(target, i);
-    cell[i] = {cell_cost(cell_a, t), cell_cost(cell_ab, t), cell_cost(cell_b, t)};
-  }
+    return std::array<float, 3>{cell_cost(cell_a, t), cell_cost(cell_ab, t), cell_cost(cell_b, t)};
+  };
+  const Byte colour[2] = {a, b};
   // cost[s]: the cheapest run so far ending on pixels (i-1, i) = (s >> 1, s & 1), the pixel i-1 charged.
   std::array<float, 4> cost;
   std::array<std::array<Byte, 4>, run_length> from{};
-  for (int s = 0; s < 4; ++s) {
-    const int p = s >> 1, q = s & 1;
-    const float first = left ? distance(seen(left, colour[p], colour[q]), target[0]) : blur[0][3 * p + q];
-    cost[s] = own[0][p] + own[1][q] + first + cell[1][p + q];
+  {
+    const std::array<float, 5> blur0 = left ? std::array<float, 5>{} : blur(0);
+    const std::array<float, 3> cell1 = cell(1);
+    for (int s = 0; s < 4; ++s) {
+      const int p = s >> 1, q = s & 1;
+      const float first = left ? distance(seen(left, colour[p], colour[q]), target[0]) : blur0[3 * p + q];
+      cost[s] = costs.own[0][colour[p]] + costs.own[1][colour[q]] + first + cell1[p + q];
+    }
   }
   for (int i = 2; i < run_length; ++i) {
+    const std::array<float, 5> charged = blur(i - 1);
+    const std::array<float, 3> cells = i % 2 ? cell(i) : std::array<float, 3>{};
+    const float own[2] = {costs.own[i][a], costs.own[i][b]};
     std::array<float, 4> next;
     for (int s = 0; s < 4; ++s) {
       const int p = s >> 1, q = s & 1;
       // From (o, p) to (p, q): pixel i-1 = p is charged, its blur holding o + 2p + q quarters of b.
-      const float via0 = cost[p] + blur[i - 1][2 * p + q];
-      const float via1 = cost[2 + p] + blur[i - 1][1 + 2 * p + q];
-      next[s] = (via1 < via0 ? via1 : via0) + own[i][q] + cell[i][p + q];
+      const float via0 = cost[p] + charged[2 * p + q];
+      const float via1 = cost[2 + p] + charged[1 + 2 * p + q];
+      next[s] = (via1 < via0 ? via1 : via0) + own[q] + cells[p + q];
       from[i][s] = via1 < via0;
     }
     cost = next;
@@ -156,8 +159,9 @@ float pattern_cost(const RunCosts& costs, const Lab* target, Byte left, Byte a, 
   // The last pixel's right neighbour is not chosen yet: taken as itself.
   int end = 0;
   float best = std::numeric_limits<float>::max();
+  const std::array<float, 5> last = blur(run_length - 1);
   for (int s = 0; s < 4; ++s) {
-    const float total = cost[s] + blur[run_length - 1][(s >> 1) + 3 * (s & 1)];
+    const float total = cost[s] + last[(s >> 1) + 3 * (s & 1)];
     if (total < best) best = total, end = s;
   }
   if (best >= bound) return bound;
