@@ -95,7 +95,7 @@ void add(Lab& to, const Lab& e, float share) {
 void diffusion(const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
   const auto& chip = chip_colours().ok;
   // One spare entry each side, so that the edges need no tests.
-  std::vector<Lab> here(picture_width + 2), below(picture_width + 2);
+  std::array<Lab, picture_width + 2> here{}, below{};
   std::array<Lab, 8> run;
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
@@ -137,20 +137,36 @@ constexpr float by_light = 0.5f;
 
 float carried(float share, float want, float got, float most) { return std::clamp(share * (want - got), -most, most); }
 
+// Each channel's light, and each chip colour's, at hand: looked up for every pixel, worked out once.
+const std::array<float, 256>& channel_light() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t;
+    for (int v = 0; v < 256; ++v) t[v] = static_cast<float>(linear_light(static_cast<Byte>(v)));
+    return t;
+  }();
+  return table;
+}
+const std::array<std::array<float, 3>, 16>& chip_colour_light() {
+  static const std::array<std::array<float, 3>, 16> table = [] {
+    const std::array<float, 256>& light = channel_light();
+    std::array<std::array<float, 3>, 16> t;
+    for (int c = 0; c < 16; ++c) {
+      const ZEFRGB& p = chip_colours().rgb[c];
+      t[c] = {light[p.r], light[p.g], light[p.b]};
+    }
+    return t;
+  }();
+  return table;
+}
+
 // Each run by how the eye sees it (perceived_run.h), towards its source plus a share of what the line above missed,
 // as the eye mixes neighbouring lines too.
 void perceived(const SourcePicture& source, const std::vector<Lab>& ok, ChipPicture& out, const StillRuns* keep) {
-  // Each channel's light, and each chip colour's, at hand: looked up for every pixel.
-  std::array<float, 256> light;
-  for (int v = 0; v < 256; ++v) light[v] = static_cast<float>(linear_light(static_cast<Byte>(v)));
-  std::array<std::array<float, 3>, 16> chip_light;
-  for (int c = 0; c < 16; ++c) {
-    const ZEFRGB& p = chip_colours().rgb[c];
-    chip_light[c] = {light[p.r], light[p.g], light[p.b]};
-  }
-  std::vector<Lab> carried_ok(picture_width), target(picture_width);
-  std::vector<std::array<float, 3>> carried_light(picture_width), target_light(picture_width);
-  std::vector<const PixelChoices*> choices(picture_width);
+  const std::array<float, 256>& light = channel_light();
+  const std::array<std::array<float, 3>, 16>& chip_light = chip_colour_light();
+  std::array<Lab, picture_width> carried_ok{}, target;
+  std::array<std::array<float, 3>, picture_width> carried_light{}, target_light;
+  std::array<const PixelChoices*, picture_width> choices;
   for (int y = 0; y < picture_height; ++y) {
     Byte* line = out.line(y);
     const Lab* src = &ok[static_cast<std::size_t>(y) * picture_width];
