@@ -5,25 +5,19 @@
 #include <cstdint>
 
 #include "chip/palette.h"
+#include "encode/linear_light.h"
 
-namespace {
-float linear(Byte c) {
-  const double v = c / 255.0;
-  return static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-}
-
-const std::array<float, 256>& linear_table() {
+const std::array<float, 256>& channel_light() {
   static const std::array<float, 256> table = [] {
     std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[i] = linear(static_cast<Byte>(i));
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<float>(linear_light(static_cast<Byte>(i)));
     return t;
   }();
   return table;
 }
-}  // namespace
 
 Lab oklab(Byte r8, Byte g8, Byte b8) {
-  const auto& lin = linear_table();
+  const auto& lin = channel_light();
   return oklab_of_linear(lin[r8], lin[g8], lin[b8]);
 }
 
@@ -53,7 +47,7 @@ Lab oklab_of_linear(float r, float g, float b) { return oklab_by<exact_cube_root
 Lab quick_oklab_of_linear(float r, float g, float b) { return oklab_by<quick_cube_root>(r, g, b); }
 
 Lab cielab(Byte r8, Byte g8, Byte b8) {
-  const auto& lin = linear_table();
+  const auto& lin = channel_light();
   const float r = lin[r8], g = lin[g8], b = lin[b8];
   // D65 white.
   const float x = (0.4124564f * r + 0.3575761f * g + 0.1804375f * b) / 0.95047f;

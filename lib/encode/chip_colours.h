@@ -14,7 +14,9 @@ inline float distance2(const Lab& p, const Lab& q) {
   return dl * dl + da * da + db * db;
 }
 
-// sRGB bytes to Oklab, through a table of the 256 linear channel values.
+// Each sRGB channel value's linear light (linear_light.h), as a float.
+const std::array<float, 256>& channel_light();
+// sRGB bytes to Oklab, through that table.
 Lab oklab(Byte r, Byte g, Byte b);
 // Linear sRGB light (0 to 1 a channel) to Oklab.
 Lab oklab_of_linear(float r, float g, float b);

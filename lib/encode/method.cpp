@@ -6,7 +6,6 @@
 
 #include "chip/heal.h"
 #include "encode/blended_run.h"
-#include "encode/linear_light.h"
 #include "encode/perceived_run.h"
 #include "encode/run_pair.h"
 
@@ -137,15 +136,7 @@ constexpr float by_light = 0.5f;
 
 float carried(float share, float want, float got, float most) { return std::clamp(share * (want - got), -most, most); }
 
-// Each channel's light, and each chip colour's, at hand: looked up for every pixel, worked out once.
-const std::array<float, 256>& channel_light() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t;
-    for (int v = 0; v < 256; ++v) t[v] = static_cast<float>(linear_light(static_cast<Byte>(v)));
-    return t;
-  }();
-  return table;
-}
+// Each chip colour's light, looked up for every pixel, worked out once.
 const std::array<std::array<float, 3>, 16>& chip_colour_light() {
   static const std::array<std::array<float, 3>, 16> table = [] {
     const std::array<float, 256>& light = channel_light();
