@@ -69,7 +69,8 @@ int play_image_file(const Options& options, const std::vector<Byte>& image) {
   descriptor.machine = *machine;
   if (options.display_on) return fail("--display-on: an image plays its frames as it was packed to", 2);
   std::vector<CartRecord> records;
-  const Result<void> walked = for_each_cart_record(image, descriptor, [&](const CartRecord& r) { records.push_back(r); });
+  const Result<void> walked =
+      for_each_cart_record(image, descriptor, [&](const CartRecord& r) { records.push_back(r); });
   if (!walked.ok()) return fail(options.file + ": " + walked.message());
 
   InputFile exact_input;

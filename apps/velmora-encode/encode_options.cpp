@@ -60,14 +60,16 @@ command_line::CommandLine encode_line(EncodeOptions& o, std::optional<double>& s
               "--method", "M",
               [&o](std::string_view v) -> std::optional<std::string> {
                 const std::optional<Method> method = method_named(v);
-                if (!method) return quoted(v) + " is none of perceived, blended, nearest, ordered, diffusion or baseline";
+                if (!method) {
+                  return quoted(v) + " is none of perceived, blended, nearest, ordered, diffusion or baseline";
+                }
                 o.settings.method = *method;
                 return std::nullopt;
               },
               "perceived (the default: best pair of colours and pattern per run as the eye blurs neighbouring "
               "pixels, with what the line above missed), blended (best pair and pattern per run by CIELAB and "
-              "Oklab distance together), nearest (best pair per run by Oklab distance, each pixel the nearer), ordered (best pair "
-              "for mixing, ordered dither), diffusion (the same pair, error diffusion across runs) or baseline "
+              "Oklab distance together), nearest (best pair per run by Oklab distance, each pixel the nearer), "
+              "ordered (best pair for mixing, ordered dither), diffusion (the same pair, error diffusion across runs) or baseline "
               "(nearest colour per pixel by RGB, the two most frequent per run)"),
           whole("--stability", "N", 0, 1000, stability,
                 "a run of 8 pixels keeps its colours until its source changed by N thousandths of Oklab distance "

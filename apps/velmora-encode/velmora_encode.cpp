@@ -140,7 +140,9 @@ int encode(const EncodeOptions& o) {
   std::vector<Byte> records;
   const std::size_t room = o.image() ? cart_record_room(*o.cart) : 0;
   if (!o.exact.empty()) {
-    if (const Result<void> opened = exact.open(o.exact, o.settings.machine); !opened.ok()) return cant_open(o.exact, opened);
+    if (const Result<void> opened = exact.open(o.exact, o.settings.machine); !opened.ok()) {
+      return cant_open(o.exact, opened);
+    }
   }
   const bool stream_on_stdout = o.output == "-" || o.exact == "-";
   Encoder encoder(o.settings);

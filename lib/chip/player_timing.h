@@ -16,7 +16,9 @@ struct PlayerStretch {
 // two fetches).
 inline constexpr PlayerStretch player_entry_soonest{83, 9};
 inline constexpr PlayerStretch halt_pass{4, 1};
-constexpr int player_entry_latency_on(int m1_wait) { return player_entry_soonest.on(m1_wait) + halt_pass.on(m1_wait) - 1; }
+constexpr int player_entry_latency_on(int m1_wait) {
+  return player_entry_soonest.on(m1_wait) + halt_pass.on(m1_wait) - 1;
+}
 
 // From the end of a frame's final RET to the moment the next play_frame has begun its HALT, through the example
 // program's loop (its loader puts the next record in place at next_frame at no cost): frame_done (45 cycles), the
